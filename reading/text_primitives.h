@@ -1,0 +1,50 @@
+// The byte-string primitives that every text routine is built from.
+// Text is code page 1252: one byte is one character. Positions are 1-based.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tarnwell {
+
+// 1-based position of the first byte-exact occurrence of `pattern` in `text`;
+// 0 when it does not occur or when either string is empty.
+std::size_t PositionOf(std::string_view pattern, std::string_view text);
+
+// True when `pattern` occurs in `text` (PositionOf > 0).
+bool ContainsText(std::string_view pattern, std::string_view text);
+
+// Every non-overlapping occurrence of `pattern`, scanning left to right, is
+// replaced; inserted text is never searched again. An empty pattern changes nothing.
+std::string ReplaceAll(std::string_view text, std::string_view pattern,
+                       std::string_view replacement);
+
+// Removes every byte with code 0..32 from both ends; bytes above 32 always stay.
+std::string Trim(std::string_view text);
+
+// `count` bytes from 1-based `index`. An index below 1 counts as 1 (the count is
+// not shortened); an index past the end or a negative count gives "".
+std::string Substring(std::string_view text, std::int64_t index, std::int64_t count);
+
+// Removes `count` bytes from 1-based `index`, in place. An index below 1 or past
+// the end, or a count of 0 or less, removes nothing; a long count stops at the end.
+void DeleteRange(std::string& text, std::int64_t index, std::int64_t count);
+
+// Cuts the path before its extension and appends `extension`. The extension is
+// what follows the last full stop of the file name; "/", "\" and ":" separate
+// folders, so a full stop in a folder name is never taken for one.
+std::string ChangeFileExt(std::string_view path, std::string_view extension);
+
+// Reads a settings integer: optional sign and decimal digits, or hex digits after
+// "0x", "0X" or "$"; it must fit 32 bits and nothing may follow it.
+std::optional<std::int32_t> ParseSettingsInteger(std::string_view text);
+
+// ParseSettingsInteger, or `fallback` when the text is not such an integer.
+std::int32_t ReadSettingsInteger(std::string_view text, std::int32_t fallback);
+
+// Decimal text, with a minus sign when negative, no leading zeros, no blanks.
+std::string FormatSettingsInteger(std::int32_t value);
+
+}  // namespace tarnwell
