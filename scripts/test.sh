@@ -1,11 +1,18 @@
 #!/usr/bin/env bash
-# Builds everything (with the fuzz targets) and runs the whole test suite.
+# Builds everything and runs the whole test suite: the unit and window tests
+# (g++), then a short smoke run of every fuzzer (clang, ASan + UBSan).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
+jobs=$(nproc)
 build_dir=${TARNWELL_BUILD_DIR:-build}
-cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DTARNWELL_BUILD_TESTS=ON -DTARNWELL_BUILD_FUZZERS=ON
-cmake --build "$build_dir" -j "$(nproc)"
-QT_QPA_PLATFORM=offscreen ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)"
+cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNWELL_BUILD_TESTS=ON
+cmake --build "$build_dir" -j "$jobs"
+QT_QPA_PLATFORM=offscreen ctest --test-dir "$build_dir" --output-on-failure -j "$jobs"
+
+fuzz_dir=${TARNWELL_FUZZ_BUILD_DIR:-build-fuzz}
+cmake -S . -B "$fuzz_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+  -DTARNWELL_BUILD_TESTS=OFF -DTARNWELL_BUILD_APP=OFF -DTARNWELL_BUILD_FUZZERS=ON
+cmake --build "$fuzz_dir" -j "$jobs"
+ctest --test-dir "$fuzz_dir" --output-on-failure -L fuzz -j "$jobs"
