@@ -1,0 +1,13 @@
+// Spells out the few abbreviations whose full stops would otherwise end a sentence.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tarnwell {
+
+// Applies the abbreviation table, row by row, to a whole paragraph before it is
+// split. Exact, case-sensitive, every occurrence. No input is an error.
+std::string ExpandAbbreviations(std::string_view paragraph);
+
+}  // namespace tarnwell

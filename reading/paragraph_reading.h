@@ -1,0 +1,47 @@
+// One paragraph of the view, taken apart into the utterances a reading speaks.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "end_of_book.h"
+#include "pronunciation_table.h"
+
+namespace tarnwell {
+
+// A paragraph as the view hands it (from the caret through the line feed),
+// read one sentence at a time so that the window can process events between
+// the steps of each sentence.
+class ParagraphReading {
+ public:
+  // True when the paragraph holds nothing but blanks and line breaks: it is
+  // skipped without a sound.
+  static bool IsBlank(std::string_view paragraph);
+
+  // Spells out the abbreviations of the whole paragraph; it is not trimmed.
+  explicit ParagraphReading(std::string_view paragraph);
+
+  // True while the rest of the paragraph, trimmed, is not empty.
+  bool HasMoreSentences() const;
+
+  // Splits off the next sentence, removes it and the one separator after it
+  // from the rest, and returns the sentence wrapped in the voice element.
+  // Every call shortens the rest by at least one character.
+  std::string TakeWrappedSentence();
+
+  const std::string& rest() const { return rest_; }
+
+ private:
+  std::string rest_;
+};
+
+// The wrapped sentence made ready to speak: line breaks removed, then the
+// pronunciation table. `chapter` is updated by a chapter heading; the indexes
+// of the rows that fired are appended to `firedRows` when given.
+std::string FinishUtterance(std::string_view wrappedSentence, std::int32_t& chapter,
+                            const PronunciationTable& table = FullPronunciationTable(),
+                            std::vector<std::size_t>* firedRows = nullptr);
+
+}  // namespace tarnwell

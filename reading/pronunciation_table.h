@@ -1,0 +1,36 @@
+// The pronunciation table: the rows listed for every book, with the places
+// where the book's own rows are merged in.
+#pragma once
+
+#include <span>
+
+#include "pronunciation_rule.h"
+
+namespace tarnwell {
+
+// A line of the listed table: a rule, or (bookSlot > 0) the place where the
+// book rows of that slot go. Slots are numbered by the row number at which
+// they begin in the listing.
+struct ListedLine {
+  PronunciationRule rule;
+  int bookSlot = 0;
+};
+
+// One of the book's own rows and the slot it belongs to.
+struct BookRow {
+  int slot;
+  PronunciationRule rule;
+};
+
+std::span<const ListedLine> ListedLines();
+std::span<const BookRow> BookRows();
+
+// The listed rows in order, with the book rows of each slot at its place when
+// `withBookRows` is true. Book rows whose slot the listing lacks are dropped.
+PronunciationTable BuildPronunciationTable(bool withBookRows);
+
+// Built once and kept: the table with and without the book's rows.
+const PronunciationTable& FullPronunciationTable();
+const PronunciationTable& ListedPronunciationTable();
+
+}  // namespace tarnwell

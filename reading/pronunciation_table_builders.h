@@ -1,0 +1,47 @@
+// Small constructors that let the table data read like a listing.
+#pragma once
+
+#include "pronunciation_table.h"
+
+namespace tarnwell::table_builders {
+
+constexpr ReplacementPair P(std::string_view pattern, std::string_view replacement) {
+  return {pattern, replacement};
+}
+
+// Guard and pattern are the same string.
+constexpr ListedLine Row(std::string_view guard, std::string_view replacement) {
+  return {{GuardKind::kContains, {guard}, {P(guard, replacement)}}};
+}
+
+// Guard differs from the patterns.
+constexpr ListedLine Guarded(std::string_view guard, ReplacementPair first,
+                             ReplacementPair second = {}, ReplacementPair third = {}) {
+  return {{GuardKind::kContains, {guard}, {first, second, third}}};
+}
+
+constexpr ListedLine AnyOf(std::array<std::string_view, 3> guards, ReplacementPair first,
+                           ReplacementPair second = {}, ReplacementPair third = {}) {
+  return {{GuardKind::kContainsAnyOf, guards, {first, second, third}}};
+}
+
+constexpr ListedLine ButNot(std::string_view guard, std::string_view absent,
+                            ReplacementPair pair) {
+  return {{GuardKind::kContainsButNot, {guard, absent}, {pair}}};
+}
+
+constexpr ListedLine Heading(std::string_view heading, std::string_view spoken,
+                             std::int32_t chapter) {
+  return {{GuardKind::kContains, {heading}, {P(heading, spoken)}, chapter}};
+}
+
+// The place of the book's own rows that begin at listed row `slot`.
+constexpr ListedLine BookSlot(int slot) { return {{}, slot}; }
+
+// Book rows, in the same three shapes.
+constexpr BookRow Book(int slot, std::string_view guard, std::string_view replacement) {
+  return {slot, Row(guard, replacement).rule};
+}
+constexpr BookRow Book(int slot, ListedLine line) { return {slot, line.rule}; }
+
+}  // namespace tarnwell::table_builders

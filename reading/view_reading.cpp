@@ -1,0 +1,36 @@
+#include "view_reading.h"
+
+#include "paragraph_reading.h"
+
+namespace tarnwell {
+
+std::vector<std::string_view> ViewParagraphs(std::string_view plainText) {
+  std::vector<std::string_view> paragraphs;
+  std::size_t start = 0;
+  for (auto lineFeed = plainText.find('\n'); lineFeed != std::string_view::npos;
+       lineFeed = plainText.find('\n', start)) {
+    paragraphs.push_back(plainText.substr(start, lineFeed - start + 1));
+    start = lineFeed + 1;
+  }
+  return paragraphs;
+}
+
+bool ReadViewText(std::string_view plainText, const PronunciationTable& table,
+                  const std::function<void(const Utterance&)>& speak) {
+  std::int32_t chapter = 0;
+  for (std::string_view paragraph : ViewParagraphs(plainText)) {
+    if (ParagraphReading::IsBlank(paragraph)) continue;
+    ParagraphReading reading(paragraph);
+    while (reading.HasMoreSentences()) {
+      Utterance utterance;
+      utterance.markup =
+          FinishUtterance(reading.TakeWrappedSentence(), chapter, table, &utterance.firedRows);
+      utterance.chapter = chapter;
+      speak(utterance);
+      if (HoldsEndOfBook(utterance.markup)) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace tarnwell

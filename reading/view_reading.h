@@ -1,0 +1,32 @@
+// A whole reading of a view's plain text, from its first position, without a
+// window: what the reader would hand the speech engine, in order.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pronunciation_table.h"
+
+namespace tarnwell {
+
+struct Utterance {
+  std::string markup;                  // code page 1252, as handed to the engine
+  std::int32_t chapter = 0;            // the chapter number after this utterance
+  std::vector<std::size_t> firedRows;  // indexes into the table, in firing order
+};
+
+// The paragraphs of a view's plain text: each runs through its line feed.
+// Text after the last line feed is never fetched, as in the window.
+std::vector<std::string_view> ViewParagraphs(std::string_view plainText);
+
+// Reads `plainText` (line breaks as CR LF) from its start, paragraph by
+// paragraph, calling `speak` for every utterance; ends after the utterance
+// that holds the closing words of the book, or at the end of the text.
+// Returns true when the closing words ended the reading.
+bool ReadViewText(std::string_view plainText, const PronunciationTable& table,
+                  const std::function<void(const Utterance&)>& speak);
+
+}  // namespace tarnwell

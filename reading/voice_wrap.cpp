@@ -1,0 +1,23 @@
+#include "voice_wrap.h"
+
+#include "tarnwell_const.h"
+
+namespace tarnwell {
+
+std::string WrapSentenceInVoice(std::string_view sentence) {
+  std::string markup = LoadMarkupString(MarkupString::kOpeningVoiceTag);
+  markup.append(sentence);
+  markup.append(LoadMarkupString(MarkupString::kClosingVoiceTag));
+  return markup;
+}
+
+std::string RemoveLineBreaks(std::string_view text) {
+  std::string result;
+  result.reserve(text.size());
+  for (char c : text) {
+    if (c != '\r' && c != '\n') result.push_back(c);
+  }
+  return result;
+}
+
+}  // namespace tarnwell
