@@ -8,14 +8,20 @@
 
 namespace tarnwell {
 
-bool HoldsEndOfBook(std::string_view markup) { return ContainsText(EndOfBookPhrase, markup); }
+bool HoldsEndOfBook(std::string_view markup) {
+  return ContainsText(EndOfBookPhrase, markup);
+}
 
-bool ParagraphReading::IsBlank(std::string_view paragraph) { return Trim(paragraph).empty(); }
+bool ParagraphReading::IsBlank(std::string_view paragraph) {
+  return Trim(paragraph).empty();
+}
 
 ParagraphReading::ParagraphReading(std::string_view paragraph)
     : rest_(ExpandAbbreviations(paragraph)) {}
 
-bool ParagraphReading::HasMoreSentences() const { return !Trim(rest_).empty(); }
+bool ParagraphReading::HasMoreSentences() const {
+  return !Trim(rest_).empty();
+}
 
 std::string ParagraphReading::TakeWrappedSentence() {
   // The splitter sees the rest untrimmed; the removal counts from the trimmed rest.
@@ -26,8 +32,7 @@ std::string ParagraphReading::TakeWrappedSentence() {
 }
 
 std::string FinishUtterance(std::string_view wrappedSentence, std::int32_t& chapter,
-                            const PronunciationTable& table,
-                            std::vector<std::size_t>* firedRows) {
+                            const PronunciationTable& table, std::vector<std::size_t>* firedRows) {
   std::string markup(wrappedSentence);
   if (!Trim(markup).empty()) markup = RemoveLineBreaks(markup);
   return ApplyPronunciationRules(markup, chapter, table, firedRows);

@@ -23,6 +23,8 @@ constexpr BookRow kBookRows[] = {
 
 }  // namespace
 
-std::span<const BookRow> BookRows() { return kBookRows; }
+std::span<const BookRow> BookRows() {
+  return kBookRows;
+}
 
 }  // namespace tarnwell

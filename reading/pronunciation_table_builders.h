@@ -25,8 +25,7 @@ constexpr ListedLine AnyOf(std::array<std::string_view, 3> guards, ReplacementPa
   return {{GuardKind::kContainsAnyOf, guards, {first, second, third}}};
 }
 
-constexpr ListedLine ButNot(std::string_view guard, std::string_view absent,
-                            ReplacementPair pair) {
+constexpr ListedLine ButNot(std::string_view guard, std::string_view absent, ReplacementPair pair) {
   return {{GuardKind::kContainsButNot, {guard, absent}, {pair}}};
 }
 
@@ -36,12 +35,16 @@ constexpr ListedLine Heading(std::string_view heading, std::string_view spoken,
 }
 
 // The place of the book's own rows that begin at listed row `slot`.
-constexpr ListedLine BookSlot(int slot) { return {{}, slot}; }
+constexpr ListedLine BookSlot(int slot) {
+  return {{}, slot};
+}
 
 // Book rows, in the same three shapes.
 constexpr BookRow Book(int slot, std::string_view guard, std::string_view replacement) {
   return {slot, Row(guard, replacement).rule};
 }
-constexpr BookRow Book(int slot, ListedLine line) { return {slot, line.rule}; }
+constexpr BookRow Book(int slot, ListedLine line) {
+  return {slot, line.rule};
+}
 
 }  // namespace tarnwell::table_builders

@@ -491,6 +491,8 @@ constexpr ListedLine kListedLines[] = {
 
 }  // namespace
 
-std::span<const ListedLine> ListedLines() { return kListedLines; }
+std::span<const ListedLine> ListedLines() {
+  return kListedLines;
+}
 
 }  // namespace tarnwell

@@ -25,21 +25,21 @@ using enum TerminatorRule;
 // see cuts made by the four rows above them, and the colon rule resets the
 // extra for every cut made before it.
 constexpr std::array<Terminator, 15> kTerminators = {{
-    {",\"", kEarlier, 1},        // "Come here,"
-    {", \"", kEarlier, 1},       // He said, "Wait
-    {".\"", kEarlier, 1},        // "Wait for me."
-    {".", kEarlier, 0},          // plain full stop
-    {"?\x85", kStop, 0},         // question and ellipsis: one sentence
-    {"\"?", kStop, 0},           // quote and question: one sentence
-    {"?!\"", kEarlier, 3},       // "Who are you?!" plus one more
-    {"?\"", kEarlier, 1},        // "Is it late?"
-    {"?--", kEarlier, 1},        // keeps the first hyphen only
-    {"?", kEarlier, 0},          // plain question mark
-    {"!", kEarlier, 1},          // keeps what follows, usually a blank or quote
-    {":", kColon, 1},            // Note:
-    {"')", kColon, 1},           // ('Keep Out')
-    {"--\"", kEarlier, 2},       // "Wait--"
-    {"\x85\"", kEarlier, 1},     // "Well..."
+    {",\"", kEarlier, 1},     // "Come here,"
+    {", \"", kEarlier, 1},    // He said, "Wait
+    {".\"", kEarlier, 1},     // "Wait for me."
+    {".", kEarlier, 0},       // plain full stop
+    {"?\x85", kStop, 0},      // question and ellipsis: one sentence
+    {"\"?", kStop, 0},        // quote and question: one sentence
+    {"?!\"", kEarlier, 3},    // "Who are you?!" plus one more
+    {"?\"", kEarlier, 1},     // "Is it late?"
+    {"?--", kEarlier, 1},     // keeps the first hyphen only
+    {"?", kEarlier, 0},       // plain question mark
+    {"!", kEarlier, 1},       // keeps what follows, usually a blank or quote
+    {":", kColon, 1},         // Note:
+    {"')", kColon, 1},        // ('Keep Out')
+    {"--\"", kEarlier, 2},    // "Wait--"
+    {"\x85\"", kEarlier, 1},  // "Well..."
 }};
 
 constexpr std::size_t kNoCut = 123456789;

@@ -32,7 +32,9 @@ std::string ReplaceAll(std::string_view text, std::string_view pattern,
 }
 
 namespace {
-bool IsBlankByte(char c) { return static_cast<unsigned char>(c) <= 32; }
+bool IsBlankByte(char c) {
+  return static_cast<unsigned char>(c) <= 32;
+}
 }  // namespace
 
 std::string Trim(std::string_view text) {
@@ -72,16 +74,18 @@ namespace {
 
 int DigitValue(char c, int base) {
   int value = -1;
-  if (c >= '0' && c <= '9') value = c - '0';
-  else if (c >= 'a' && c <= 'f') value = c - 'a' + 10;
-  else if (c >= 'A' && c <= 'F') value = c - 'A' + 10;
+  if (c >= '0' && c <= '9')
+    value = c - '0';
+  else if (c >= 'a' && c <= 'f')
+    value = c - 'a' + 10;
+  else if (c >= 'A' && c <= 'F')
+    value = c - 'A' + 10;
   return value < base ? value : -1;
 }
 
 // Digits only, in the given base, up to `limit`; nullopt when empty, when any
 // other character appears, or when the value exceeds the limit.
-std::optional<std::uint64_t> ParseDigits(std::string_view digits, int base,
-                                         std::uint64_t limit) {
+std::optional<std::uint64_t> ParseDigits(std::string_view digits, int base, std::uint64_t limit) {
   if (digits.empty()) return std::nullopt;
   std::uint64_t value = 0;
   for (char c : digits) {
@@ -98,8 +102,10 @@ std::optional<std::uint64_t> ParseDigits(std::string_view digits, int base,
 std::optional<std::int32_t> ParseSettingsInteger(std::string_view text) {
   // Hexadecimal is a 32-bit pattern: "$FFFFFFFF" reads as -1.
   std::size_t hexPrefix = 0;
-  if (text.starts_with("0x") || text.starts_with("0X")) hexPrefix = 2;
-  else if (text.starts_with("$")) hexPrefix = 1;
+  if (text.starts_with("0x") || text.starts_with("0X"))
+    hexPrefix = 2;
+  else if (text.starts_with("$"))
+    hexPrefix = 1;
   if (hexPrefix > 0) {
     const auto bits =
         ParseDigits(text.substr(hexPrefix), 16, std::numeric_limits<std::uint32_t>::max());
@@ -123,6 +129,8 @@ std::int32_t ReadSettingsInteger(std::string_view text, std::int32_t fallback) {
   return ParseSettingsInteger(text).value_or(fallback);
 }
 
-std::string FormatSettingsInteger(std::int32_t value) { return std::to_string(value); }
+std::string FormatSettingsInteger(std::int32_t value) {
+  return std::to_string(value);
+}
 
 }  // namespace tarnwell

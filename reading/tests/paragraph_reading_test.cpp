@@ -1,0 +1,121 @@
+// A paragraph from the view, taken apart sentence by sentence as a reading does.
+#include "paragraph_reading.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "view_reading.h"
+#include "voice_wrap.h"
+
+namespace tarnwell {
+namespace {
+
+// The sentences (unwrapped) that a reading takes from one paragraph.
+std::vector<std::string> Sentences(std::string_view paragraph) {
+  const std::string open = WrapSentenceInVoice("");
+  const std::size_t openLength = open.find('<', 1);  // the opening tag's length
+  std::vector<std::string> sentences;
+  ParagraphReading reading(paragraph);
+  while (reading.HasMoreSentences()) {
+    const std::string wrapped = reading.TakeWrappedSentence();
+    sentences.push_back(wrapped.substr(openLength, wrapped.size() - open.size()));
+  }
+  return sentences;
+}
+
+using Sentences_t = std::vector<std::string>;
+
+TEST(ParagraphReading, TakesSentencesInOrderWithTheSeparatorRemoved) {
+  struct Case {
+    std::string paragraph;
+    Sentences_t expected;
+  };
+  const Case cases[] = {
+      {"The rain stopped. We went out.\r\n", {"The rain stopped.", "We went out."}},
+      {"\"Come here,\" she said. \"Now.\"\r\n", {"\"Come here,\"", "she said.", "\"Now.\""}},
+      {"He said, \"Wait for me.\" Then he left.\r\n",
+       {"He said,", "\"Wait for me.\"", "Then he left."}},
+      // The second hyphen is the separator: the next sentence starts after the pair.
+      {"Who is there?--is it you?\r\n", {"Who is there?-", "is it you?"}},
+      {"Where did he go?\x85 Nobody knew.\r\n", {"Where did he go?\x85 Nobody knew."}},
+      {"Did he say \"yes\"? I think so.\r\n", {"Did he say \"yes\"? I think so."}},
+      {"Come in! Did he say \"yes\"? I think so.\r\n",
+       {"Come in! Did he say \"yes\"? I think so."}},
+      // The digit after the full stop is the separator and is never spoken.
+      {"It cost 3.50 dollars. Too much.\r\n", {"It cost 3.", "0 dollars.", "Too much."}},
+      {"  Leading blanks. Trailing blanks.   \r\n", {"Leading blanks.", "Trailing blanks."}},
+      {"CHAPTER I\r\n", {"CHAPTER I"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Sentences(c.paragraph), c.expected) << c.paragraph;
+}
+
+TEST(ParagraphReading, AbbreviationsDoNotEndTheSentence) {
+  EXPECT_EQ(Sentences("Mr. Brown left at 9 a.m. with Dr. Lee\r\n"),
+            Sentences_t{"Mister Brown left at 9 AM <silence msec=\"500\"/> with Doctor Lee"});
+}
+
+TEST(ParagraphReading, BlankParagraphsAreSkipped) {
+  EXPECT_TRUE(ParagraphReading::IsBlank("\r\n"));
+  EXPECT_TRUE(ParagraphReading::IsBlank(" \t \r\n"));
+  EXPECT_TRUE(ParagraphReading::IsBlank(""));
+  EXPECT_FALSE(ParagraphReading::IsBlank(".\r\n"));
+  EXPECT_FALSE(ParagraphReading(" \r\n").HasMoreSentences());
+}
+
+TEST(ParagraphReading, EveryParagraphEnds) {
+  // Each step removes at least one character, whatever the bytes.
+  const std::string alphabet = "ab .,!?:'\")-\x85\r\n\"";
+  std::mt19937 random(1234);
+  for (int round = 0; round < 2000; ++round) {
+    std::string paragraph;
+    const int length = static_cast<int>(random() % 40);
+    for (int i = 0; i < length; ++i) paragraph.push_back(alphabet[random() % alphabet.size()]);
+    ParagraphReading reading(paragraph);
+    std::size_t steps = 0;
+    while (reading.HasMoreSentences()) {
+      const std::size_t before = reading.rest().size();
+      reading.TakeWrappedSentence();
+      ASSERT_LT(reading.rest().size(), before) << paragraph;
+      ASSERT_LE(++steps, paragraph.size());
+    }
+  }
+}
+
+TEST(FinishUtterance, RemovesLineBreaksThenAppliesTheTable) {
+  std::int32_t chapter = 0;
+  EXPECT_EQ(FinishUtterance(WrapSentenceInVoice("CHAPTER \r\nV"), chapter),
+            WrapSentenceInVoice("Chapter Five"));
+  EXPECT_EQ(chapter, 5);
+}
+
+TEST(ReadViewText, ReadsFromTheStartAndStopsAfterTheClosingWords) {
+  const std::string view =
+      "CHAPTER II\r\n"
+      "\r\n"
+      "One. Two.\r\n"
+      "He went on, and the river carried him home at last. Not read.\r\n"
+      "Never fetched.\r\n";
+  std::vector<Utterance> spoken;
+  const bool ended = ReadViewText(view, ListedPronunciationTable(),
+                                  [&](const Utterance& u) { spoken.push_back(u); });
+  EXPECT_TRUE(ended);
+  ASSERT_EQ(spoken.size(), 4u);
+  EXPECT_EQ(spoken[0].markup, WrapSentenceInVoice("Chapter Two"));
+  EXPECT_EQ(spoken[0].chapter, 2);
+  EXPECT_EQ(spoken[2].markup, WrapSentenceInVoice("Two."));
+  EXPECT_TRUE(HoldsEndOfBook(spoken[3].markup));
+  EXPECT_EQ(spoken[3].chapter, 2);
+}
+
+TEST(ReadViewText, TextAfterTheLastLineFeedIsNeverFetched) {
+  std::vector<std::string> spoken;
+  const bool ended = ReadViewText("First.\r\nNo line feed after me.", ListedPronunciationTable(),
+                                  [&](const Utterance& u) { spoken.push_back(u.markup); });
+  EXPECT_FALSE(ended);
+  EXPECT_EQ(spoken, std::vector<std::string>{WrapSentenceInVoice("First.")});
+  EXPECT_TRUE(ViewParagraphs("").empty());
+}
+
+}  // namespace
+}  // namespace tarnwell

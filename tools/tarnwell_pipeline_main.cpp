@@ -1,0 +1,95 @@
+// tarnwell-pipeline: prints, one line per utterance, exactly the markup the
+// reader would hand the speech engine for a text, in reading order.
+
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "code_page_1252.h"
+#include "pipeline_input.h"
+#include "pipeline_options.h"
+#include "pronunciation_table.h"
+#include "view_reading.h"
+
+namespace tarnwell {
+namespace {
+
+struct InputError {
+  std::string message;
+};
+
+std::string ReadAll(std::istream& in) {
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string ReadInputBytes(const std::optional<std::string>& path) {
+  if (!path) return ReadAll(std::cin);
+  std::ifstream file(*path, std::ios::binary);
+  if (!file) throw InputError{"cannot open " + *path};
+  std::string bytes = ReadAll(file);
+  if (file.bad()) throw InputError{"cannot read " + *path};
+  return bytes;
+}
+
+// The view's plain text for the input, in code page 1252.
+std::string LoadViewText(const PipelineOptions& options) {
+  const std::string bytes = ReadInputBytes(options.input);
+  auto view = ViewTextFromUtf8Lines(bytes);
+  if (!view) throw InputError{"input is not valid UTF-8"};
+  return *view;
+}
+
+void TraceUtterance(const Utterance& utterance, const PronunciationTable& table) {
+  std::ostringstream line;
+  line << "rows:";
+  for (std::size_t index : utterance.firedRows) {
+    line << " #" << index << " \"" << Cp1252ToUtf8(table[index].guards[0]) << '"';
+  }
+  line << " chapter: " << utterance.chapter << '\n';
+  std::cerr << line.str();
+}
+
+int Run(const PipelineOptions& options) {
+  if (options.wavPath) {
+    std::cerr << "tarnwell-pipeline: --wav is not available in this build\n";
+    return 2;
+  }
+  const std::string view = LoadViewText(options);
+  if (options.plain) {
+    std::cout << Cp1252ToUtf8(view);
+    return 0;
+  }
+  const PronunciationTable& table =
+      options.listedOnly ? ListedPronunciationTable() : FullPronunciationTable();
+  ReadViewText(view, table, [&](const Utterance& utterance) {
+    std::cout << Cp1252ToUtf8(utterance.markup) << '\n';
+    if (options.trace) {
+      std::cout.flush();
+      TraceUtterance(utterance, table);
+    }
+  });
+  return 0;
+}
+
+}  // namespace
+}  // namespace tarnwell
+
+int main(int argc, char** argv) {
+  using namespace tarnwell;
+  const auto parsed = ParsePipelineOptions(std::vector<std::string>(argv + 1, argv + argc));
+  if (!parsed.options) {
+    std::cerr << "tarnwell-pipeline: " << parsed.error << '\n' << kPipelineUsage << '\n';
+    return 2;
+  }
+  try {
+    return Run(*parsed.options);
+  } catch (const InputError& error) {
+    std::cerr << "tarnwell-pipeline: " << error.message << '\n';
+  } catch (const std::exception& error) {
+    std::cerr << "tarnwell-pipeline: " << error.what() << '\n';
+  }
+  return 1;
+}
