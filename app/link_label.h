@@ -1,0 +1,27 @@
+// A label that reports a click, for the links panel.
+#pragma once
+
+#include <QLabel>
+#include <QMouseEvent>
+
+namespace tarnwell {
+
+class LinkLabel : public QLabel {
+  Q_OBJECT
+
+ public:
+  using QLabel::QLabel;
+
+ signals:
+  void clicked();
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+      emit clicked();
+    }
+    QLabel::mouseReleaseEvent(event);
+  }
+};
+
+}  // namespace tarnwell

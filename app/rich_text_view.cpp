@@ -1,0 +1,247 @@
+#include "rich_text_view.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextLayout>
+#include <algorithm>
+
+#include "code_page_1252.h"
+
+namespace tarnwell {
+namespace {
+
+// The document keeps one separator character between blocks; the view's
+// plain text spells each as "\r\n".
+constexpr int kBreakWidth = 2;
+
+QString Cp1252ToQString(const std::string& bytes) {
+  QString text;
+  text.reserve(static_cast<qsizetype>(bytes.size()));
+  for (unsigned char byte : bytes)
+    text.append(QChar(static_cast<char16_t>(Cp1252ToCodePoint(byte))));
+  return text;
+}
+
+Qt::Alignment ToQtAlignment(ParagraphAlignment alignment) {
+  switch (alignment) {
+    case ParagraphAlignment::Center:
+      return Qt::AlignHCenter;
+    case ParagraphAlignment::Right:
+      return Qt::AlignRight;
+    case ParagraphAlignment::Justify:
+      return Qt::AlignJustify;
+    case ParagraphAlignment::Left:
+      break;
+  }
+  return Qt::AlignLeft;
+}
+
+QTextCharFormat ToCharFormat(const TextRun& run) {
+  QTextCharFormat format;
+  format.setFontWeight(run.bold ? QFont::Bold : QFont::Normal);
+  format.setFontItalic(run.italic);
+  format.setFontUnderline(run.underline);
+  if (run.fontSizeHalfPoints > 0) format.setFontPointSize(run.fontSizeHalfPoints / 2.0);
+  return format;
+}
+
+}  // namespace
+
+RichTextView::RichTextView(QWidget* parent) : QTextEdit(parent) {
+  setReadOnly(true);
+  setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  setAcceptRichText(false);
+  setUndoRedoEnabled(false);
+  setLineWrapMode(QTextEdit::WidgetWidth);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  document()->setDocumentMargin(2);
+  // The selection shows only while the view has the focus.
+  QPalette colours = palette();
+  colours.setColor(QPalette::Inactive, QPalette::Highlight,
+                   colours.color(QPalette::Inactive, QPalette::Base));
+  colours.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                   colours.color(QPalette::Inactive, QPalette::Text));
+  setPalette(colours);
+}
+
+void RichTextView::ClearText() {
+  document()->clear();
+}
+
+void RichTextView::LoadDocument(const RichDocument& document) {
+  ClearText();
+  QTextCursor cursor(this->document());
+  cursor.beginEditBlock();
+  int room = textLimit_;
+  bool firstBlock = true;
+  for (const RichParagraph& paragraph : document.paragraphs) {
+    if (room <= 0) break;
+    QTextBlockFormat blockFormat;
+    blockFormat.setAlignment(ToQtAlignment(paragraph.alignment));
+    if (firstBlock) {
+      cursor.setBlockFormat(blockFormat);
+      firstBlock = false;
+    }
+    for (const TextRun& run : paragraph.runs) {
+      QString text = Cp1252ToQString(run.text);
+      // A run may itself hold line breaks (plain-text books); each is one block.
+      text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+      if (text.size() > room) text.truncate(room);
+      room -= static_cast<int>(text.size()) + static_cast<int>(text.count('\n'));
+      cursor.insertText(text, ToCharFormat(run));
+      if (room <= 0) break;
+    }
+    if (paragraph.endsWithLineBreak && room >= kBreakWidth) {
+      cursor.insertBlock(blockFormat);
+      room -= kBreakWidth;
+    }
+  }
+  cursor.endEditBlock();
+  QTextCursor start(this->document());
+  setTextCursor(start);
+}
+
+QString RichTextView::PlainText() const {
+  QString text = document()->toPlainText();
+  text.replace(QChar('\n'), QStringLiteral("\r\n"));
+  return text;
+}
+
+int RichTextView::TextLength() const {
+  const int documentLength = document()->characterCount() - 1;  // without the final separator
+  return documentLength + (document()->blockCount() - 1) * (kBreakWidth - 1);
+}
+
+int RichTextView::ToViewPosition(int documentPosition) const {
+  const QTextBlock block = document()->findBlock(documentPosition);
+  const int blockNumber = block.isValid() ? block.blockNumber() : document()->blockCount() - 1;
+  return documentPosition + blockNumber * (kBreakWidth - 1);
+}
+
+int RichTextView::ToDocumentPosition(int viewPosition) const {
+  if (viewPosition <= 0) return 0;
+  // Block n starts at view position documentStart + n; find the last block
+  // starting at or before the position.
+  int low = 0;
+  int high = document()->blockCount() - 1;
+  while (low < high) {
+    const int middle = (low + high + 1) / 2;
+    const int start = document()->findBlockByNumber(middle).position() + middle;
+    if (start <= viewPosition) {
+      low = middle;
+    } else {
+      high = middle - 1;
+    }
+  }
+  const QTextBlock block = document()->findBlockByNumber(low);
+  const int offset = viewPosition - (block.position() + low);
+  const int blockTextLength = block.length() - 1;
+  return block.position() + std::min(offset, blockTextLength);
+}
+
+int RichTextView::SelStart() const {
+  return ToViewPosition(textCursor().selectionStart());
+}
+
+int RichTextView::SelLength() const {
+  const QTextCursor cursor = textCursor();
+  return ToViewPosition(cursor.selectionEnd()) - ToViewPosition(cursor.selectionStart());
+}
+
+QString RichTextView::SelectedText() const {
+  const int start = SelStart();
+  return PlainText().mid(start, SelLength());
+}
+
+void RichTextView::SetSelection(int start, int length) {
+  const int from = ToDocumentPosition(start);
+  const int to = ToDocumentPosition(start + std::max(length, 0));
+  QTextCursor cursor(document());
+  cursor.setPosition(from);
+  cursor.setPosition(to, QTextCursor::KeepAnchor);
+  const int scroll = verticalScrollBar()->value();
+  setTextCursor(cursor);
+  verticalScrollBar()->setValue(scroll);
+}
+
+int RichTextView::FindText(const QString& text, int from, int to) const {
+  const QString whole = PlainText();
+  const int end = std::min(to, static_cast<int>(whole.size()));
+  if (from < 0 || from >= end || text.isEmpty()) return -1;
+  const qsizetype found = whole.indexOf(text, from, Qt::CaseInsensitive);
+  if (found < 0 || found + text.size() > end) return -1;
+  return static_cast<int>(found);
+}
+
+qreal RichTextView::DisplayLineTop(int line) const {
+  QAbstractTextDocumentLayout* layout = document()->documentLayout();
+  int counted = 0;
+  for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+    const QRectF bounds = layout->blockBoundingRect(block);  // lays the block out
+    const int lines = block.layout()->lineCount();
+    if (line < counted + lines) return bounds.top() + block.layout()->lineAt(line - counted).y();
+    counted += lines;
+  }
+  return 0;
+}
+
+int RichTextView::DisplayLineAt(qreal y) const {
+  QAbstractTextDocumentLayout* layout = document()->documentLayout();
+  int counted = 0;
+  for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+    const QRectF bounds = layout->blockBoundingRect(block);
+    const QTextLayout* lines = block.layout();
+    for (int i = 0; i < lines->lineCount(); ++i) {
+      const QTextLine line = lines->lineAt(i);
+      if (bounds.top() + line.y() + line.height() > y) return counted + i;
+    }
+    counted += lines->lineCount();
+  }
+  return std::max(counted - 1, 0);
+}
+
+int RichTextView::DisplayLineCount() const {
+  return DisplayLineAt(document()->size().height()) + 1;
+}
+
+int RichTextView::FirstVisibleLine() const {
+  // Half a pixel down: a scroll offset is rounded to whole pixels, a line top is not.
+  return DisplayLineAt(verticalScrollBar()->value() + 0.5);
+}
+
+void RichTextView::ScrollLines(int lines) {
+  const long long target = static_cast<long long>(FirstVisibleLine()) + lines;
+  const int line = static_cast<int>(std::clamp<long long>(target, 0, DisplayLineCount() - 1));
+  const int offset = line == 0 ? 0 : qRound(DisplayLineTop(line));
+  verticalScrollBar()->setValue(offset);
+}
+
+void RichTextView::ScrollCaret() {
+  ensureCursorVisible();
+}
+
+QString RichTextView::FontFace() const {
+  return document()->defaultFont().family();
+}
+
+int RichTextView::FontPointSize() const {
+  return document()->defaultFont().pointSize();
+}
+
+void RichTextView::SetTextFont(const QString& face, int pointSize) {
+  QFont font = document()->defaultFont();
+  font.setFamily(face);
+  font.setPointSize(pointSize);
+  document()->setDefaultFont(font);
+  QTextCharFormat format;
+  format.setFontFamilies({face});
+  format.setFontPointSize(pointSize);
+  QTextCursor all(document());
+  all.select(QTextCursor::Document);
+  all.mergeCharFormat(format);
+}
+
+}  // namespace tarnwell

@@ -1,0 +1,42 @@
+#include "startup.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <memory>
+
+#include "error_box.h"
+
+namespace tarnwell {
+namespace {
+
+// An error that keeps the window from being built ends the program; the box
+// names the kind of error as well as its message.
+void ShowApplicationError(const char* kind, const std::exception& error) {
+  const QString text = QStringLiteral("Exception %1 in module %2.\n%3")
+                           .arg(QString::fromUtf8(kind), QCoreApplication::applicationName(),
+                                ErrorBoxText(error.what()));
+  QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"), text,
+                  QMessageBox::Ok);
+  box.exec();
+}
+
+}  // namespace
+
+int RunReader(const EngineConnector& connectEngine, const std::filesystem::path& settingsFile) {
+  std::unique_ptr<TfTarnwellMain> window;
+  try {
+    window = std::make_unique<TfTarnwellMain>(connectEngine, settingsFile);
+  } catch (const SpeechError& error) {
+    ShowApplicationError("SpeechError", error);
+    return 1;
+  } catch (const std::exception& error) {
+    ShowApplicationError("Error", error);
+    return 1;
+  }
+  window->show();
+  QApplication::exec();
+  window.reset();  // shut-down: position and bookmark are saved here
+  return 0;
+}
+
+}  // namespace tarnwell

@@ -1,0 +1,125 @@
+// The reader's one window: the book in a text view, the read loop with Stop,
+// one bookmark, a font-size button and a panel of links.
+#pragma once
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QWidget>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "link_label.h"
+#include "rich_text_view.h"
+#include "sp_voice.h"
+#include "speech_engine.h"
+
+namespace tarnwell {
+
+// Connects to a speech engine; throws SpeechError when none can be had.
+using EngineConnector = std::function<std::unique_ptr<SpeechEngine>()>;
+
+// The book, opened by this name from the current directory.
+inline constexpr char kBookFileName[] = "The Voyage of Jasper Tarnwell.rtf";
+
+class TfTarnwellMain : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Builds the window and its controls, then connects the voice through
+  // `connectEngine` (its error propagates and no window is built), then runs
+  // FormCreate. `settingsFile` holds the [Metrics] and [Bookmarks] sections.
+  TfTarnwellMain(const EngineConnector& connectEngine, std::filesystem::path settingsFile);
+  // Runs FormDestroy; its error is shown in the error box.
+  ~TfTarnwellMain() override;
+
+  // The controls, owned by the window.
+  RichTextView* riched;
+  QPushButton* btnRead;
+  QPushButton* btnStop;
+  QPushButton* btnSetBookmark;
+  QPushButton* btnGoToBookmark;
+  QPushButton* btnIncreaseFont;
+  QFrame* pnlSpeaking;
+  QLabel* Label1;
+  LinkLabel* lblAmosPellingerLink;
+  LinkLabel* lblMillbrookHeronLink;
+  LinkLabel* lblNellHarrow;
+  LinkLabel* lblQuillReader;
+  LinkLabel* lbl4Novels;
+  LinkLabel* lblAllSoftware;
+  LinkLabel* lblemail;
+  QPushButton* btnClose;
+  std::unique_ptr<TSpVoice> SpVoice1;
+
+  // Reading state: set by Stop, the voice index of the paragraph, the chapter.
+  bool FStopRequested = false;
+  std::int32_t FVoiceIndex = 0;
+  std::int32_t FChapter = 0;
+
+  // Start-up: colour, fixed size, font, position, then the book. A book that
+  // cannot be loaded raises BookLoadError after everything else has run.
+  void FormCreate();
+  // Shut-down: saves the position, then clicks Set Bookmark. Raises
+  // IniWriteError when the settings file cannot be written.
+  void FormDestroy();
+
+  // Reads aloud from the caret until Stop or the book's closing words; runs
+  // the pending events between sentences. Raises SpeechError from the engine.
+  void btnReadClick();
+  // Asks the reading to stop at its next test.
+  void btnStopClick();
+  // Saves the first visible line, the caret and the two reading fields.
+  // Raises IniWriteError.
+  void btnSetBookmarkClick();
+  // Restores what Set Bookmark saved and scrolls there. Raises
+  // std::overflow_error "Integer overflow" when the line difference does not fit.
+  void btnGoToBookmarkClick();
+  // Steps the text up the 16/24/36/48 point ladder in Georgia.
+  void btnIncreaseFontClick();
+  void lblAmosPellingerLinkClick();
+  void lblMillbrookHeronLinkClick();
+  void lblNellHarrowClick();
+  void lblQuillReaderClick();
+  void lbl4NovelsClick();
+  void lblAllSoftwareClick();
+  void lblemailClick();
+  // The voice's bookmark event; the markup carries no bookmarks, so it does nothing.
+  void SpVoice1Bookmark();
+
+  // Selects from the caret through the next line feed, gives the view the
+  // focus and returns the selection (code page 1252); "" when no line feed
+  // follows, leaving the caret where the selection ended.
+  std::string SelectNextParagraph();
+
+  const std::filesystem::path& SettingsFile() const { return settingsFile_; }
+
+ protected:
+  // A close asked for during a reading is kept until the reading has ended.
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  class ReadingScope;
+
+  void BuildControls();
+  QPushButton* AddButton(const char* caption, QRect geometry);
+  LinkLabel* AddLink(const char* caption, int top);
+  void ConnectHandlers();
+  void InitializeForm();
+  void RestoreWindowPosition();
+  void SaveWindowPosition();
+  void OpenLink(const char* address);
+
+  std::filesystem::path settingsFile_;
+  int readingDepth_ = 0;
+  bool closeRequested_ = false;
+};
+
+// The one window of the program while it exists, else null.
+extern TfTarnwellMain* fTarnwellMain;
+
+}  // namespace tarnwell

@@ -1,0 +1,97 @@
+// The read loop: paragraph by paragraph, sentence by sentence, with the
+// pending events run at three fixed points so that Stop and every other click
+// get through while the book is read.
+#include <QCoreApplication>
+#include <QMetaObject>
+
+#include "code_page_1252.h"
+#include "paragraph_reading.h"
+#include "tarnwell_main.h"
+
+namespace tarnwell {
+namespace {
+
+// Runs the events already waiting and returns; never waits for new ones.
+void RunPendingEvents() {
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+std::string ToCp1252(const QString& text) {
+  std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(text.size()));
+  for (const QChar character : text) {
+    bytes.push_back(static_cast<char>(CodePointToCp1252(character.unicode()).value_or('?')));
+  }
+  return bytes;
+}
+
+}  // namespace
+
+// Counts the readings in progress (a Read during a reading nests) and carries
+// out a close that was asked for meanwhile once the outermost one has ended.
+class TfTarnwellMain::ReadingScope {
+ public:
+  explicit ReadingScope(TfTarnwellMain& window) : window_(window) { ++window_.readingDepth_; }
+  ~ReadingScope() {
+    if (--window_.readingDepth_ == 0 && window_.closeRequested_) {
+      window_.closeRequested_ = false;
+      // Queued, so that an error box of the ending reading comes first.
+      QMetaObject::invokeMethod(&window_, &QWidget::close, Qt::QueuedConnection);
+    }
+  }
+  ReadingScope(const ReadingScope&) = delete;
+  ReadingScope& operator=(const ReadingScope&) = delete;
+
+ private:
+  TfTarnwellMain& window_;
+};
+
+void TfTarnwellMain::btnReadClick() {
+  const ReadingScope reading(*this);
+  FStopRequested = false;
+  for (;;) {
+    if (FStopRequested) return;
+    RunPendingEvents();  // A: before each paragraph is fetched
+    const std::string paragraph = SelectNextParagraph();
+    if (ParagraphReading::IsBlank(paragraph)) continue;
+    FVoiceIndex = 0;
+    ParagraphReading sentences(paragraph);
+    while (sentences.HasMoreSentences()) {
+      if (FStopRequested) return;
+      RunPendingEvents();  // B: before each sentence is split off
+      const std::string wrapped = sentences.TakeWrappedSentence();
+      RunPendingEvents();  // C: after it is wrapped; no stop test follows
+      const std::string markup = FinishUtterance(wrapped, FChapter);
+      riched->ScrollCaret();
+      SpVoice1->Speak(markup, kSpeakIsXml);
+      if (HoldsEndOfBook(markup)) return;
+    }
+  }
+}
+
+void TfTarnwellMain::btnStopClick() {
+  FStopRequested = true;
+}
+
+std::string TfTarnwellMain::SelectNextParagraph() {
+  const int start = riched->SelStart() + riched->SelLength();
+  const int length = riched->TextLength();
+  riched->SetSelection(start, 0);
+  const int lineFeed = riched->FindText(QStringLiteral("\n"), start, length);
+  if (lineFeed < 0) return {};
+  riched->setFocus();
+  riched->SetSelection(start, lineFeed - start + 1);
+  riched->ScrollCaret();
+  return ToCp1252(riched->SelectedText());
+}
+
+void TfTarnwellMain::closeEvent(QCloseEvent* event) {
+  if (readingDepth_ > 0) {
+    closeRequested_ = true;
+    event->ignore();
+    return;
+  }
+  QWidget::closeEvent(event);
+}
+
+}  // namespace tarnwell
