@@ -26,10 +26,13 @@ constexpr int kTextLimit = 0xFFFFF;
 const QColor kTeal(0, 128, 128);
 const QColor kLinkColour(255, 255, 160);
 
-QFont ButtonFont() {
+// The design's face, narrowed: the faces that stand in for it on Linux are
+// wider, and the captions must still fit their buttons and the panel.
+QFont DesignFont(int points, bool bold) {
   QFont font(kWindowFontFace);
-  font.setPointSize(12);
-  font.setBold(true);
+  font.setPointSize(points);
+  font.setBold(bold);
+  font.setStretch(QFont::SemiCondensed);
   return font;
 }
 
@@ -53,7 +56,7 @@ TfTarnwellMain::~TfTarnwellMain() {
 QPushButton* TfTarnwellMain::AddButton(const char* caption, QRect geometry) {
   auto* button = new QPushButton(QString::fromUtf8(caption), this);
   button->setGeometry(geometry);
-  button->setFont(ButtonFont());
+  button->setFont(DesignFont(12, true));
   button->setIconSize(QSize(16, 16));
   button->setAutoDefault(false);
   return button;
@@ -62,8 +65,7 @@ QPushButton* TfTarnwellMain::AddButton(const char* caption, QRect geometry) {
 LinkLabel* TfTarnwellMain::AddLink(const char* caption, int top) {
   auto* label = new LinkLabel(QString::fromUtf8(caption), pnlSpeaking);
   label->setGeometry(8, top, 148, 17);
-  QFont font(kWindowFontFace);
-  font.setPointSize(kWindowFontPoints);
+  QFont font = DesignFont(kWindowFontPoints, false);
   font.setUnderline(true);
   label->setFont(font);
   QPalette colours = label->palette();
@@ -104,10 +106,7 @@ void TfTarnwellMain::BuildControls() {
 
   Label1 = new QLabel(QStringLiteral("Links..."), pnlSpeaking);
   Label1->setGeometry(8, 4, 148, 18);
-  QFont headingFont(kWindowFontFace);
-  headingFont.setPointSize(10);
-  headingFont.setBold(true);
-  Label1->setFont(headingFont);
+  Label1->setFont(DesignFont(10, true));
   QPalette white = Label1->palette();
   white.setColor(QPalette::WindowText, Qt::white);
   Label1->setPalette(white);
