@@ -1,0 +1,133 @@
+#include "file_io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+namespace tarnwell {
+namespace {
+
+std::error_code LastError() {
+  return {errno, std::generic_category()};
+}
+
+// Closes the descriptor when it goes out of scope.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+  // Closes now, reporting the error that close() may reveal (delayed writes).
+  std::error_code Close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0 ? std::error_code{} : LastError();
+  }
+
+ private:
+  int fd_;
+};
+
+std::error_code WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return LastError();
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return {};
+}
+
+// The file that a write must replace: a symbolic link's target, so the link stays.
+std::filesystem::path WriteTarget(const std::filesystem::path& path) {
+  std::error_code ignored;
+  auto target = std::filesystem::weakly_canonical(path, ignored);
+  return ignored ? std::filesystem::absolute(path, ignored) : target;
+}
+
+// Flushes the folder so that the rename itself survives a power cut.
+void SyncFolder(const std::filesystem::path& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// Creates a fresh hidden file beside the target; returns its descriptor (or -1
+// with errno set) and its name.
+int CreateTemporaryFile(const std::filesystem::path& folder, const std::string& baseName,
+                        std::string& name) {
+  for (int attempt = 0;; ++attempt) {
+    name = (folder / ("." + baseName + "." + std::to_string(::getpid()) + "." +
+                      std::to_string(attempt) + ".tmp"))
+               .string();
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST || attempt >= 100) return fd;
+  }
+}
+
+}  // namespace
+
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::size_t maxBytes,
+                                         ReadFailure& failure) {
+  failure = {};
+  Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (file.get() < 0) {
+    failure.error = LastError();
+    return std::nullopt;
+  }
+  failure.opened = true;
+  std::string bytes;
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      failure.error = LastError();
+      return std::nullopt;
+    }
+    if (got == 0) return bytes;
+    if (bytes.size() + static_cast<std::size_t>(got) > maxBytes) {
+      failure.error = std::make_error_code(std::errc::file_too_large);
+      return std::nullopt;
+    }
+    bytes.append(buffer, static_cast<std::size_t>(got));
+  }
+}
+
+std::error_code ReplaceFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+  const auto target = WriteTarget(path);
+  const auto folder = target.parent_path();
+  std::string temporaryName;
+  Descriptor temporary(CreateTemporaryFile(folder, target.filename().string(), temporaryName));
+  if (temporary.get() < 0) return LastError();
+
+  auto fail = [&](std::error_code error) {
+    ::unlink(temporaryName.c_str());
+    return error;
+  };
+  // A new file gets the usual permissions (0666 less the umask, applied by
+  // open); an existing one keeps its own.
+  struct stat existing {};
+  if (::stat(target.c_str(), &existing) == 0 &&
+      ::fchmod(temporary.get(), existing.st_mode & 07777) != 0) {
+    return fail(LastError());
+  }
+  if (auto error = WriteAll(temporary.get(), bytes)) return fail(error);
+  if (::fsync(temporary.get()) != 0) return fail(LastError());
+  if (auto error = temporary.Close()) return fail(error);
+  if (::rename(temporaryName.c_str(), target.c_str()) != 0) return fail(LastError());
+  SyncFolder(folder);
+  return {};
+}
+
+}  // namespace tarnwell

@@ -1,0 +1,50 @@
+#include "ini_file.h"
+
+#include <utility>
+
+#include "file_io.h"
+#include "ini_text.h"
+#include "text_primitives.h"
+
+namespace tarnwell {
+namespace {
+
+// Settings files are a few hundred bytes; anything far larger is not ours.
+constexpr std::size_t kMaxIniBytes = std::size_t{16} << 20;
+
+[[noreturn]] void ThrowUnableToWrite(const std::filesystem::path& path) {
+  std::error_code ignored;
+  const auto fullPath = std::filesystem::absolute(path, ignored);
+  throw IniWriteError("Unable to write to " + (ignored ? path : fullPath).string());
+}
+
+}  // namespace
+
+IniFile::IniFile(std::filesystem::path path) : path_(std::move(path)) {}
+
+std::int32_t IniFile::ReadInteger(std::string_view section, std::string_view key,
+                                  std::int32_t fallback) const {
+  ReadFailure failure;
+  const auto text = ReadWholeFile(path_, kMaxIniBytes, failure);
+  if (!text) return fallback;
+  const auto value = FindIniValue(*text, section, key);
+  return value ? ReadSettingsInteger(*value, fallback) : fallback;
+}
+
+void IniFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {
+  ReadFailure failure;
+  const auto text = ReadWholeFile(path_, kMaxIniBytes, failure);
+  // A missing file is created; any other failure to read it would lose its
+  // contents, so it is a refused write.
+  if (!text && failure.error != std::errc::no_such_file_or_directory) ThrowUnableToWrite(path_);
+  const std::string updated =
+      SetIniValue(text.value_or(std::string{}), section, key, FormatSettingsInteger(value));
+  if (ReplaceFileAtomically(path_, updated)) ThrowUnableToWrite(path_);
+}
+
+std::filesystem::path SettingsFilePath() {
+  const auto executable = std::filesystem::read_symlink("/proc/self/exe");
+  return ChangeFileExt(executable.string(), ".INI");
+}
+
+}  // namespace tarnwell

@@ -1,0 +1,45 @@
+// A Windows-style INI profile file: integer values by section and key, with
+// names matched case-insensitively. Every operation opens the file, does its
+// one job and releases it again.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string_view>
+
+namespace tarnwell {
+
+// what(): "Unable to write to <full path>".
+class IniWriteError : public std::runtime_error {
+  using runtime_error::runtime_error;
+};
+
+class IniFile {
+ public:
+  explicit IniFile(std::filesystem::path path);
+
+  const std::filesystem::path& path() const { return path_; }
+
+  // The integer under [section] key, or `fallback` when the file, the section
+  // or the key is missing or the value is not a settings integer. Never throws
+  // for a missing or unreadable file.
+  std::int32_t ReadInteger(std::string_view section, std::string_view key,
+                           std::int32_t fallback) const;
+
+  // Writes the value in decimal, replacing the key's line in place or adding
+  // the key (and its section) at the end. The file is replaced atomically, so
+  // it is always either the old or the new one. Throws IniWriteError when the
+  // system refuses the write.
+  void WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
+
+ private:
+  std::filesystem::path path_;
+};
+
+// The running executable's full path (/proc/self/exe) with its extension
+// changed to ".INI". Throws std::filesystem::filesystem_error when the
+// executable's path cannot be read.
+std::filesystem::path SettingsFilePath();
+
+}  // namespace tarnwell

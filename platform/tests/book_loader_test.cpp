@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "rich_text.h"
+
+namespace tarnwell {
+namespace {
+
+namespace fs = std::filesystem;
+
+class BookLoaderTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() / ("tarnwell-book-" + std::to_string(getpid()));
+    fs::create_directories(folder_);
+    previous_ = fs::current_path();
+    fs::current_path(folder_);
+  }
+  void TearDown() override {
+    fs::current_path(previous_);
+    fs::remove_all(folder_);
+  }
+
+  fs::path folder_;
+  fs::path previous_;
+};
+
+TEST_F(BookLoaderTest, MissingFileNamesThePathAsGiven) {
+  try {
+    LoadBookFile("The Voyage of Jasper Tarnwell.rtf");
+    FAIL() << "loaded a missing file";
+  } catch (const BookLoadError& error) {
+    EXPECT_STREQ(error.what(), "Cannot open file The Voyage of Jasper Tarnwell.rtf");
+  }
+}
+
+TEST_F(BookLoaderTest, OpenedButUnreadableFailsToLoadStream) {
+  try {
+    LoadBookFile(".");  // a folder opens read-only but cannot be read
+    FAIL() << "loaded a folder";
+  } catch (const BookLoadError& error) {
+    EXPECT_STREQ(error.what(), "Failed to Load Stream");
+  }
+}
+
+TEST_F(BookLoaderTest, LoadsReadOnlyFile) {
+  std::ofstream("book.rtf", std::ios::binary) << "{\\rtf1 Chapter\\par One}";
+  fs::permissions("book.rtf", fs::perms::owner_read);
+  EXPECT_EQ(PlainText(LoadBookFile("book.rtf")), "Chapter\r\nOne");
+}
+
+// An endless source is cut off at the size limit instead of exhausting memory.
+TEST_F(BookLoaderTest, EndlessSourceFailsToLoadStream) {
+  EXPECT_THROW(LoadBookFile("/dev/zero"), BookLoadError);
+}
+
+}  // namespace
+}  // namespace tarnwell

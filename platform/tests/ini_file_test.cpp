@@ -1,0 +1,231 @@
+#include "ini_file.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "ini_text.h"
+#include "text_primitives.h"
+
+namespace tarnwell {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Runs `body` in a forked child and returns its exit code (or 128 + signal).
+int RunInChild(const std::function<int()>& body) {
+  const pid_t child = fork();
+  if (child == 0) _exit(body());
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Root writes through any permission bits; the child becomes "nobody" first.
+void DropRootPrivileges() {
+  if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(99);
+}
+
+class IniFileTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ =
+        fs::temp_directory_path() / ("tarnwell-ini-" + std::to_string(getpid()) + "-" +
+                                     testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    fs::permissions(folder_, fs::perms::all);  // "nobody" must reach it in some tests
+    path_ = folder_ / "Tarnwell.INI";
+  }
+  void TearDown() override {
+    fs::permissions(folder_, fs::perms::owner_all);
+    fs::remove_all(folder_);
+  }
+
+  // Nothing but the settings file itself: no temporary file left behind.
+  void ExpectOnlyTheSettingsFile() {
+    for (const auto& entry : fs::directory_iterator(folder_)) {
+      EXPECT_EQ(entry.path(), path_) << "left behind: " << entry.path();
+    }
+  }
+
+  fs::path folder_;
+  fs::path path_;
+};
+
+TEST_F(IniFileTest, MissingFileReadsDefaultsAndFirstWriteCreatesIt) {
+  IniFile ini(path_);
+  EXPECT_EQ(ini.ReadInteger("Bookmarks", "LastChapter", 1), 1);
+  EXPECT_FALSE(fs::exists(path_)) << "reading must not create the file";
+  ini.WriteInteger("Metrics", "Left", 122);
+  ini.WriteInteger("Metrics", "Top", -84);
+  ini.WriteInteger("Bookmarks", "LastChapter", 0);
+  EXPECT_EQ(ReadFile(path_),
+            "[Metrics]\r\nLeft=122\r\nTop=-84\r\n[Bookmarks]\r\nLastChapter=0\r\n");
+  EXPECT_EQ(IniFile(path_).ReadInteger("metrics", "TOP", 0), -84);
+  EXPECT_EQ(IniFile(path_).ReadInteger("Bookmarks", "LastChapter", 1), 0);
+  ExpectOnlyTheSettingsFile();
+}
+
+TEST_F(IniFileTest, WriteKeepsEveryOtherByteOfAHandEditedFile) {
+  const std::string before =
+      "; written by hand\n[Metrics]\nLeft = 0x10   ; hex\nTop=5\n\n"
+      "[Extra]\r\nName=Caf\xE9\r\n   \r\n[Bookmarks]\nLine=1";
+  WriteFile(path_, before);
+  IniFile ini(path_);
+  ini.WriteInteger("Metrics", "Top", 2147483647);
+  ini.WriteInteger("Bookmarks", "Cursor", -2147483647 - 1);
+  EXPECT_EQ(ReadFile(path_),
+            "; written by hand\n[Metrics]\nLeft = 0x10   ; hex\nTop=2147483647\r\n\n"
+            "[Extra]\r\nName=Caf\xE9\r\n   \r\n[Bookmarks]\nLine=1\r\nCursor=-2147483648\r\n");
+  EXPECT_EQ(ini.ReadInteger("Metrics", "Left", 3), 3) << "a comment after a value spoils it";
+  EXPECT_EQ(ini.ReadInteger("Bookmarks", "Line", 0), 1);
+}
+
+TEST_F(IniFileTest, WriteKeepsPermissionsAndSymbolicLinks) {
+  const fs::path real = folder_ / "real.ini";
+  WriteFile(real, "[M]\r\nLeft=1\r\n");
+  fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  fs::create_symlink(real, path_);
+  IniFile(path_).WriteInteger("M", "Left", 2);
+  EXPECT_TRUE(fs::is_symlink(path_));
+  EXPECT_EQ(ReadFile(real), "[M]\r\nLeft=2\r\n");
+  EXPECT_EQ(fs::status(real).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST_F(IniFileTest, UnreadableFileReadsDefaultsAndIsNotOverwritten) {
+  WriteFile(path_, "[M]\r\nLeft=1\r\n");
+  fs::permissions(path_, fs::perms::none);
+  const int status = RunInChild([&] {
+    DropRootPrivileges();
+    IniFile ini(path_);
+    if (ini.ReadInteger("M", "Left", 5) != 5) return 1;
+    try {
+      ini.WriteInteger("M", "Top", 2);
+    } catch (const IniWriteError& error) {
+      return std::string(error.what()) == "Unable to write to " + path_.string() ? 0 : 2;
+    }
+    return 3;
+  });
+  EXPECT_EQ(status, 0);
+  fs::permissions(path_, fs::perms::owner_all);
+  EXPECT_EQ(ReadFile(path_), "[M]\r\nLeft=1\r\n");
+}
+
+// A refused write names the file's full path, even when it was given relative.
+TEST_F(IniFileTest, WriteToReadOnlyFolderGivesExactMessage) {
+  WriteFile(path_, "[M]\r\nLeft=1\r\n");
+  fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                               fs::perms::others_exec);
+  const int status = RunInChild([&] {
+    DropRootPrivileges();
+    if (chdir(folder_.c_str()) != 0) return 4;
+    IniFile ini("Tarnwell.INI");
+    try {
+      ini.WriteInteger("M", "Left", 2);
+    } catch (const IniWriteError& error) {
+      return std::string(error.what()) == "Unable to write to " + path_.string() ? 0 : 2;
+    }
+    return 3;
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(ReadFile(path_), "[M]\r\nLeft=1\r\n");
+  ExpectOnlyTheSettingsFile();
+}
+
+TEST_F(IniFileTest, WriteToMissingFolderOrDirectoryGivesExactMessage) {
+  for (const fs::path& target : {folder_ / "missing" / "Tarnwell.INI", folder_}) {
+    try {
+      IniFile(target).WriteInteger("M", "Left", 2);
+      ADD_FAILURE() << "no error for " << target;
+    } catch (const IniWriteError& error) {
+      EXPECT_EQ(std::string(error.what()), "Unable to write to " + target.string());
+    }
+  }
+}
+
+// A full disk, simulated with a file-size limit: the old file stays whole.
+TEST_F(IniFileTest, FullDiskLeavesOldFileAndGivesExactMessage) {
+  const std::string before = "[M]\r\nLeft=1\r\n" + std::string(8192, ';') + "\r\n";
+  WriteFile(path_, before);
+  const int status = RunInChild([&] {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{4096, 4096};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 4;
+    try {
+      IniFile(path_).WriteInteger("M", "Left", 2);
+    } catch (const IniWriteError& error) {
+      return std::string(error.what()) == "Unable to write to " + path_.string() ? 0 : 2;
+    }
+    return 3;
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(ReadFile(path_), before);
+  ExpectOnlyTheSettingsFile();
+}
+
+// A writer killed at a random moment, many times over: every state of the file
+// on disk is one that some complete write produced.
+TEST_F(IniFileTest, WriterKilledMidWriteLeavesAWholeFile) {
+  // A large file makes each write long enough to be interrupted inside it; the
+  // pauses span several writes, each flushed to disk.
+  const std::string padding = "; " + std::string(200000, 'x') + "\r\n";
+  WriteFile(path_, "[Pad]\r\n" + padding + "[Bookmarks]\r\nCursor=0\r\n");
+  std::mt19937 random(12345);
+  std::int32_t largestSeen = 0;
+  for (int round = 0; round < 150; ++round) {
+    const pid_t child = fork();
+    if (child == 0) {
+      IniFile ini(path_);
+      for (std::int32_t value = 1;; ++value) ini.WriteInteger("Bookmarks", "Cursor", value);
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % 50000));
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+
+    const std::string text = ReadFile(path_);
+    ASSERT_TRUE(text.starts_with("[Pad]\r\n" + padding + "[Bookmarks]\r\nCursor="))
+        << "round " << round << ": torn file of " << text.size() << " bytes";
+    ASSERT_TRUE(text.ends_with("\r\n")) << "round " << round;
+    const auto cursor = ParseSettingsInteger(*FindIniValue(text, "Bookmarks", "Cursor"));
+    ASSERT_TRUE(cursor.has_value()) << "round " << round;
+    largestSeen = std::max(largestSeen, *cursor);
+  }
+  EXPECT_GT(largestSeen, 0) << "the writer never completed a write; the test proved nothing";
+}
+
+TEST(SettingsFilePath, IsTheExecutableWithIniExtension) {
+  const fs::path executable = fs::read_symlink("/proc/self/exe");
+  const fs::path expected = executable.parent_path() / (executable.stem().string() + ".INI");
+  const fs::path previous = fs::current_path();
+  fs::current_path(fs::temp_directory_path());
+  EXPECT_EQ(SettingsFilePath(), expected);
+  fs::current_path(previous);
+}
+
+}  // namespace
+}  // namespace tarnwell

@@ -1,0 +1,51 @@
+// Each folder under rtf_fixtures holds an input.rtf and the plain text that the
+// book loader must make of it, in expected.txt. expected.txt is UTF-8 and has a
+// bare line feed where the plain text has CR LF, so that it reads easily.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "code_page_1252.h"
+#include "rich_text.h"
+#include "text_primitives.h"
+
+namespace tarnwell {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> FixtureNames() {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(TARNWELL_RTF_FIXTURES)) {
+    if (entry.is_directory()) names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+class RtfFixtureTest : public testing::TestWithParam<std::string> {};
+
+TEST_P(RtfFixtureTest, LoadsToExpectedPlainText) {
+  const fs::path folder = fs::path(TARNWELL_RTF_FIXTURES) / GetParam();
+  const auto expected = Utf8ToCp1252(ReplaceAll(ReadFile(folder / "expected.txt"), "\n", "\r\n"));
+  ASSERT_TRUE(expected.has_value()) << "expected.txt is not UTF-8";
+  EXPECT_EQ(PlainText(LoadBookFile(folder / "input.rtf")), *expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, RtfFixtureTest, testing::ValuesIn(FixtureNames()),
+                         [](const auto& info) { return info.param; });
+
+}  // namespace
+}  // namespace tarnwell
