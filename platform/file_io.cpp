@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <string>
 
 namespace tarnwell {
@@ -87,6 +88,16 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std:
   }
   failure.opened = true;
   std::string bytes;
+  // A regular file's size is known up front: refuse an oversized one without
+  // reading it, and read the rest without reallocations.
+  struct stat info {};
+  if (::fstat(file.get(), &info) == 0 && S_ISREG(info.st_mode)) {
+    if (static_cast<std::uint64_t>(info.st_size) > maxBytes) {
+      failure.error = std::make_error_code(std::errc::file_too_large);
+      return std::nullopt;
+    }
+    bytes.reserve(static_cast<std::size_t>(info.st_size));
+  }
   char buffer[1 << 16];
   for (;;) {
     const ssize_t got = ::read(file.get(), buffer, sizeof buffer);

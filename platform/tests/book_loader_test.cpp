@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "file_io.h"
 #include "rich_text.h"
 
 namespace tarnwell {
@@ -53,9 +54,24 @@ TEST_F(BookLoaderTest, LoadsReadOnlyFile) {
   EXPECT_EQ(PlainText(LoadBookFile("book.rtf")), "Chapter\r\nOne");
 }
 
+// Far beyond any book: refused before it is read (a sparse file takes no disk).
+TEST_F(BookLoaderTest, HugeFileFailsToLoadStream) {
+  std::ofstream("huge.rtf");
+  fs::resize_file("huge.rtf", std::uintmax_t{1} << 30);
+  try {
+    LoadBookFile("huge.rtf");
+    FAIL() << "loaded a huge file";
+  } catch (const BookLoadError& error) {
+    EXPECT_STREQ(error.what(), "Failed to Load Stream");
+  }
+}
+
 // An endless source is cut off at the size limit instead of exhausting memory.
-TEST_F(BookLoaderTest, EndlessSourceFailsToLoadStream) {
-  EXPECT_THROW(LoadBookFile("/dev/zero"), BookLoadError);
+TEST(ReadWholeFile, StopsAnEndlessSourceAtTheLimit) {
+  ReadFailure failure;
+  EXPECT_EQ(ReadWholeFile("/dev/zero", 1 << 20, failure), std::nullopt);
+  EXPECT_TRUE(failure.opened);
+  EXPECT_EQ(failure.error, std::errc::file_too_large);
 }
 
 }  // namespace
