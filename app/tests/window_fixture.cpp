@@ -1,0 +1,111 @@
+#include "window_fixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMetaObject>
+#include <QTest>
+#include <fstream>
+#include <sstream>
+
+namespace tarnwell::testing {
+
+std::vector<int> SpeechLog::IndexesHolding(std::string_view words) const {
+  std::vector<int> found;
+  for (std::size_t i = 0; i < utterances.size(); ++i) {
+    if (utterances[i].find(words) != std::string::npos) found.push_back(static_cast<int>(i));
+  }
+  return found;
+}
+
+std::vector<std::string> SpeechLog::Sentences(const std::vector<std::string>& sentences) const {
+  std::vector<std::string> named;
+  for (const std::string& utterance : utterances) {
+    std::string name = "?";
+    for (const std::string& sentence : sentences) {
+      if (utterance.find(sentence) != std::string::npos) {
+        name = sentence;
+        break;
+      }
+    }
+    named.push_back(name);
+  }
+  return named;
+}
+
+std::uint32_t RecordingEngine::Speak(std::string_view markup, std::uint32_t flags) {
+  if (!log_->failure.empty()) throw SpeechError(log_->failure);
+  log_->utterances.emplace_back(markup);
+  log_->flags.push_back(flags);
+  const int number = static_cast<int>(log_->utterances.size());
+  if (log_->whileSpeaking) log_->whileSpeaking(number);
+  return static_cast<std::uint32_t>(number);
+}
+
+EngineConnector RecordingConnector(std::shared_ptr<SpeechLog> log) {
+  return [log] { return std::make_unique<RecordingEngine>(log); };
+}
+
+MessageBoxCatcher::MessageBoxCatcher() {
+  poll_.setInterval(5);
+  QObject::connect(&poll_, &QTimer::timeout, [this] { AnswerOpenBoxes(); });
+  poll_.start();
+}
+
+void MessageBoxCatcher::AnswerOpenBoxes() {
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    auto* box = qobject_cast<QMessageBox*>(widget);
+    if (box == nullptr || !box->isVisible()) continue;
+    boxes_.push_back({box->windowTitle(), box->text()});
+    box->done(QMessageBox::Ok);
+  }
+}
+
+QStringList MessageBoxCatcher::Texts() const {
+  QStringList texts;
+  for (const ShownBox& box : boxes_) texts.append(box.text);
+  return texts;
+}
+
+void Post(std::function<void()> action) {
+  QMetaObject::invokeMethod(qApp, std::move(action), Qt::QueuedConnection);
+}
+
+void PostClick(QWidget* widget) {
+  Post([widget] { QTest::mouseClick(widget, Qt::LeftButton); });
+}
+
+BookFolder::BookFolder() : previous_(QDir::currentPath()) {
+  QDir::setCurrent(folder_.path());
+}
+
+BookFolder::~BookFolder() {
+  QDir::setCurrent(previous_);
+}
+
+void BookFolder::WriteBook(std::string_view bytes) const {
+  std::ofstream out(Path(kBookFileName), std::ios::binary);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::filesystem::path BookFolder::Path(const char* name) const {
+  return std::filesystem::path(folder_.path().toStdString()) / name;
+}
+
+std::string BookFolder::SettingsText() const {
+  std::ifstream in(SettingsFile(), std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+ReaderFixture::ReaderFixture(std::string_view book, std::optional<std::filesystem::path> settings) {
+  folder.WriteBook(book);
+  window = std::make_unique<TfTarnwellMain>(RecordingConnector(log),
+                                            settings.value_or(folder.SettingsFile()));
+}
+
+int PositionOf(const TfTarnwellMain& window, const QString& text) {
+  return static_cast<int>(window.riched->PlainText().indexOf(text));
+}
+
+}  // namespace tarnwell::testing
