@@ -122,6 +122,7 @@ constexpr std::array kControlWords = std::to_array<RtfControlWord>({
     {"ulwave", kUnderline},
     {"ulnone", kUnderlineNone},
     {"fs", kFontSize},
+    {"v", kHidden},
     {"plain", kPlain},
 
     // Paragraph format.

@@ -18,6 +18,7 @@ enum class RtfAction {
   kUnderline,
   kUnderlineNone,
   kFontSize,
+  kHidden,            // \v: text that is not shown
   kPlain,             // default character format
   kParagraphDefault,  // default paragraph format
   kAlignment,         // `value` is a ParagraphAlignment

@@ -43,6 +43,7 @@ struct GroupState {
   ParagraphAlignment alignment = ParagraphAlignment::Left;
   std::int64_t unicodeFallbackCount = 1;  // \ucN
   bool skipping = false;                  // inside a destination without visible text
+  bool hidden = false;                    // \v
 };
 
 class RtfReader {
@@ -119,7 +120,10 @@ class RtfReader {
 
   void Emit(char byte) {
     afterHighSurrogate_ = false;
-    if (!State().skipping) builder_.AppendCharacter(byte, State().format);
+    // Line breaks come only from \par and \line, so an escaped CR or LF is
+    // dropped like a raw one; so is NUL.
+    if (byte == '\r' || byte == '\n' || byte == '\0') return;
+    if (!State().skipping && !State().hidden) builder_.AppendCharacter(byte, State().format);
   }
 
   void EmitCodePoint(std::int64_t codePoint) {
@@ -224,8 +228,12 @@ class RtfReader {
                 ? static_cast<int>(parameter)
                 : 0;
         break;
+      case RtfAction::kHidden:
+        state.hidden = on;
+        break;
       case RtfAction::kPlain:
         state.format = CharacterFormat{};
+        state.hidden = false;
         break;
       case RtfAction::kParagraphDefault:
         state.alignment = ParagraphAlignment::Left;

@@ -1,9 +1,10 @@
 // Any bytes must give a document or RichTextError, never a crash or a hang;
-// a document must keep the text limit, and the plain-text reading of the same
-// bytes must always succeed.
+// a document must keep the text limit and hold no stray line breaks, and the
+// plain-text reading of the same bytes must always succeed.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "rich_text.h"
@@ -13,8 +14,15 @@ namespace {
 // Small enough that the fuzzer reaches the limit often.
 constexpr std::size_t kFuzzTextLimit = 4096;
 
-void CheckWithinLimit(const tarnwell::RichDocument& document) {
+// Within the limit, and every line break is a paragraph's own "\r\n": runs
+// never carry CR or LF of their own.
+void CheckDocument(const tarnwell::RichDocument& document) {
   if (tarnwell::PlainText(document).size() > kFuzzTextLimit) std::abort();
+  for (const auto& paragraph : document.paragraphs) {
+    for (const auto& run : paragraph.runs) {
+      if (run.text.empty() || run.text.find_first_of("\r\n") != std::string::npos) std::abort();
+    }
+  }
 }
 
 }  // namespace
@@ -22,9 +30,9 @@ void CheckWithinLimit(const tarnwell::RichDocument& document) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   try {
-    CheckWithinLimit(tarnwell::ParseRichText(bytes, kFuzzTextLimit));
+    CheckDocument(tarnwell::ParseRichText(bytes, kFuzzTextLimit));
   } catch (const tarnwell::RichTextError&) {
   }
-  CheckWithinLimit(tarnwell::PlainTextDocument(bytes, kFuzzTextLimit));
+  CheckDocument(tarnwell::PlainTextDocument(bytes, kFuzzTextLimit));
   return 0;
 }

@@ -56,6 +56,8 @@ constexpr StructureCase kStructureCases[] = {
     {"FinalParagraphTakesLastAlignment", R"({\rtf1\qr a})", "R:[a]\n"},
     {"TabsInsideRuns", R"({\rtf1 a\tab b	c})", "L:[a\tb\tc]\n"},
     {"SkippedDestinationKeepsOuterFormat", R"({\rtf1\b{\*\x\i hidden}a})", "L:[<B>a]\n"},
+    {"HiddenTextIsNotShown", R"({\rtf1 a{\v hidden}b\v c\v0 d\v e\plain f})", "L:[abdf]\n"},
+    {"EscapedLineBreaksAndNulAreDropped", R"({\rtf1\uc0 a\'0d\'0a\'00\u13\u10 b})", "L:[ab]\n"},
     {"SoftBreaksOnlyEndTextParagraphs", R"({\rtf1 a\page b\par\page c\sect})",
      "L:[a]|\nL:[b]|\nL:[c]|\n"},
 };
