@@ -1,10 +1,12 @@
 #include "file_io.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdint>
 #include <string>
 
@@ -76,6 +78,24 @@ int CreateTemporaryFile(const std::filesystem::path& folder, const std::string& 
   }
 }
 
+// A writer killed between creating its temporary file and the rename leaves
+// the file behind; once its process is gone, the file can go too.
+void RemoveAbandonedTemporaryFiles(const std::filesystem::path& folder,
+                                   const std::string& baseName) {
+  const std::string prefix = "." + baseName + ".";
+  std::error_code error;
+  for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+       entry.increment(error)) {
+    const std::string name = entry->path().filename().string();
+    if (!name.starts_with(prefix) || !name.ends_with(".tmp")) continue;
+    const char* pidText = name.c_str() + prefix.size();
+    pid_t pid = 0;
+    const auto [next, status] = std::from_chars(pidText, name.c_str() + name.size(), pid);
+    if (status != std::errc{} || *next != '.' || pid <= 0 || pid == ::getpid()) continue;
+    if (::kill(pid, 0) != 0 && errno == ESRCH) ::unlink(entry->path().c_str());
+  }
+}
+
 }  // namespace
 
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::size_t maxBytes,
@@ -138,6 +158,7 @@ std::error_code ReplaceFileAtomically(const std::filesystem::path& path, std::st
   if (auto error = temporary.Close()) return fail(error);
   if (::rename(temporaryName.c_str(), target.c_str()) != 0) return fail(LastError());
   SyncFolder(folder);
+  RemoveAbandonedTemporaryFiles(folder, target.filename().string());
   return {};
 }
 

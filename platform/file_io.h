@@ -25,7 +25,8 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std:
 // a kill, a full disk), the file holds either its old or its new contents: the
 // bytes go to a temporary file in the same folder, are flushed to disk, and the
 // temporary file is renamed over the target. An existing file keeps its
-// permission bits. Returns the system's error, or an empty error_code.
+// permission bits; temporary files of killed writers are removed. Returns the
+// system's error, or an empty error_code.
 std::error_code ReplaceFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
 }  // namespace tarnwell

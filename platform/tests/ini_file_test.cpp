@@ -216,6 +216,9 @@ TEST_F(IniFileTest, WriterKilledMidWriteLeavesAWholeFile) {
     largestSeen = std::max(largestSeen, *cursor);
   }
   EXPECT_GT(largestSeen, 0) << "the writer never completed a write; the test proved nothing";
+  // The next write clears away what the killed writers left behind.
+  IniFile(path_).WriteInteger("Bookmarks", "Cursor", -1);
+  ExpectOnlyTheSettingsFile();
 }
 
 TEST(SettingsFilePath, IsTheExecutableWithIniExtension) {
