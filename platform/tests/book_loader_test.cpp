@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 
 #include "file_io.h"
@@ -52,6 +53,18 @@ TEST_F(BookLoaderTest, LoadsReadOnlyFile) {
   std::ofstream("book.rtf", std::ios::binary) << "{\\rtf1 Chapter\\par One}";
   fs::permissions("book.rtf", fs::perms::owner_read);
   EXPECT_EQ(PlainText(LoadBookFile("book.rtf")), "Chapter\r\nOne");
+}
+
+// Hostile bytes of book size and beyond: a document bounded by the text limit.
+TEST_F(BookLoaderTest, HundredMegabytesOfRandomBytesGiveBoundedDocument) {
+  std::mt19937_64 random(7);
+  std::string bytes = "{\\rtf1 ";
+  bytes.resize(100'000'000);
+  for (std::size_t i = 7; i < bytes.size(); ++i) bytes[i] = static_cast<char>(random());
+  std::ofstream("random.rtf", std::ios::binary) << bytes;
+  const std::size_t length = PlainText(LoadBookFile("random.rtf")).size();
+  EXPECT_LE(length, kDefaultTextLimit);
+  EXPECT_GE(length, kDefaultTextLimit - 1) << "a break that does not fit may leave one short";
 }
 
 // Far beyond any book: refused before it is read (a sparse file takes no disk).
