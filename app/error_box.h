@@ -13,8 +13,9 @@ namespace tarnwell {
 // character sorts after the full stop. Never fails.
 QString ErrorBoxText(std::string_view message);
 
-// Shows `message` (see ErrorBoxText) in a modal box owned by `owner`, with the
-// application's name as caption, the error icon and an OK button.
+// Shows `message` (see ErrorBoxText) in a modal box owned by `owner` while it
+// is shown, with the application's name as caption, the error icon and an OK
+// button.
 void ShowErrorBox(QWidget* owner, std::string_view message);
 
 // Runs `handler`; an error it raises ends it and is shown in the error box.

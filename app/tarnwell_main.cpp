@@ -190,17 +190,19 @@ void TfTarnwellMain::InitializeForm() {
 
 void TfTarnwellMain::RestoreWindowPosition() {
   const IniFile settings(settingsFile_);
-  const QPoint centred =
-      CentredOrigin(QGuiApplication::primaryScreen()->geometry().size(), frameGeometry().size());
+  const QPoint centred = CentredOrigin(QGuiApplication::primaryScreen()->geometry().size(), size());
   const int left = settings.ReadInteger("Metrics", "Left", centred.x());
   const int top = settings.ReadInteger("Metrics", "Top", centred.y());
   move(left, top);
 }
 
 void TfTarnwellMain::SaveWindowPosition() {
+  // pos(), not x() and y(): only pos() is the outer corner in every state of
+  // the native window.
+  const QPoint corner = pos();
   IniFile settings(settingsFile_);
-  settings.WriteInteger("Metrics", "Left", x());
-  settings.WriteInteger("Metrics", "Top", y());
+  settings.WriteInteger("Metrics", "Left", corner.x());
+  settings.WriteInteger("Metrics", "Top", corner.y());
 }
 
 void TfTarnwellMain::SpVoice1Bookmark() {}
