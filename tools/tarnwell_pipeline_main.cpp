@@ -12,6 +12,7 @@
 #include "pipeline_input.h"
 #include "pipeline_options.h"
 #include "pronunciation_table.h"
+#include "rich_text.h"
 #include "view_reading.h"
 
 namespace tarnwell {
@@ -34,8 +35,12 @@ std::string ReadInputBytes(const std::optional<std::string>& path) {
   return bytes;
 }
 
-// The view's plain text for the input, in code page 1252.
+// The view's plain text for the input, in code page 1252: an RTF file through
+// the reader's own book loader, anything else as UTF-8 lines.
 std::string LoadViewText(const PipelineOptions& options) {
+  if (options.input && options.input->ends_with(".rtf")) {
+    return PlainText(LoadBookFile(*options.input));
+  }
   const std::string bytes = ReadInputBytes(options.input);
   auto view = ViewTextFromUtf8Lines(bytes);
   if (!view) throw InputError{"input is not valid UTF-8"};
