@@ -1,0 +1,54 @@
+// The speech engine over eSpeak NG: maps the markup, synthesises in process
+// and hands the audio to a sink, returning once the sink has played it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "audio_sink.h"
+#include "speech_engine.h"
+
+namespace tarnwell {
+
+// eSpeak NG keeps its state in globals: one engine may exist per process at a
+// time, and it must be used from one thread. The library's data is loaded by
+// the first engine and stays loaded until the process ends.
+class EspeakEngine final : public SpeechEngine {
+ public:
+  // Loads eSpeak NG and its default voice; speech goes to `sink`. Throws
+  // SpeechError with eSpeak NG's description when its data cannot be loaded,
+  // and when another EspeakEngine exists.
+  explicit EspeakEngine(std::unique_ptr<AudioSink> sink);
+  ~EspeakEngine() override;
+
+  EspeakEngine(const EspeakEngine&) = delete;
+  EspeakEngine& operator=(const EspeakEngine&) = delete;
+
+  // Speaks one utterance: markup when `flags` has kSpeakIsXml, plain text
+  // otherwise. Blocks until the sink has played it. Returns the stream number
+  // (1, 2, ...). Throws SpeechError with the engine's or the sink's message.
+  std::uint32_t Speak(std::string_view markupCp1252, std::uint32_t flags) override;
+
+  // Samples per second of the synthesised audio.
+  int SampleRate() const { return sampleRate_; }
+
+  // When on, each Speak records the phonemes eSpeak NG chose (its ASCII
+  // phoneme names, words separated by blanks) for LastPhonemes.
+  void SetPhonemeTracing(bool enabled) { tracePhonemes_ = enabled; }
+  const std::string& LastPhonemes() const { return lastPhonemes_; }
+
+ private:
+  void SelectVoice(const std::string& voice);
+  void Synthesize(const std::string& ssml);
+
+  std::unique_ptr<AudioSink> sink_;
+  int sampleRate_ = 0;
+  std::string currentVoice_;
+  std::uint32_t streamNumber_ = 0;
+  bool tracePhonemes_ = false;
+  std::string lastPhonemes_;
+};
+
+}  // namespace tarnwell

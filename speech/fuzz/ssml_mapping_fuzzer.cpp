@@ -1,0 +1,71 @@
+// Feeds arbitrary bytes to the markup mapping and checks that what reaches
+// eSpeak NG can only be the markup we emit ourselves.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "ssml_mapping.h"
+
+namespace {
+
+// Advances past `tag` at `pos` when it is there.
+bool Consume(std::string_view text, std::size_t& pos, std::string_view tag) {
+  if (text.substr(pos, tag.size()) != tag) return false;
+  pos += tag.size();
+  return true;
+}
+
+bool ConsumeBreak(std::string_view text, std::size_t& pos) {
+  if (!Consume(text, pos, "<break time=\"")) return false;
+  const std::size_t digits = pos;
+  while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') ++pos;
+  return pos > digits && pos - digits <= 5 && Consume(text, pos, "ms\"/>");
+}
+
+bool ConsumePhonemes(std::string_view text, std::size_t& pos) {
+  if (!Consume(text, pos, "[[")) return false;
+  const std::size_t end = text.find("]]", pos);
+  if (end == std::string_view::npos) return false;
+  for (std::size_t i = pos; i < end; ++i) {
+    const char c = text[i];
+    if (c == '<' || c == '[' || c == ' ' || c == '&') return false;
+  }
+  pos = end + 2;
+  return true;
+}
+
+// Every "<" must open one of our tags, emphasis must nest, and "[[" must be
+// one of our phoneme blocks.
+bool OnlyOurMarkup(std::string_view ssml) {
+  int emphasisDepth = 0;
+  std::size_t pos = 0;
+  while (pos < ssml.size()) {
+    if (ssml[pos] == '<') {
+      if (Consume(ssml, pos, "<emphasis>")) {
+        ++emphasisDepth;
+      } else if (Consume(ssml, pos, "</emphasis>")) {
+        if (--emphasisDepth < 0) return false;
+      } else if (!ConsumeBreak(ssml, pos)) {
+        return false;
+      }
+    } else if (ssml.substr(pos, 2) == "[[") {
+      if (!ConsumePhonemes(ssml, pos)) return false;
+    } else if (ssml[pos] == '>' || ssml[pos] == '"' || ssml[pos] == '\0') {
+      return false;
+    } else {
+      ++pos;
+    }
+  }
+  return emphasisDepth == 0;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  const tarnwell::MappedUtterance mapped = tarnwell::MapMarkupToSsml(input);
+  if (!OnlyOurMarkup(mapped.ssml)) std::abort();
+  if (!OnlyOurMarkup(tarnwell::EscapeBookText(input))) std::abort();
+  return 0;
+}

@@ -1,0 +1,58 @@
+#include "pulse_audio_sink.h"
+
+#include <pulse/error.h>
+#include <pulse/simple.h>
+
+#include <string>
+
+#include "speech_engine.h"
+
+namespace tarnwell {
+
+struct PulseAudioSink::Stream {
+  pa_simple* connection = nullptr;
+  ~Stream() {
+    if (connection != nullptr) pa_simple_free(connection);
+  }
+};
+
+PulseAudioSink::PulseAudioSink() = default;
+PulseAudioSink::~PulseAudioSink() = default;
+
+void PulseAudioSink::Begin(int sampleRate) {
+  if (stream_ && sampleRate == sampleRate_) return;
+  stream_.reset();
+  const pa_sample_spec spec{PA_SAMPLE_S16LE, static_cast<std::uint32_t>(sampleRate), 1};
+  int error = 0;
+  // Without a server this returns at once with "Connection refused"; as root
+  // or without the server binary nothing is spawned.
+  pa_simple* connection = pa_simple_new(nullptr, "Tarnwell", PA_STREAM_PLAYBACK, nullptr,
+                                        "Reading aloud", &spec, nullptr, nullptr, &error);
+  if (connection == nullptr) Fail("Cannot initialize the audio device", error);
+  stream_ = std::make_unique<Stream>();
+  stream_->connection = connection;
+  sampleRate_ = sampleRate;
+}
+
+void PulseAudioSink::Write(std::span<const std::int16_t> samples) {
+  if (!stream_) throw SpeechError("Cannot play on the audio device (no stream is open)");
+  int error = 0;
+  if (pa_simple_write(stream_->connection, samples.data(), samples.size_bytes(), &error) < 0) {
+    Fail("Cannot play on the audio device", error);
+  }
+}
+
+void PulseAudioSink::Drain() {
+  if (!stream_) return;
+  int error = 0;
+  if (pa_simple_drain(stream_->connection, &error) < 0) {
+    Fail("Cannot play on the audio device", error);
+  }
+}
+
+void PulseAudioSink::Fail(const char* what, int error) {
+  stream_.reset();
+  throw SpeechError(std::string(what) + " (" + pa_strerror(error) + ")");
+}
+
+}  // namespace tarnwell

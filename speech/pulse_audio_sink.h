@@ -1,0 +1,38 @@
+// Plays speech on the sound device through the desktop's sound server
+// (PulseAudio, or PipeWire's PulseAudio service).
+#pragma once
+
+#include <memory>
+
+#include "audio_sink.h"
+
+namespace tarnwell {
+
+class PulseAudioSink final : public AudioSink {
+ public:
+  // Connects lazily, at the first utterance, so that a reader started before
+  // the sound server still speaks once it runs. Never fails.
+  PulseAudioSink();
+  ~PulseAudioSink() override;
+
+  PulseAudioSink(const PulseAudioSink&) = delete;
+  PulseAudioSink& operator=(const PulseAudioSink&) = delete;
+
+  // Opens the playback stream if needed. Throws SpeechError "Cannot initialize
+  // the audio device (<server's reason>)" when there is no server or device.
+  void Begin(int sampleRate) override;
+  // Blocks while the server's buffer is full. Throws SpeechError.
+  void Write(std::span<const std::int16_t> samples) override;
+  // Blocks until the server has played everything. Throws SpeechError.
+  void Drain() override;
+
+ private:
+  struct Stream;
+  // Drops the stream after a failure so the next utterance reconnects.
+  [[noreturn]] void Fail(const char* what, int error);
+
+  std::unique_ptr<Stream> stream_;
+  int sampleRate_ = 0;
+};
+
+}  // namespace tarnwell

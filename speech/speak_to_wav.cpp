@@ -1,0 +1,19 @@
+#include "speak_to_wav.h"
+
+#include <memory>
+
+#include "espeak_engine.h"
+#include "wav_file_sink.h"
+
+namespace tarnwell {
+
+void SpeakUtterancesToWav(const std::vector<std::string>& utterancesCp1252,
+                          const std::filesystem::path& wavPath) {
+  auto sink = std::make_unique<WavFileSink>(wavPath);
+  WavFileSink& file = *sink;  // the engine owns it; we still complete it
+  EspeakEngine engine(std::move(sink));
+  for (const std::string& utterance : utterancesCp1252) engine.Speak(utterance, kSpeakIsXml);
+  file.Close();
+}
+
+}  // namespace tarnwell

@@ -1,0 +1,33 @@
+// Maps the reader's utterance markup to what eSpeak NG obeys: SSML plus its
+// phoneme input. Pure functions; the engine does the speaking.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tarnwell {
+
+struct MappedUtterance {
+  // eSpeak NG voice requested by the voice element; empty keeps the engine's voice.
+  std::string voice;
+  // UTF-8 SSML for eSpeak NG, to be synthesised with SSML and phoneme input on.
+  std::string ssml;
+
+  friend bool operator==(const MappedUtterance&, const MappedUtterance&) = default;
+};
+
+// Turns book text (code page 1252) into UTF-8 that eSpeak NG reads as words
+// only: the XML specials are escaped, "[" can never open phoneme input, and
+// control bytes become blanks. Never fails.
+std::string EscapeBookText(std::string_view textCp1252);
+
+// Maps one utterance of markup to SSML. The voice element selects a voice
+// (spanning from its first opening tag to its last closing one; voice tags
+// between them are book text); silence becomes a break of the same number of
+// milliseconds; emph becomes emphasis; partofsp around a word of the homograph
+// lexicon becomes that reading's phonemes. An opening or closing tag without
+// its partner is dropped; everything that is not one of these elements is
+// book text and escaped. Never fails.
+MappedUtterance MapMarkupToSsml(std::string_view markupCp1252);
+
+}  // namespace tarnwell

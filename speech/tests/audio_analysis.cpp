@@ -1,0 +1,63 @@
+#include "audio_analysis.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace tarnwell::testing {
+namespace {
+
+constexpr int kQuietLevel = 327;  // 1 % of full scale
+constexpr double kWindowMs = 10;
+
+bool Loud(std::int16_t sample) {
+  return std::abs(static_cast<int>(sample)) > kQuietLevel;
+}
+
+}  // namespace
+
+std::vector<SilentSpan> InnerSilences(std::span<const std::int16_t> samples, int sampleRate,
+                                      double minimumMs) {
+  const auto window = static_cast<std::size_t>(sampleRate * kWindowMs / 1000);
+  std::vector<bool> quiet;
+  for (std::size_t begin = 0; begin + window <= samples.size(); begin += window) {
+    const auto slice = samples.subspan(begin, window);
+    quiet.push_back(std::none_of(slice.begin(), slice.end(), Loud));
+  }
+  std::vector<SilentSpan> spans;
+  const auto firstLoud = std::find(quiet.begin(), quiet.end(), false);
+  const auto lastLoud = std::find(quiet.rbegin(), quiet.rend(), false).base();
+  for (auto it = firstLoud; it < lastLoud;) {
+    const auto end = std::find(it, lastLoud, false);
+    const double length = static_cast<double>(end - it) * kWindowMs;
+    if (end > it && length >= minimumMs) {
+      spans.push_back({static_cast<double>(it - quiet.begin()) * kWindowMs, length});
+    }
+    it = std::find(end, lastLoud, true);
+  }
+  return spans;
+}
+
+double LongestInnerSilenceMs(std::span<const std::int16_t> samples, int sampleRate) {
+  double longest = 0;
+  for (const SilentSpan& span : InnerSilences(samples, sampleRate, 0)) {
+    longest = std::max(longest, span.lengthMs);
+  }
+  return longest;
+}
+
+double Rms(std::span<const std::int16_t> samples) {
+  if (samples.empty()) return 0;
+  double sum = 0;
+  for (const std::int16_t s : samples) sum += static_cast<double>(s) * s;
+  return std::sqrt(sum / static_cast<double>(samples.size()));
+}
+
+double SpokenLengthMs(std::span<const std::int16_t> samples, int sampleRate) {
+  const auto first = std::find_if(samples.begin(), samples.end(), Loud);
+  if (first == samples.end()) return 0;
+  const auto last = std::find_if(samples.rbegin(), samples.rend(), Loud).base();
+  return static_cast<double>(last - first) * 1000.0 / sampleRate;
+}
+
+}  // namespace tarnwell::testing

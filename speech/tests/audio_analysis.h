@@ -1,0 +1,30 @@
+// Measures synthesised speech so tests can assert on it with tolerances.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace tarnwell::testing {
+
+struct SilentSpan {
+  double startMs = 0;
+  double lengthMs = 0;
+};
+
+// Quiet stretches strictly inside the speech (the lead-in and the trailing
+// pause are left out), at least `minimumMs` long. A 10 ms window is quiet
+// when no sample in it exceeds 1 % of full scale.
+std::vector<SilentSpan> InnerSilences(std::span<const std::int16_t> samples, int sampleRate,
+                                      double minimumMs);
+
+// The longest inner silence in milliseconds, 0 when there is none.
+double LongestInnerSilenceMs(std::span<const std::int16_t> samples, int sampleRate);
+
+// Root mean square of the samples, 0 for none.
+double Rms(std::span<const std::int16_t> samples);
+
+// Milliseconds from the first to the last sample above the quiet threshold.
+double SpokenLengthMs(std::span<const std::int16_t> samples, int sampleRate);
+
+}  // namespace tarnwell::testing

@@ -1,0 +1,191 @@
+#include "espeak_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "audio_analysis.h"
+#include "memory_audio_sink.h"
+
+namespace tarnwell {
+namespace {
+
+using testing::InnerSilences;
+using testing::LongestInnerSilenceMs;
+using testing::Rms;
+using testing::SpokenLengthMs;
+
+std::string Wrapped(const std::string& sentence) {
+  return R"(<VOICE REQUIRED="Name=Microsoft Sam">)" + sentence + "</VOICE>";
+}
+
+// One engine per test, synthesising into memory.
+class EspeakEngineTest : public ::testing::Test {
+ protected:
+  EspeakEngineTest() {
+    auto sink = std::make_unique<MemoryAudioSink>();
+    sink_ = sink.get();
+    engine_ = std::make_unique<EspeakEngine>(std::move(sink));
+  }
+
+  // Speaks `markup` and returns a copy of its audio.
+  std::vector<std::int16_t> Synthesize(const std::string& markup) {
+    engine_->Speak(markup, kSpeakIsXml);
+    EXPECT_EQ(sink_->SampleRate(), engine_->SampleRate());
+    return sink_->Samples();
+  }
+
+  int Rate() const { return engine_->SampleRate(); }
+
+  MemoryAudioSink* sink_ = nullptr;
+  std::unique_ptr<EspeakEngine> engine_;
+};
+
+TEST_F(EspeakEngineTest, SilenceElementMakesHalfSecondPause) {
+  const auto plain = Synthesize(Wrapped("The boat drifted on toward the mill."));
+  const auto paused =
+      Synthesize(Wrapped(R"(The boat drifted on<silence msec="500"/>toward the mill.)"));
+
+  EXPECT_LT(LongestInnerSilenceMs(plain, Rate()), 300);
+  const auto pauses = InnerSilences(paused, Rate(), 300);
+  ASSERT_EQ(pauses.size(), 1u);
+  EXPECT_GE(pauses[0].lengthMs, 400);
+  EXPECT_LE(pauses[0].lengthMs, 650);
+}
+
+TEST_F(EspeakEngineTest, EmphasisedWordIsLongerOrLouder) {
+  const auto plain = Synthesize(Wrapped("mine"));
+  const auto emphasised = Synthesize(Wrapped("<emph>mine</emph>"));
+
+  const bool longer = SpokenLengthMs(emphasised, Rate()) > SpokenLengthMs(plain, Rate()) * 1.05;
+  const bool louder = Rms(emphasised) > Rms(plain) * 1.05;
+  EXPECT_TRUE(longer || louder) << "plain " << SpokenLengthMs(plain, Rate()) << " ms, rms "
+                                << Rms(plain) << "; emphasised "
+                                << SpokenLengthMs(emphasised, Rate()) << " ms, rms "
+                                << Rms(emphasised);
+}
+
+struct HintCase {
+  const char* name;
+  const char* sentence;  // with the hinted word in the middle
+  const char* nounPhoneme;
+  const char* verbPhoneme;
+};
+
+const HintCase kHintCases[] = {
+    {"Present", R"(she was <partofsp part="%s">present</partofsp> there)", "pr'Ez@nt", "prIz'Ent"},
+    {"Dove", R"(he <partofsp part="%s">dove</partofsp> in)", "d'Vv", "d'oUv"},
+    {"Winds", R"(the book <partofsp part="%s">winds</partofsp> on)", "w'Indz", "w'aIndz"},
+    {"Objects", R"(who <partofsp part="%s">objects</partofsp> now)", "'0bdZEkts", "@bdZ'Ekts"},
+};
+
+class PartOfSpeechTest : public EspeakEngineTest, public ::testing::WithParamInterface<HintCase> {
+ protected:
+  std::string PhonemesFor(const char* part) {
+    std::string sentence = GetParam().sentence;
+    sentence.replace(sentence.find("%s"), 2, part);
+    engine_->SetPhonemeTracing(true);
+    engine_->Speak(Wrapped(sentence), kSpeakIsXml);
+    return engine_->LastPhonemes();
+  }
+};
+
+TEST_P(PartOfSpeechTest, HintChoosesTheReadingsPhonemes) {
+  const std::string noun = PhonemesFor("noun");
+  const std::string verb = PhonemesFor("verb");
+  EXPECT_NE(noun, verb);
+  EXPECT_NE(noun.find(GetParam().nounPhoneme), std::string::npos) << noun;
+  EXPECT_NE(verb.find(GetParam().verbPhoneme), std::string::npos) << verb;
+}
+
+INSTANTIATE_TEST_SUITE_P(Words, PartOfSpeechTest, ::testing::ValuesIn(kHintCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct InjectionCase {
+  const char* name;
+  const char* sentence;
+  const char* keptWordPhonemes;  // a word after the injection, as eSpeak NG spells it
+};
+
+const InjectionCase kInjectionCases[] = {
+    {"Break", R"(take <break time="3000ms"/> the rope)", "r'oUp"},
+    {"Audio", R"(take <audio src="bell.wav"> the rope)", "r'oUp"},
+    {"Ampersand", "salt & rope", "r'oUp"},
+    {"StrayLessThan", "if a < b the rope", "r'oUp"},
+    {"PhonemeBrackets", "see [[h@l'oU]] the rope", "r'oUp"},
+    {"ClosingVoice", "he wrote </VOICE> the rope", "r'oUp"},
+};
+
+class InjectionTest : public EspeakEngineTest,
+                      public ::testing::WithParamInterface<InjectionCase> {};
+
+TEST_P(InjectionTest, BookMarkupIsNotObeyedAndKeepsFollowingWords) {
+  engine_->SetPhonemeTracing(true);
+  const auto samples = Synthesize(Wrapped(GetParam().sentence));
+  EXPECT_LT(LongestInnerSilenceMs(samples, Rate()), 400);
+  EXPECT_NE(engine_->LastPhonemes().find(GetParam().keptWordPhonemes), std::string::npos)
+      << engine_->LastPhonemes();
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, InjectionTest, ::testing::ValuesIn(kInjectionCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EspeakEngineTest, PhonemeBracketsInBookAreNotSpokenAsPhonemes) {
+  engine_->SetPhonemeTracing(true);
+  Synthesize(Wrapped("[[bAIk]]"));
+  EXPECT_EQ(engine_->LastPhonemes().find("bAIk"), std::string::npos) << engine_->LastPhonemes();
+}
+
+TEST_F(EspeakEngineTest, EmptyAndMarkupOnlyUtterancesSpeakWithoutError) {
+  for (const std::string& markup : {std::string(), Wrapped(""), Wrapped(R"(<silence msec="500"/>)"),
+                                    Wrapped("<emph></emph>")}) {
+    SCOPED_TRACE(markup);
+    EXPECT_NO_THROW(Synthesize(markup));
+    EXPECT_EQ(InnerSilences(sink_->Samples(), Rate(), 0).size(), 0u);
+  }
+}
+
+TEST_F(EspeakEngineTest, StreamNumbersCountUtterances) {
+  EXPECT_EQ(engine_->Speak(Wrapped("One."), kSpeakIsXml), 1u);
+  EXPECT_EQ(engine_->Speak(Wrapped("Two."), kSpeakIsXml), 2u);
+}
+
+TEST_F(EspeakEngineTest, WithoutXmlFlagMarkupIsReadAsText) {
+  const auto samples = [&] {
+    engine_->Speak(R"(wait <silence msec="2000"/> now)", 0);
+    return sink_->Samples();
+  }();
+  EXPECT_LT(LongestInnerSilenceMs(samples, Rate()), 400);
+}
+
+TEST_F(EspeakEngineTest, OnlyOneEngineAtATime) {
+  EXPECT_THROW(EspeakEngine(std::make_unique<MemoryAudioSink>()), SpeechError);
+}
+
+// A sink whose device went away in the middle of an utterance.
+class FailingSink final : public AudioSink {
+ public:
+  void Begin(int) override {}
+  void Write(std::span<const std::int16_t>) override {
+    throw SpeechError("Cannot play on the audio device (gone)");
+  }
+  void Drain() override { drained = true; }
+  bool drained = false;
+};
+
+TEST(EspeakEngineFailureTest, SinkFailureEndsTheUtteranceWithItsMessage) {
+  auto sink = std::make_unique<FailingSink>();
+  const FailingSink& failing = *sink;
+  EspeakEngine engine(std::move(sink));
+  try {
+    engine.Speak("<VOICE>Hello there.</VOICE>", kSpeakIsXml);
+    FAIL() << "Speak returned";
+  } catch (const SpeechError& error) {
+    EXPECT_STREQ(error.what(), "Cannot play on the audio device (gone)");
+  }
+  EXPECT_FALSE(failing.drained);
+}
+
+}  // namespace
+}  // namespace tarnwell

@@ -1,0 +1,52 @@
+#include "sp_voice.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace tarnwell {
+namespace {
+
+// Records what the voice forwards.
+class RecordingEngine final : public SpeechEngine {
+ public:
+  explicit RecordingEngine(std::vector<std::string>& log) : log_(log) {}
+  std::uint32_t Speak(std::string_view markup, std::uint32_t flags) override {
+    log_.push_back(std::to_string(flags) + ":" + std::string(markup));
+    if (markup == "fail") throw SpeechError("engine fault");
+    return static_cast<std::uint32_t>(log_.size() + 40);
+  }
+
+ private:
+  std::vector<std::string>& log_;
+};
+
+TEST(TSpVoiceTest, ForwardsEachUtteranceAndItsResult) {
+  std::vector<std::string> log;
+  TSpVoice voice(std::make_unique<RecordingEngine>(log));
+  EXPECT_EQ(voice.Speak("<VOICE>a</VOICE>", kSpeakIsXml), 41u);
+  EXPECT_THROW(voice.Speak("fail", kSpeakIsXml), SpeechError);
+  EXPECT_EQ(log, (std::vector<std::string>{"8:<VOICE>a</VOICE>", "8:fail"}));
+}
+
+TEST(TSpVoiceTest, RefusesToWorkWithoutAnEngine) {
+  EXPECT_THROW(TSpVoice(nullptr), SpeechError);
+}
+
+TEST(ConnectSpeechEngineTest, WithoutSoundServerConnectsButSpeakFailsClearly) {
+  ::setenv("PULSE_SERVER", "unix:/nonexistent/pulse/native", 1);
+  TSpVoice voice(ConnectSpeechEngine());
+  try {
+    voice.Speak(R"(<VOICE REQUIRED="Name=Microsoft Sam">Hello.</VOICE>)", kSpeakIsXml);
+    FAIL() << "spoke without a sound device";
+  } catch (const SpeechError& error) {
+    EXPECT_EQ(std::string(error.what()).rfind("Cannot initialize the audio device", 0), 0u)
+        << error.what();
+  }
+  ::unsetenv("PULSE_SERVER");
+}
+
+}  // namespace
+}  // namespace tarnwell

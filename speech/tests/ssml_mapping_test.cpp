@@ -1,0 +1,103 @@
+#include "ssml_mapping.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace tarnwell {
+namespace {
+
+// The zero-width space that keeps a book's "[" from opening phoneme input.
+const std::string kZw = "\xE2\x80\x8B";
+const std::string kSam = R"(<VOICE REQUIRED="Name=Microsoft Sam">)";
+
+struct MappingCase {
+  const char* name;
+  std::string markup;  // code page 1252
+  std::string voice;
+  std::string ssml;  // UTF-8
+};
+
+const MappingCase kMappingCases[] = {
+    // The reader's own elements.
+    {"PlainSentence", kSam + "The river rose.</VOICE>", "en-us", "The river rose."},
+    {"Silence", kSam + R"(Wait<silence msec="500"/>now.</VOICE>)", "en-us",
+     R"(Wait<break time="500ms"/>now.)"},
+    {"Emphasis", kSam + "It was <emph>mine</emph>.</VOICE>", "en-us",
+     "It was <emphasis>mine</emphasis>."},
+    {"NounHint", kSam + R"(she was <partofsp part="noun">present</partofsp></VOICE>)", "en-us",
+     "she was [[pr'Ez@nt]]"},
+    {"VerbHintKeepsBlanksAndCase",
+     kSam + R"(to <partofsp part="verb"> Estimate </partofsp>.</VOICE>)", "en-us",
+     "to  [['EstIm,eIt]] ."},
+    {"HintOnUnknownWordKeepsWord", kSam + R"(a <partofsp part="noun">river</partofsp></VOICE>)",
+     "en-us", "a river"},
+    {"HintWithUnknownPartKeepsWord", kSam + R"(<partofsp part="adverb">use</partofsp></VOICE>)",
+     "en-us", "use"},
+    {"HintAroundEmphasisKeepsEmphasis",
+     kSam + R"(<partofsp part="verb"><emph>use</emph></partofsp></VOICE>)", "en-us",
+     "<emphasis>use</emphasis>"},
+    {"OtherVoiceName", R"(<VOICE REQUIRED="Name=Microsoft Mary">Hi.</VOICE>)", "en-us+f3", "Hi."},
+    {"UnknownVoiceKeepsDefault", R"(<VOICE REQUIRED="Name=Nobody">Hi.</VOICE>)", "", "Hi."},
+    {"NoVoiceElement", "Hi.", "", "Hi."},
+    {"Empty", "", "", ""},
+    {"EmptyWrap", kSam + "</VOICE>", "en-us", ""},
+    {"MarkupOnly", kSam + R"(<silence msec="500"/><emph></emph></VOICE>)", "en-us",
+     R"(<break time="500ms"/><emphasis></emphasis>)"},
+
+    // Book text that looks like markup is text.
+    {"BreakInBook", kSam + R"(a <break time="3000ms"/> b</VOICE>)", "en-us",
+     "a &lt;break time=&quot;3000ms&quot;/&gt; b"},
+    {"AudioInBook", kSam + R"(<audio src="x.wav">c</audio> d</VOICE>)", "en-us",
+     "&lt;audio src=&quot;x.wav&quot;&gt;c&lt;/audio&gt; d"},
+    {"Ampersand", kSam + "salt & pepper &amp;</VOICE>", "en-us", "salt &amp; pepper &amp;amp;"},
+    {"StrayLessThan", kSam + "if a < b then</VOICE>", "en-us", "if a &lt; b then"},
+    {"DoubleBracket", kSam + "[[h@l'oU]] said</VOICE>", "en-us",
+     "[" + kZw + "[" + kZw + "h@l'oU]] said"},
+    {"BookBracketBeforeHint", kSam + R"([<partofsp part="noun">use</partofsp>]</VOICE>)", "en-us",
+     "[" + kZw + "[[j'u:s]]]"},
+    {"CloseVoiceInBook", kSam + "He wrote </VOICE> on the wall.</VOICE>", "en-us",
+     "He wrote  on the wall."},
+    {"OpenVoiceInBook", kSam + R"(a <VOICE REQUIRED="Name=Microsoft Mary">b</VOICE>)", "en-us",
+     "a b"},
+
+    // Malformed markup loses no words.
+    {"UnclosedEmphasis", kSam + "<emph>loud and on</VOICE>", "en-us", "loud and on"},
+    {"StrayClosingEmphasis", kSam + "quiet</emph> on</VOICE>", "en-us", "quiet on"},
+    {"NestedEmphasisPairsInnermostFirst", kSam + "<emph>a<emph>b</emph>c</emph></VOICE>", "en-us",
+     "a<emphasis>b</emphasis>c"},
+    {"EmphasisAcrossVoiceEndIsDropped", kSam + "<emph>a</VOICE>b</emph>", "en-us", "ab"},
+    {"UnclosedVoice", kSam + "to the end", "en-us", "to the end"},
+    {"BrokenTag", kSam + R"(a <silence msec="500" b</VOICE>)", "en-us",
+     "a &lt;silence msec=&quot;500&quot; b"},
+
+    // Code page 1252 becomes UTF-8; control bytes become blanks.
+    {"Cp1252", kSam + "caf\xE9 \x93quoted\x94 \x85</VOICE>", "en-us",
+     "caf\xC3\xA9 \xE2\x80\x9Cquoted\xE2\x80\x9D \xE2\x80\xA6"},
+    {"ControlBytes",
+     kSam +
+         std::string("a\x01"
+                     "b\0c\x81"
+                     "d",
+                     7) +
+         "</VOICE>",
+     "en-us", "a b c d"},
+};
+
+class MapMarkupToSsmlTest : public ::testing::TestWithParam<MappingCase> {};
+
+TEST_P(MapMarkupToSsmlTest, GivesExpectedSsml) {
+  const MappedUtterance mapped = MapMarkupToSsml(GetParam().markup);
+  EXPECT_EQ(mapped.voice, GetParam().voice);
+  EXPECT_EQ(mapped.ssml, GetParam().ssml);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MapMarkupToSsmlTest, ::testing::ValuesIn(kMappingCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(EscapeBookTextTest, KeepsLineBreaksAndEscapesEveryMarkupCharacter) {
+  EXPECT_EQ(EscapeBookText("a\r\n\tb \"<&>\""), "a\r\n\tb &quot;&lt;&amp;&gt;&quot;");
+}
+
+}  // namespace
+}  // namespace tarnwell
