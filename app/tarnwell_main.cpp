@@ -6,6 +6,7 @@
 #include <QStyle>
 #include <chrono>
 #include <random>
+#include <utility>
 
 #include "button_pictures.h"
 #include "error_box.h"
@@ -123,6 +124,28 @@ void TfTarnwellMain::BuildControls() {
   btnIncreaseFont->setIcon(MakeButtonPicture(ButtonPicture::LargerLetters));
   btnClose = AddButton("&Close", {608, 521, 159, 48});
   btnClose->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+
+  // The design's names, for accessibility tools and tests.
+  const std::pair<QObject*, const char*> names[] = {
+      {riched, "riched"},
+      {btnRead, "btnRead"},
+      {btnStop, "btnStop"},
+      {btnSetBookmark, "btnSetBookmark"},
+      {btnGoToBookmark, "btnGoToBookmark"},
+      {btnIncreaseFont, "btnIncreaseFont"},
+      {pnlSpeaking, "pnlSpeaking"},
+      {Label1, "Label1"},
+      {lblAmosPellingerLink, "lblAmosPellingerLink"},
+      {lblMillbrookHeronLink, "lblMillbrookHeronLink"},
+      {lblNellHarrow, "lblNellHarrow"},
+      {lblQuillReader, "lblQuillReader"},
+      {lbl4Novels, "lbl4Novels"},
+      {lblAllSoftware, "lblAllSoftware"},
+      {lblemail, "lblemail"},
+      {btnClose, "btnClose"},
+  };
+  for (const auto& [control, name] : names) control->setObjectName(QString::fromLatin1(name));
+  setObjectName(QStringLiteral("fTarnwellMain"));
 
   setTabOrder(btnRead, btnStop);
   setTabOrder(btnStop, btnSetBookmark);

@@ -1,0 +1,137 @@
+// Font Size + and the links panel, clicked for real.
+#include <QDesktopServices>
+#include <QTest>
+#include <QUrl>
+
+#include "link_addresses.h"
+#include "window_fixture.h"
+#include "window_layout.h"
+
+namespace tarnwell::testing {
+
+// Stands in for the desktop's handler of web and mail addresses.
+class UrlRecorder : public QObject {
+  Q_OBJECT
+
+ public:
+  QStringList opened;
+
+ public slots:
+  void open(const QUrl& url) { opened.append(url.toString()); }
+};
+
+class FontAndLinksTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    for (const char* scheme : {"http", "https", "mailto"}) {
+      QDesktopServices::setUrlHandler(scheme, &recorder_, "open");
+    }
+  }
+
+  void cleanupTestCase() {
+    for (const char* scheme : {"http", "https", "mailto"})
+      QDesktopServices::unsetUrlHandler(scheme);
+  }
+
+  void init() { recorder_.opened.clear(); }
+
+  void theLadder_data() {
+    QTest::addColumn<int>("points");
+    QTest::addColumn<int>("next");
+    const int rows[][2] = {{8, 16},  {15, 16}, {16, 24}, {23, 24}, {24, 36},
+                           {35, 36}, {36, 48}, {48, 48}, {72, 48}};
+    for (const auto& row : rows) {
+      QTest::addRow("%d points", row[0]) << row[0] << row[1];
+    }
+  }
+
+  void theLadder() {
+    QFETCH(int, points);
+    QFETCH(int, next);
+    QCOMPARE(NextFontSize(points), next);
+  }
+
+  void fourClicksReach48PointsAndDisableTheButton() {
+    ReaderFixture reader("Some text to enlarge.\r\n");
+    TfTarnwellMain& window = *reader.window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.riched->SetSelection(5, 4);
+    const QTextCharFormat before = window.riched->textCursor().charFormat();
+    for (int expected : {16, 24, 36, 48}) {
+      QVERIFY(window.btnIncreaseFont->isEnabled());
+      // An earlier cursor is not brought back: the click ends on the default one.
+      QGuiApplication::setOverrideCursor(Qt::CrossCursor);
+      QTest::mouseClick(window.btnIncreaseFont, Qt::LeftButton);
+      QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+      QCOMPARE(window.riched->FontPointSize(), expected);
+      QCOMPARE(window.riched->FontFace(), QString("Georgia"));
+    }
+    QVERIFY(!window.btnIncreaseFont->isEnabled());
+    // The whole text takes the size; the caret and selection stay.
+    QTextCursor start(window.riched->document());
+    start.movePosition(QTextCursor::NextCharacter);
+    QCOMPARE(start.charFormat().fontPointSize(), 48.0);
+    QCOMPARE(window.riched->SelStart(), 5);
+    QCOMPARE(window.riched->SelLength(), 4);
+    QCOMPARE(before.fontWeight(), window.riched->textCursor().charFormat().fontWeight());
+  }
+
+  void eachLinkOpensItsAddress_data() {
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("address");
+    QTest::newRow("author") << "lblAmosPellingerLink"
+                            << "Amos Pellinger" << AuthorLinkAddress;
+    // These two share one address.
+    QTest::newRow("Millbrook Heron") << "lblMillbrookHeronLink"
+                                     << "\"Millbrook Heron\" Lectorin" << SharedTitleLinkAddress;
+    QTest::newRow("Nell Harrow") << "lblNellHarrow"
+                                 << "\"Nell Harrow\" Lectorin" << SharedTitleLinkAddress;
+    QTest::newRow("Quill Banbury") << "lblQuillReader"
+                                   << "\"Quill Banbury\" Lectorin" << QuillReaderLinkAddress;
+    QTest::newRow("novels") << "lbl4Novels"
+                            << "Download my novels" << NovelsLinkAddress;
+    QTest::newRow("software") << "lblAllSoftware"
+                              << "Check out my other software" << SoftwareLinkAddress;
+    QTest::newRow("e-mail") << "lblemail"
+                            << "Send me e-mail" << EmailLinkAddress;
+  }
+
+  void eachLinkOpensItsAddress() {
+    QFETCH(QString, label);
+    QFETCH(QString, caption);
+    QFETCH(QString, address);
+    ReaderFixture reader("Text.\r\n");
+    reader.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(reader.window.get()));
+    auto* link = reader.window->pnlSpeaking->findChild<QLabel*>(label);
+    QVERIFY(link != nullptr);
+    QCOMPARE(link->text(), caption);
+    QTest::mouseClick(link, Qt::LeftButton);
+    QCOMPARE(recorder_.opened, QStringList{address});
+    const QUrl url(address);
+    QVERIFY(url.isValid() && !url.isRelative());
+    QCOMPARE(url.scheme() == "mailto", label == "lblemail");
+  }
+
+  void theHeadingAndThePanelOpenNothing() {
+    ReaderFixture reader("Text.\r\n");
+    reader.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(reader.window.get()));
+    QTest::mouseClick(reader.window->Label1, Qt::LeftButton);
+    QTest::mouseClick(reader.window->pnlSpeaking, Qt::LeftButton, {}, QPoint(150, 160));
+    QVERIFY(recorder_.opened.isEmpty());
+    QVERIFY(reader.boxes.boxes().empty());
+  }
+
+ private:
+  UrlRecorder recorder_;
+};
+
+}  // namespace tarnwell::testing
+
+QTEST_MAIN(tarnwell::testing::FontAndLinksTest)
+#include "font_and_links_test.moc"

@@ -1,0 +1,150 @@
+// The text view on its own: positions that count a line break as two
+// characters, search, display lines and scrolling, the text limit and the font.
+#include "rich_text_view.h"
+
+#include <QTest>
+
+namespace tarnwell::testing {
+namespace {
+
+RichDocument Paragraphs(std::initializer_list<const char*> texts, bool lastEndsWithBreak = true) {
+  RichDocument document;
+  for (const char* text : texts) {
+    RichParagraph paragraph;
+    paragraph.runs.push_back(TextRun{text, false, false, false, 0});
+    document.paragraphs.push_back(paragraph);
+  }
+  document.paragraphs.back().endsWithLineBreak = lastEndsWithBreak;
+  return document;
+}
+
+}  // namespace
+
+class RichTextViewTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    view_ = std::make_unique<RichTextView>();
+    view_->resize(300, 200);
+    view_->SetTextLimit(0xFFFFF);
+  }
+
+  void thePlainTextSpellsEveryBreakAsTwoCharacters() {
+    view_->LoadDocument(Paragraphs({"ab", "", "c\x85\xe9"}));
+    QCOMPARE(view_->PlainText(), QString::fromUtf8("ab\r\n\r\nc…é\r\n"));
+    QCOMPARE(view_->TextLength(), 11);
+  }
+
+  void selectionsUseThoseCharacters_data() {
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("selStart");
+    QTest::addColumn<int>("selLength");
+    QTest::addColumn<QString>("selected");
+    // Text: "ab\r\n\r\ncd\r\n" (positions 0..9, length 10).
+    QTest::newRow("first paragraph with its break") << 0 << 4 << 0 << 4 << "ab\r\n";
+    QTest::newRow("from inside to the next line feed") << 1 << 3 << 1 << 3 << "b\r\n";
+    QTest::newRow("the blank line") << 4 << 2 << 4 << 2 << "\r\n";
+    QTest::newRow("after two breaks") << 6 << 2 << 6 << 2 << "cd";
+    QTest::newRow("a caret") << 7 << 0 << 7 << 0 << "";
+    // Between a break's two characters is taken as the break's start.
+    QTest::newRow("inside a break") << 3 << 0 << 2 << 0 << "";
+    QTest::newRow("past the end") << 50 << 3 << 10 << 0 << "";
+    QTest::newRow("before the start") << -5 << 0 << 0 << 0 << "";
+  }
+
+  void selectionsUseThoseCharacters() {
+    QFETCH(int, start);
+    QFETCH(int, length);
+    QFETCH(int, selStart);
+    QFETCH(int, selLength);
+    QFETCH(QString, selected);
+    view_->LoadDocument(Paragraphs({"ab", "", "cd"}));
+    view_->SetSelection(start, length);
+    QCOMPARE(view_->SelStart(), selStart);
+    QCOMPARE(view_->SelLength(), selLength);
+    QCOMPARE(view_->SelectedText(), selected);
+  }
+
+  void findTextSearchesARangeIgnoringCase_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<int>("found");
+    // Text: "ab\r\n\r\ncD\r\n".
+    QTest::newRow("first line feed") << "\n" << 0 << 10 << 3;
+    QTest::newRow("next line feed") << "\n" << 4 << 10 << 5;
+    QTest::newRow("any case") << "Cd" << 0 << 10 << 6;
+    QTest::newRow("must end inside the range") << "cd" << 0 << 7 << -1;
+    QTest::newRow("absent") << "x" << 0 << 10 << -1;
+    QTest::newRow("from the end") << "\n" << 10 << 10 << -1;
+    QTest::newRow("from past the end") << "\n" << 12 << 20 << -1;
+  }
+
+  void findTextSearchesARangeIgnoringCase() {
+    QFETCH(QString, text);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(int, found);
+    view_->LoadDocument(Paragraphs({"ab", "", "cD"}));
+    QCOMPARE(view_->FindText(text, from, to), found);
+  }
+
+  void theTextLimitCutsALoad() {
+    view_->SetTextLimit(7);
+    view_->LoadDocument(Paragraphs({"abc", "defgh", "ij"}));
+    QCOMPARE(view_->PlainText(), QString("abc\r\nde"));
+  }
+
+  void scrollingCountsDisplayLines() {
+    std::string longParagraph;
+    for (int word = 0; word < 400; ++word) longParagraph += "word ";
+    RichDocument document = Paragraphs({"one", "two"});
+    document.paragraphs.push_back(Paragraphs({longParagraph.c_str()}).paragraphs.front());
+    for (int line = 0; line < 60; ++line) document.paragraphs.push_back(document.paragraphs[0]);
+    view_->LoadDocument(document);
+    view_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(view_.get()));
+
+    QCOMPARE(view_->FirstVisibleLine(), 0);
+    view_->ScrollLines(7);
+    QCOMPARE(view_->FirstVisibleLine(), 7);
+    view_->ScrollLines(-3);
+    QCOMPARE(view_->FirstVisibleLine(), 4);
+    view_->ScrollLines(-100);
+    QCOMPARE(view_->FirstVisibleLine(), 0);
+    // The long paragraph wraps: far more display lines than paragraphs, and
+    // a scroll past the end stops at the last page.
+    view_->ScrollLines(1000000);
+    const int last = view_->FirstVisibleLine();
+    QVERIFY2(last > 63, qPrintable(QString::number(last)));
+    view_->ScrollLines(1);
+    QCOMPARE(view_->FirstVisibleLine(), last);
+
+    view_->SetSelection(0, 0);
+    view_->ScrollCaret();
+    QCOMPARE(view_->FirstVisibleLine(), 0);
+  }
+
+  void theFontAppliesToTheWholeTextKeepingItsStyle() {
+    RichDocument document = Paragraphs({"plain"});
+    document.paragraphs.front().runs.push_back(TextRun{" bold", true, false, false, 20});
+    view_->LoadDocument(document);
+    view_->SetTextFont("Georgia", 24);
+    QCOMPARE(view_->FontFace(), QString("Georgia"));
+    QCOMPARE(view_->FontPointSize(), 24);
+    QTextCursor cursor(view_->document());
+    cursor.setPosition(8);
+    QCOMPARE(cursor.charFormat().fontPointSize(), 24.0);
+    QCOMPARE(cursor.charFormat().fontWeight(), int(QFont::Bold));
+  }
+
+ private:
+  std::unique_ptr<RichTextView> view_;
+};
+
+}  // namespace tarnwell::testing
+
+QTEST_MAIN(tarnwell::testing::RichTextViewTest)
+#include "rich_text_view_test.moc"
