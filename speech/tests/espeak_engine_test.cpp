@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "audio_analysis.h"
@@ -73,6 +74,10 @@ struct HintCase {
   const char* verbPhoneme;
 };
 
+void PrintTo(const HintCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 const HintCase kHintCases[] = {
     {"Present", R"(she was <partofsp part="%s">present</partofsp> there)", "pr'Ez@nt", "prIz'Ent"},
     {"Dove", R"(he <partofsp part="%s">dove</partofsp> in)", "d'Vv", "d'oUv"},
@@ -108,6 +113,10 @@ struct InjectionCase {
   const char* keptWordPhonemes;  // a word after the injection, as eSpeak NG spells it
 };
 
+void PrintTo(const InjectionCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 const InjectionCase kInjectionCases[] = {
     {"Break", R"(take <break time="3000ms"/> the rope)", "r'oUp"},
     {"Audio", R"(take <audio src="bell.wav"> the rope)", "r'oUp"},
@@ -133,8 +142,9 @@ INSTANTIATE_TEST_SUITE_P(Texts, InjectionTest, ::testing::ValuesIn(kInjectionCas
 
 TEST_F(EspeakEngineTest, PhonemeBracketsInBookAreNotSpokenAsPhonemes) {
   engine_->SetPhonemeTracing(true);
-  Synthesize(Wrapped("[[bAIk]]"));
-  EXPECT_EQ(engine_->LastPhonemes().find("bAIk"), std::string::npos) << engine_->LastPhonemes();
+  Synthesize(Wrapped("[[m'u:n]] rose"));
+  // Obeyed, the brackets would make the engine say "moon".
+  EXPECT_EQ(engine_->LastPhonemes().find("m'u:n"), std::string::npos) << engine_->LastPhonemes();
 }
 
 TEST_F(EspeakEngineTest, EmptyAndMarkupOnlyUtterancesSpeakWithoutError) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,10 @@ struct TokenCase {
   std::string markup;
   std::vector<MarkupToken> expected;
 };
+
+void PrintTo(const TokenCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 const TokenCase kTokenCases[] = {
     {"WrappedSentence",

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace tarnwell {
@@ -17,6 +18,10 @@ struct MappingCase {
   std::string voice;
   std::string ssml;  // UTF-8
 };
+
+void PrintTo(const MappingCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 const MappingCase kMappingCases[] = {
     // The reader's own elements.
@@ -58,6 +63,8 @@ const MappingCase kMappingCases[] = {
      "[" + kZw + "[[j'u:s]]]"},
     {"CloseVoiceInBook", kSam + "He wrote </VOICE> on the wall.</VOICE>", "en-us",
      "He wrote  on the wall."},
+    {"CloseVoiceInBookKeepsEmphasisAroundIt", kSam + "<emph>a </VOICE> b</emph></VOICE>", "en-us",
+     "<emphasis>a  b</emphasis>"},
     {"OpenVoiceInBook", kSam + R"(a <VOICE REQUIRED="Name=Microsoft Mary">b</VOICE>)", "en-us",
      "a b"},
 
