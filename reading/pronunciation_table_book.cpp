@@ -58,7 +58,7 @@ constexpr BookRow kBookRows[] = {
     Book(64, "ridin' ", "ride in "),
 
     // XXXII, "You always need SOMETHING, Jasper Tarnwell."
-    Book(68, " SOMETHING,", " <emph>something</emph>,"),
+    Book(68, "need SOMETHING,", "need <emph>something</emph>,"),
 
     // IV, "they're ch-ch-chained up", "Ch-ch-chained, ain't they?": the voice spelled
     // "C H". Runs after "watch-dogs", which also holds "ch-".
@@ -102,7 +102,7 @@ constexpr BookRow kBookRows[] = {
     Book(117, " NOW.", " <emph>now</emph>."),
 
     // XXXV, "the lonesomest place I ever did see": "lone so mist".
-    Book(120, "lonesomest", "lone sum ist"),
+    Book(120, "the lonesomest", "the lone sum ist"),
     // XLII, "at about suppertime": "suh-PER-time".
     Book(120, "about suppertime", "about supper time"),
 
@@ -168,6 +168,9 @@ constexpr BookRow kBookRows[] = {
 
     // XXXIII, "Captain Loomis": "Loomiz".
     Book(347, "Loomis", "Loomus"),
+
+    // XVIII, the velvet gent who "bows like a dancing master": "bose".
+    Book(370, "and bows like", "and boughs like"),
 
     // XV and XVI, "Lute Harrow": before the listed "arrow" row turns it into "hair oh".
     Book(383, "Harrow", "Harroe"),

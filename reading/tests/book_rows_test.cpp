@@ -196,7 +196,15 @@ TEST_F(BookRowsOnTheBook, EveryBookRowIsNeededByTheText) {
   }
 }
 
-TEST_F(BookRowsOnTheBook, ThePlaceholderRowsAreKept) {
+TEST(BookRows, AreWrittenInTheSlotOrderOfTheListing) {
+  const auto rows = BookRows();
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    EXPECT_LE(rows[i - 1].slot, rows[i].slot)
+        << "row " << i << " guarded by \"" << rows[i].rule.guards[0] << '"';
+  }
+}
+
+TEST(BookRows, ThePlaceholderRowsAreKept) {
   for (const PlaceholderRow& placeholder : kPlaceholderRows) {
     EXPECT_TRUE(std::any_of(BookRows().begin(), BookRows().end(), [&](const BookRow& row) {
       return row.slot == placeholder.slot && row.rule.guards[0] == placeholder.guard;
