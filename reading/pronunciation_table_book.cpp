@@ -171,9 +171,14 @@ constexpr BookRow kBookRows[] = {
 
     // XVIII, the velvet gent who "bows like a dancing master": "bose".
     Book(370, "and bows like", "and boughs like"),
+    // XXVII, the old ferryman's "You blessed, brave young fool!": the adjective, "bless-id".
+    Book(370, "You blessed, ", "You blessid, "),
 
     // XV and XVI, "Lute Harrow": before the listed "arrow" row turns it into "hair oh".
     Book(383, "Harrow", "Harroe"),
+
+    // XL, "from that cursed beach": the adjective, "curse-id".
+    Book(388, "that cursed beach", "that cursid beach"),
 
     // "tall and narrow" (II and on), XX "startled sparrows": kept out of reach of the
     // same "arrow" row.
