@@ -13,6 +13,7 @@
 #include "pipeline_options.h"
 #include "pronunciation_table.h"
 #include "rich_text.h"
+#include "speak_to_wav.h"
 #include "view_reading.h"
 
 namespace tarnwell {
@@ -58,10 +59,6 @@ void TraceUtterance(const Utterance& utterance, const PronunciationTable& table)
 }
 
 int Run(const PipelineOptions& options) {
-  if (options.wavPath) {
-    std::cerr << "tarnwell-pipeline: --wav is not available in this build\n";
-    return 2;
-  }
   const std::string view = LoadViewText(options);
   if (options.plain) {
     std::cout << Cp1252ToUtf8(view);
@@ -69,13 +66,17 @@ int Run(const PipelineOptions& options) {
   }
   const PronunciationTable& table =
       options.listedOnly ? ListedPronunciationTable() : FullPronunciationTable();
+  std::vector<std::string> spoken;
   ReadViewText(view, table, [&](const Utterance& utterance) {
     std::cout << Cp1252ToUtf8(utterance.markup) << '\n';
     if (options.trace) {
       std::cout.flush();
       TraceUtterance(utterance, table);
     }
+    if (options.wavPath) spoken.push_back(utterance.markup);
   });
+  std::cout.flush();
+  if (options.wavPath) SpeakUtterancesToWav(spoken, *options.wavPath);
   return 0;
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "pipeline_input.h"
@@ -88,6 +89,49 @@ TEST(TarnwellPipeline, BadInputGetsAMessageAndAFailingStatus) {
   const auto missing = RunPipeline("/no/such/file.txt", std::nullopt);
   EXPECT_NE(missing.status, 0);
   EXPECT_NE(missing.out.find("cannot open /no/such/file.txt"), std::string::npos) << missing.out;
+}
+
+// Length in seconds of a 16-bit mono PCM WAV file, from its header and size.
+double WavSeconds(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (bytes.size() < 44 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0) {
+    return -1;
+  }
+  const auto byteAt = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+  const double rate = byteAt(24) | byteAt(25) << 8 | byteAt(26) << 16 | byteAt(27) << 24;
+  return static_cast<double>(bytes.size() - 44) / (2 * rate);
+}
+
+TEST(TarnwellPipeline, WavSpeaksADoubleDashAsAHalfSecondPause) {
+  const std::string plainWav = testing::TempDir() + "plain.wav";
+  const std::string pausedWav = testing::TempDir() + "paused.wav";
+  ASSERT_EQ(RunPipeline("--wav '" + plainWav + "'", "Wait now we go.\n").status, 0);
+  ASSERT_EQ(RunPipeline("--wav '" + pausedWav + "'", "Wait--now we go.\n").status, 0);
+  const double plain = WavSeconds(plainWav);
+  const double paused = WavSeconds(pausedWav);
+  ASSERT_GT(plain, 0.5) << "no speech in " << plainWav;
+  EXPECT_GT(paused - plain, 0.35);
+  EXPECT_LT(paused - plain, 0.75);
+}
+
+TEST(TarnwellPipeline, WavToAnUnwritablePathFailsClearly) {
+  const auto result = RunPipeline("--wav /no/such/folder/out.wav", "Hello.\n");
+  EXPECT_NE(result.status, 0);
+  EXPECT_NE(result.out.find("tarnwell-pipeline: "), std::string::npos) << result.out;
+}
+
+TEST(TarnwellPipeline, ReadsAnRtfBookThroughTheBookLoader) {
+  const std::string rtfPath = testing::TempDir() + "small book.rtf";
+  std::ofstream(rtfPath, std::ios::binary)
+      << "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 Georgia;}}\\pard\\qc\\b CHAPTER II\\b0\\par\n"
+         "Wait\\'85 it is Mr. Lee.\\par\n}";
+  const auto result = RunPipeline("--listed-only '" + rtfPath + "'", std::nullopt);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out,
+            "<VOICE REQUIRED=\"Name=Microsoft Sam\">Chapter Two</VOICE>\n"
+            "<VOICE REQUIRED=\"Name=Microsoft Sam\">Wait<silence msec=\"500\"/> it is Mister "
+            "Lee.</VOICE>\n");
 }
 
 }  // namespace
