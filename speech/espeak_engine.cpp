@@ -42,6 +42,16 @@ void ThrowIfFailed(espeak_ng_STATUS status) {
   throw SpeechError(text.data());
 }
 
+// eSpeak NG's SSML and phoneme modes delay the first sample by a tenth of a
+// millisecond or more; most sentences need neither. After mapping, book text
+// never holds "<", "&" or "[[", so these modes only switch on for our markup.
+unsigned int SynthesisFlags(const std::string& ssml) {
+  unsigned int flags = espeakCHARS_UTF8 | espeakENDPAUSE;
+  if (ssml.find_first_of("<&") != std::string::npos) flags |= espeakSSML;
+  if (ssml.find("[[") != std::string::npos) flags |= espeakPHONEMES;
+  return flags;
+}
+
 // Loads eSpeak NG's data once per process. The library is never terminated:
 // eSpeak NG 1.51 deadlocks in espeak_ng_Terminate once it has been initialised
 // a second time, so an engine created after another reuses the loaded data.
@@ -150,8 +160,7 @@ void EspeakEngine::Synthesize(const std::string& ssml) {
   g_activeRun = &run;
   espeak_SetSynthCallback(&OnSynthesis);
   const espeak_ng_STATUS status = espeak_ng_Synthesize(
-      ssml.c_str(), ssml.size() + 1, 0, POS_CHARACTER, 0,
-      espeakCHARS_UTF8 | espeakSSML | espeakPHONEMES | espeakENDPAUSE, nullptr, nullptr);
+      ssml.c_str(), ssml.size() + 1, 0, POS_CHARACTER, 0, SynthesisFlags(ssml), nullptr, nullptr);
   g_activeRun = nullptr;
   lastPhonemes_ = trace.Take();
   if (run.failure) std::rethrow_exception(run.failure);

@@ -102,9 +102,6 @@ std::string EscapeBookText(std::string_view textCp1252) {
       case '&':
         out += "&amp;";
         break;
-      case '"':
-        out += "&quot;";
-        break;
       case '[':
         // "[[" switches eSpeak NG to phoneme input, even when written as
         // character references; a zero-width space after each bracket stops it.

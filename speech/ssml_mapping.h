@@ -17,8 +17,9 @@ struct MappedUtterance {
 };
 
 // Turns book text (code page 1252) into UTF-8 that eSpeak NG reads as words
-// only: the XML specials are escaped, "[" can never open phoneme input, and
-// control bytes become blanks. Never fails.
+// only: "<", ">" and "&" are escaped, "[" can never open phoneme input, and
+// control bytes become blanks. Quotes stay: they are plain text in SSML
+// content. Never fails.
 std::string EscapeBookText(std::string_view textCp1252);
 
 // Maps one utterance of markup to SSML. The voice element selects a voice

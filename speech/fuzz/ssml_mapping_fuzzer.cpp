@@ -51,7 +51,7 @@ bool OnlyOurMarkup(std::string_view ssml) {
       }
     } else if (ssml.substr(pos, 2) == "[[") {
       if (!ConsumePhonemes(ssml, pos)) return false;
-    } else if (ssml[pos] == '>' || ssml[pos] == '"' || ssml[pos] == '\0') {
+    } else if (ssml[pos] == '>' || ssml[pos] == '\0') {
       return false;
     } else {
       ++pos;

@@ -52,9 +52,9 @@ const MappingCase kMappingCases[] = {
 
     // Book text that looks like markup is text.
     {"BreakInBook", kSam + R"(a <break time="3000ms"/> b</VOICE>)", "en-us",
-     "a &lt;break time=&quot;3000ms&quot;/&gt; b"},
+     R"(a &lt;break time="3000ms"/&gt; b)"},
     {"AudioInBook", kSam + R"(<audio src="x.wav">c</audio> d</VOICE>)", "en-us",
-     "&lt;audio src=&quot;x.wav&quot;&gt;c&lt;/audio&gt; d"},
+     R"(&lt;audio src="x.wav"&gt;c&lt;/audio&gt; d)"},
     {"Ampersand", kSam + "salt & pepper &amp;</VOICE>", "en-us", "salt &amp; pepper &amp;amp;"},
     {"StrayLessThan", kSam + "if a < b then</VOICE>", "en-us", "if a &lt; b then"},
     {"DoubleBracket", kSam + "[[h@l'oU]] said</VOICE>", "en-us",
@@ -76,7 +76,7 @@ const MappingCase kMappingCases[] = {
     {"EmphasisAcrossVoiceEndIsDropped", kSam + "<emph>a</VOICE>b</emph>", "en-us", "ab"},
     {"UnclosedVoice", kSam + "to the end", "en-us", "to the end"},
     {"BrokenTag", kSam + R"(a <silence msec="500" b</VOICE>)", "en-us",
-     "a &lt;silence msec=&quot;500&quot; b"},
+     R"(a &lt;silence msec="500" b)"},
 
     // Code page 1252 becomes UTF-8; control bytes become blanks.
     {"Cp1252", kSam + "caf\xE9 \x93quoted\x94 \x85</VOICE>", "en-us",
@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, MapMarkupToSsmlTest, ::testing::ValuesIn(kMappin
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EscapeBookTextTest, KeepsLineBreaksAndEscapesEveryMarkupCharacter) {
-  EXPECT_EQ(EscapeBookText("a\r\n\tb \"<&>\""), "a\r\n\tb &quot;&lt;&amp;&gt;&quot;");
+  EXPECT_EQ(EscapeBookText("a\r\n\tb \"<&>\""), "a\r\n\tb \"&lt;&amp;&gt;\"");
 }
 
 }  // namespace

@@ -1,0 +1,259 @@
+// Speaking through the markup mapping and the engine, against calling eSpeak NG
+// directly on the same words; and the text pipeline's share of the time.
+//
+//   build-speech/speech/bench/speech_benchmark
+//
+// Counters: first_sample_ms (time to the first audio sample of an utterance,
+// averaged), rtf (synthesis time / audio length), pipeline_fraction (text
+// pipeline time / synthesis time of the same utterances).
+#include <benchmark/benchmark.h>
+#include <espeak-ng/espeak_ng.h>
+#include <espeak-ng/speak_lib.h>
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "audio_sink.h"
+#include "code_page_1252.h"
+#include "espeak_engine.h"
+#include "markup_tokens.h"
+#include "paragraph_reading.h"
+#include "pronunciation_table.h"
+#include "ssml_mapping.h"
+#include "view_reading.h"
+
+namespace tarnwell {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Sentences taken from the start of the book's first chapter.
+constexpr std::size_t kUtterances = 40;
+
+// The first paragraphs of the first chapter as the view's plain text.
+std::string ChapterViewText() {
+  std::ifstream in(TARNWELL_BOOK_CHAPTER, std::ios::binary);
+  const std::string utf8((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string view;
+  for (const char c : Utf8ToCp1252(utf8).value_or("")) {
+    if (c == '\n') view.push_back('\r');
+    view.push_back(c);
+  }
+  return view;
+}
+
+// The reader's text pipeline over the same sentences: abbreviations,
+// splitting, the voice element, line breaks and the pronunciation table.
+std::size_t RunPipeline(const std::string& viewText) {
+  std::size_t made = 0;
+  std::int32_t chapter = 0;
+  for (const std::string_view paragraph : ViewParagraphs(viewText)) {
+    if (made >= kUtterances) break;
+    if (ParagraphReading::IsBlank(paragraph)) continue;
+    ParagraphReading reading(paragraph);
+    while (reading.HasMoreSentences() && made < kUtterances) {
+      benchmark::DoNotOptimize(FinishUtterance(reading.TakeWrappedSentence(), chapter));
+      ++made;
+    }
+  }
+  return made;
+}
+
+// One utterance as the reader speaks it, and the same sentence as the book
+// has it, for the direct call.
+struct Sentence {
+  std::string markup;  // code page 1252
+  std::string plain;   // UTF-8
+};
+
+std::vector<Sentence> ChapterSentences(const std::string& viewText) {
+  std::vector<Sentence> sentences;
+  std::int32_t chapter = 0;
+  for (const std::string_view paragraph : ViewParagraphs(viewText)) {
+    if (sentences.size() >= kUtterances) break;
+    if (ParagraphReading::IsBlank(paragraph)) continue;
+    ParagraphReading reading(paragraph);
+    while (reading.HasMoreSentences() && sentences.size() < kUtterances) {
+      const std::string wrapped = reading.TakeWrappedSentence();
+      std::string plain;
+      for (const MarkupToken& token : TokenizeMarkup(wrapped)) {
+        if (token.kind == MarkupKind::kText) plain += Cp1252ToUtf8(token.text);
+      }
+      sentences.push_back({FinishUtterance(wrapped, chapter), plain});
+    }
+  }
+  return sentences;
+}
+
+// Notes when the first sample of each utterance arrives, counted from Arm.
+class TimingSink final : public AudioSink {
+ public:
+  void Arm() {
+    start_ = Clock::now();
+    first_.reset();
+  }
+  void Begin(int sampleRate) override { sampleRate_ = sampleRate; }
+  void Write(std::span<const std::int16_t> samples) override {
+    if (!first_ && !samples.empty()) first_ = Clock::now() - start_;
+    sampleCount_ += samples.size();
+  }
+  void Drain() override { firstTotal_ += first_.value_or(Clock::duration{}); }
+
+  double AudioSeconds() const { return static_cast<double>(sampleCount_) / sampleRate_; }
+  Clock::duration FirstTotal() const { return firstTotal_; }
+
+ private:
+  int sampleRate_ = 1;
+  Clock::time_point start_;
+  std::optional<Clock::duration> first_;
+  Clock::duration firstTotal_{};
+  std::size_t sampleCount_ = 0;
+};
+
+double Ms(Clock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
+
+void Report(benchmark::State& state, Clock::duration firstTotal, Clock::duration synthesis,
+            double audioSeconds, std::size_t utterances) {
+  const double runs = static_cast<double>(utterances) * static_cast<double>(state.iterations());
+  state.counters["first_sample_ms"] = Ms(firstTotal) / runs;
+  state.counters["utterance_ms"] = Ms(synthesis) / runs;
+  state.counters["rtf"] = Ms(synthesis) / 1000.0 / audioSeconds;
+}
+
+void BM_SpeakThroughMappingAndEngine(benchmark::State& state) {
+  const std::vector<Sentence> sentences = ChapterSentences(ChapterViewText());
+  auto sink = std::make_unique<TimingSink>();
+  TimingSink& timing = *sink;
+  EspeakEngine engine(std::move(sink));
+  Clock::duration synthesis{};
+  for (auto _ : state) {
+    for (const Sentence& sentence : sentences) {
+      timing.Arm();
+      const auto start = Clock::now();
+      engine.Speak(sentence.markup, kSpeakIsXml);
+      synthesis += Clock::now() - start;
+    }
+  }
+  Report(state, timing.FirstTotal(), synthesis, timing.AudioSeconds(), sentences.size());
+}
+BENCHMARK(BM_SpeakThroughMappingAndEngine)->Unit(benchmark::kMillisecond);
+
+// The direct call: eSpeak NG's synchronous mode on the plain words, with a
+// callback that only counts.
+struct DirectRun {
+  Clock::time_point start;
+  std::optional<Clock::duration> first;
+  std::size_t samples = 0;
+};
+DirectRun* g_direct = nullptr;
+
+int CountSamples(short* samples, int count, espeak_EVENT*) {
+  if (samples != nullptr && count > 0) {
+    if (!g_direct->first) g_direct->first = Clock::now() - g_direct->start;
+    g_direct->samples += static_cast<std::size_t>(count);
+  }
+  return 0;
+}
+
+void BM_SynthesizeDirectly(benchmark::State& state) {
+  const std::vector<Sentence> sentences = ChapterSentences(ChapterViewText());
+  // Loads the library and selects the same voice; then steps aside.
+  EspeakEngine engine(std::make_unique<TimingSink>());
+  Clock::duration firstTotal{};
+  Clock::duration synthesis{};
+  std::size_t samples = 0;
+  for (auto _ : state) {
+    for (const Sentence& sentence : sentences) {
+      const std::string& text = sentence.plain;
+      DirectRun run{Clock::now(), std::nullopt, 0};
+      g_direct = &run;
+      espeak_SetSynthCallback(&CountSamples);
+      espeak_ng_Synthesize(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0,
+                           espeakCHARS_UTF8 | espeakENDPAUSE, nullptr, nullptr);
+      synthesis += Clock::now() - run.start;
+      firstTotal += run.first.value_or(Clock::duration{});
+      samples += run.samples;
+    }
+  }
+  g_direct = nullptr;
+  Report(state, firstTotal, synthesis, static_cast<double>(samples) / engine.SampleRate(),
+         sentences.size());
+}
+BENCHMARK(BM_SynthesizeDirectly)->Unit(benchmark::kMillisecond);
+
+// Both paths alternately, sentence by sentence, so that both see the same
+// load on the machine; the ratios are the figures to watch.
+void BM_MappedVersusDirect(benchmark::State& state) {
+  const std::vector<Sentence> sentences = ChapterSentences(ChapterViewText());
+  auto sink = std::make_unique<TimingSink>();
+  TimingSink& timing = *sink;
+  EspeakEngine engine(std::move(sink));
+  Clock::duration mapped{};
+  Clock::duration direct{};
+  Clock::duration directFirst{};
+  for (auto _ : state) {
+    for (const Sentence& sentence : sentences) {
+      timing.Arm();
+      const auto start = Clock::now();
+      engine.Speak(sentence.markup, kSpeakIsXml);
+      mapped += Clock::now() - start;
+
+      DirectRun run{Clock::now(), std::nullopt, 0};
+      g_direct = &run;
+      espeak_SetSynthCallback(&CountSamples);
+      espeak_ng_Synthesize(sentence.plain.c_str(), sentence.plain.size() + 1, 0, POS_CHARACTER, 0,
+                           espeakCHARS_UTF8 | espeakENDPAUSE, nullptr, nullptr);
+      direct += Clock::now() - run.start;
+      directFirst += run.first.value_or(Clock::duration{});
+    }
+  }
+  g_direct = nullptr;
+  state.counters["first_sample_ratio"] = Ms(timing.FirstTotal()) / Ms(directFirst);
+  state.counters["total_ratio"] = Ms(mapped) / Ms(direct);
+}
+BENCHMARK(BM_MappedVersusDirect)->Unit(benchmark::kMillisecond);
+
+// The mapping alone, per utterance.
+void BM_MapMarkupToSsml(benchmark::State& state) {
+  const std::vector<Sentence> sentences = ChapterSentences(ChapterViewText());
+  for (auto _ : state) {
+    for (const Sentence& sentence : sentences) {
+      benchmark::DoNotOptimize(MapMarkupToSsml(sentence.markup));
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(sentences.size()));
+}
+BENCHMARK(BM_MapMarkupToSsml)->Unit(benchmark::kMicrosecond);
+
+// The text pipeline (abbreviations, splitting, voice element, pronunciation
+// table) for the same sentences, as a fraction of their synthesis.
+void BM_PipelineShareOfSynthesis(benchmark::State& state) {
+  const std::string view = ChapterViewText();
+  const std::vector<Sentence> sentences = ChapterSentences(view);
+  EspeakEngine engine(std::make_unique<TimingSink>());
+  Clock::duration pipeline{};
+  Clock::duration synthesis{};
+  for (auto _ : state) {
+    auto start = Clock::now();
+    benchmark::DoNotOptimize(RunPipeline(view));
+    pipeline += Clock::now() - start;
+    start = Clock::now();
+    for (const Sentence& sentence : sentences) engine.Speak(sentence.markup, kSpeakIsXml);
+    synthesis += Clock::now() - start;
+  }
+  state.counters["pipeline_fraction"] = Ms(pipeline) / Ms(synthesis);
+  state.counters["pipeline_ms_per_utterance"] =
+      Ms(pipeline) / static_cast<double>(sentences.size() * state.iterations());
+}
+BENCHMARK(BM_PipelineShareOfSynthesis)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace tarnwell
+
+BENCHMARK_MAIN();
