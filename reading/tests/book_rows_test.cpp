@@ -15,6 +15,7 @@
 #include "paragraph_reading.h"
 #include "pronunciation_pass.h"
 #include "pronunciation_table.h"
+#include "text_primitives.h"
 #include "view_reading.h"
 #include "voice_wrap.h"
 
@@ -193,6 +194,43 @@ TEST_F(BookRowsOnTheBook, EveryBookRowIsNeededByTheText) {
     }
     EXPECT_GT(fired, 0u) << "its guard never occurs in the book as the pass sees it there";
     EXPECT_GT(changed, 0u) << "the book reads the same without it";
+  }
+}
+
+// Catches the dead parts of a row that fires: a second guard of an AnyOf row or
+// a later pair whose text the book never holds where the row runs.
+TEST_F(BookRowsOnTheBook, EveryGuardAndPatternOfABookRowMeetsTheBook) {
+  const PronunciationTable& full = FullPronunciationTable();
+  const std::vector<std::size_t> indexes = BookRowIndexes();
+  for (std::size_t i = 0; i < BookRows().size(); ++i) {
+    const PronunciationRule& rule = BookRows()[i].rule;
+    if (IsPlaceholder(BookRows()[i])) continue;
+    SCOPED_TRACE(testing::Message() << "book row guarded by \"" << rule.guards[0] << '"');
+    const PronunciationTable before(full.begin(),
+                                    full.begin() + static_cast<std::ptrdiff_t>(indexes[i]));
+    std::vector<bool> guardMet(rule.GuardCount(), false);
+    std::vector<bool> patternMet(rule.PairCount(), false);
+    for (const BookSentence& sentence : *sentences_) {
+      if (std::find(sentence.firedRows.begin(), sentence.firedRows.end(), indexes[i]) ==
+          sentence.firedRows.end()) {
+        continue;
+      }
+      std::int32_t chapter = 0;
+      std::string text = FinishUtterance(sentence.wrapped, chapter, before);
+      for (std::size_t g = 0; g < guardMet.size(); ++g) {
+        if (ContainsText(rule.guards[g], text)) guardMet[g] = true;
+      }
+      for (std::size_t p = 0; p < patternMet.size(); ++p) {
+        if (ContainsText(rule.pairs[p].pattern, text)) patternMet[p] = true;
+        text = ReplaceAll(text, rule.pairs[p].pattern, rule.pairs[p].replacement);
+      }
+    }
+    for (std::size_t g = 0; g < guardMet.size(); ++g) {
+      EXPECT_TRUE(guardMet[g]) << "guard \"" << rule.guards[g] << "\" never occurs there";
+    }
+    for (std::size_t p = 0; p < patternMet.size(); ++p) {
+      EXPECT_TRUE(patternMet[p]) << "pattern \"" << rule.pairs[p].pattern << "\" never occurs";
+    }
   }
 }
 
