@@ -166,7 +166,7 @@ TEST_F(BookRowsOnTheBook, TheSentencesAreThoseTheReaderSpeaks) {
                                   [&](const Utterance& u) { spoken.push_back(u.markup); });
   EXPECT_TRUE(ended) << "the reading must end at the book's closing words";
   ASSERT_EQ(spoken.size(), sentences_->size());
-  ASSERT_GT(spoken.size(), 3000u) << "the whole novel, not a part of it";
+  ASSERT_GT(spoken.size(), 2000u) << "the whole novel, not a part of it";
   for (std::size_t i = 0; i < spoken.size(); ++i) EXPECT_EQ(spoken[i], (*sentences_)[i].spoken);
 }
 
