@@ -9,7 +9,7 @@ packages=(
   clang libclang-rt-14-dev
   qt6-base-dev
   libespeak-ng-dev espeak-ng-data
-  libpulse-dev
+  libpulse-dev pulseaudio
   xvfb xauth fonts-dejavu-core
 )
 
