@@ -60,4 +60,33 @@ double SpokenLengthMs(std::span<const std::int16_t> samples, int sampleRate) {
   return static_cast<double>(last - first) * 1000.0 / sampleRate;
 }
 
+double MedianPitchHz(std::span<const std::int16_t> samples, int sampleRate) {
+  const auto window = static_cast<std::size_t>(sampleRate * 30 / 1000);
+  const auto shortestLag = static_cast<std::size_t>(sampleRate / 400);
+  const auto longestLag = static_cast<std::size_t>(sampleRate / 60);
+  std::vector<double> pitches;
+  for (std::size_t begin = 0; begin + window + longestLag <= samples.size(); begin += window) {
+    const auto frame = samples.subspan(begin, window + longestLag);
+    double energy = 0;
+    for (std::size_t i = 0; i < window; ++i) energy += static_cast<double>(frame[i]) * frame[i];
+    if (energy < window * 1000.0 * 1000.0) continue;  // quiet or unvoiced
+    double best = 0;
+    std::size_t bestLag = 0;
+    for (std::size_t lag = shortestLag; lag <= longestLag; ++lag) {
+      double sum = 0;
+      for (std::size_t i = 0; i < window; ++i)
+        sum += static_cast<double>(frame[i]) * frame[i + lag];
+      if (sum > best) {
+        best = sum;
+        bestLag = lag;
+      }
+    }
+    if (bestLag != 0 && best > 0.3 * energy)
+      pitches.push_back(static_cast<double>(sampleRate) / bestLag);
+  }
+  if (pitches.empty()) return 0;
+  std::nth_element(pitches.begin(), pitches.begin() + pitches.size() / 2, pitches.end());
+  return pitches[pitches.size() / 2];
+}
+
 }  // namespace tarnwell::testing

@@ -27,4 +27,8 @@ double Rms(std::span<const std::int16_t> samples);
 // Milliseconds from the first to the last sample above the quiet threshold.
 double SpokenLengthMs(std::span<const std::int16_t> samples, int sampleRate);
 
+// The median fundamental frequency of the voiced 30 ms windows, found by
+// autocorrelation between 60 and 400 Hz; 0 when nothing is voiced.
+double MedianPitchHz(std::span<const std::int16_t> samples, int sampleRate);
+
 }  // namespace tarnwell::testing

@@ -14,6 +14,7 @@ namespace {
 
 using testing::InnerSilences;
 using testing::LongestInnerSilenceMs;
+using testing::MedianPitchHz;
 using testing::Rms;
 using testing::SpokenLengthMs;
 
@@ -53,6 +54,23 @@ TEST_F(EspeakEngineTest, SilenceElementMakesHalfSecondPause) {
   ASSERT_EQ(pauses.size(), 1u);
   EXPECT_GE(pauses[0].lengthMs, 400);
   EXPECT_LE(pauses[0].lengthMs, 650);
+}
+
+TEST_F(EspeakEngineTest, VoiceRequestSelectsTheMappedVoice) {
+  const std::string words = "The river was high and the ferry lay idle.</VOICE>";
+  auto pitchFor = [&](const char* name) {
+    const std::string open = std::string(R"(<VOICE REQUIRED="Name=)") + name + R"(">)";
+    return MedianPitchHz(Synthesize(open + words), Rate());
+  };
+  const double sam = pitchFor("Microsoft Sam");
+  const double mary = pitchFor("Microsoft Mary");
+  const double unknown = pitchFor("Nobody Here");
+  const double samAgain = pitchFor("Microsoft Sam");
+
+  ASSERT_GT(sam, 0);
+  EXPECT_GT(mary, sam * 1.4) << "the female voice speaks higher";
+  EXPECT_NEAR(unknown, sam, sam * 0.1) << "an unknown name keeps the default voice";
+  EXPECT_NEAR(samAgain, sam, sam * 0.1) << "the default voice comes back after another";
 }
 
 TEST_F(EspeakEngineTest, EmphasisedWordIsLongerOrLouder) {
