@@ -42,9 +42,10 @@ void ThrowIfFailed(espeak_ng_STATUS status) {
   throw SpeechError(text.data());
 }
 
-// eSpeak NG's SSML and phoneme modes delay the first sample by a tenth of a
-// millisecond or more; most sentences need neither. After mapping, book text
-// never holds "<", "&" or "[[", so these modes only switch on for our markup.
+// eSpeak NG's SSML and phoneme modes delay the first sample, and most
+// sentences need neither: text without "<" or "&" reads the same in plain mode,
+// and "[[" only comes from our phoneme blocks (a book's "[" is always followed
+// by a zero-width space).
 unsigned int SynthesisFlags(const std::string& ssml) {
   unsigned int flags = espeakCHARS_UTF8 | espeakENDPAUSE;
   if (ssml.find_first_of("<&") != std::string::npos) flags |= espeakSSML;

@@ -50,7 +50,13 @@ void WavFileSink::Write(std::span<const std::int16_t> samples) {
   if ((sampleCount_ + samples.size()) * 2 > kMaxDataBytes) {
     throw SpeechError("WAV file " + path_.string() + " would exceed 4 GB");
   }
-  for (const std::int16_t sample : samples) PutLittleEndian(file_, sample);
+  std::string bytes(samples.size() * 2, '\0');
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    const auto value = static_cast<std::uint16_t>(samples[i]);
+    bytes[2 * i] = static_cast<char>(value & 0xFF);
+    bytes[2 * i + 1] = static_cast<char>(value >> 8);
+  }
+  file_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   sampleCount_ += samples.size();
   ThrowIfFailed("write");
 }

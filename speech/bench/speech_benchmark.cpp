@@ -1,11 +1,14 @@
 // Speaking through the markup mapping and the engine, against calling eSpeak NG
-// directly on the same words; and the text pipeline's share of the time.
+// directly on the same sentences as the book has them; and the text pipeline's
+// share of the time. Synthesis goes to memory, so no sound device is needed.
 //
-//   build-speech/speech/bench/speech_benchmark
+//   speech_benchmark --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 //
-// Counters: first_sample_ms (time to the first audio sample of an utterance,
-// averaged), rtf (synthesis time / audio length), pipeline_fraction (text
-// pipeline time / synthesis time of the same utterances).
+// Counters: first_sample_ms (from the call to the first audio sample, per
+// utterance), utterance_ms, rtf (synthesis time / audio length);
+// first_sample_ratio and total_ratio (mapped path / direct call, measured
+// alternately on each sentence); pipeline_fraction (text pipeline time /
+// synthesis time of the same utterances).
 #include <benchmark/benchmark.h>
 #include <espeak-ng/espeak_ng.h>
 #include <espeak-ng/speak_lib.h>
