@@ -11,6 +11,7 @@
 
 #include "audio_analysis.h"
 #include "pulse_audio_sink.h"
+#include "scoped_environment.h"
 #include "speak_to_wav.h"
 #include "speech_engine.h"
 #include "wav_file_sink.h"
@@ -116,9 +117,7 @@ TEST_F(SpeakUtterancesToWavTest, WritesAllUtterancesWithTheirPauses) {
 }
 
 TEST(PulseAudioSinkTest, NoSoundServerIsAClearErrorAtOnce) {
-  // Point the client at a socket that does not exist, as on a machine
-  // without a sound server.
-  ::setenv("PULSE_SERVER", "unix:/nonexistent/pulse/native", 1);
+  const testing::ScopedEnvironment noServer("PULSE_SERVER", testing::kNoSoundServer);
   PulseAudioSink sink;
   const auto start = std::chrono::steady_clock::now();
   try {
@@ -129,7 +128,6 @@ TEST(PulseAudioSinkTest, NoSoundServerIsAClearErrorAtOnce) {
         << error.what();
   }
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
-  ::unsetenv("PULSE_SERVER");
 }
 
 }  // namespace

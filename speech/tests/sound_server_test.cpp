@@ -14,6 +14,7 @@
 
 #include "espeak_engine.h"
 #include "memory_audio_sink.h"
+#include "scoped_environment.h"
 #include "sp_voice.h"
 
 namespace tarnwell {
@@ -80,7 +81,7 @@ TEST(SoundServerTest, SpeakReturnsOnlyOnceTheSentenceHasBeenHeard) {
   const double sentenceMs = SentenceMs();
   PrivateSoundServer server;
   ASSERT_TRUE(server.Running());
-  ::setenv("PULSE_SERVER", server.Address().c_str(), 1);
+  const testing::ScopedEnvironment useServer("PULSE_SERVER", server.Address());
 
   TSpVoice voice(ConnectSpeechEngine());
   for (int utterance = 0; utterance < 2; ++utterance) {
@@ -91,7 +92,6 @@ TEST(SoundServerTest, SpeakReturnsOnlyOnceTheSentenceHasBeenHeard) {
     EXPECT_GE(elapsedMs, sentenceMs * 0.9) << "returned before the sentence was played";
     EXPECT_LE(elapsedMs, sentenceMs + 3000) << "kept blocking after the sentence";
   }
-  ::unsetenv("PULSE_SERVER");
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "scoped_environment.h"
+
 namespace tarnwell {
 namespace {
 
@@ -36,7 +38,7 @@ TEST(TSpVoiceTest, RefusesToWorkWithoutAnEngine) {
 }
 
 TEST(ConnectSpeechEngineTest, WithoutSoundServerConnectsButSpeakFailsClearly) {
-  ::setenv("PULSE_SERVER", "unix:/nonexistent/pulse/native", 1);
+  const testing::ScopedEnvironment noServer("PULSE_SERVER", testing::kNoSoundServer);
   TSpVoice voice(ConnectSpeechEngine());
   try {
     voice.Speak(R"(<VOICE REQUIRED="Name=Microsoft Sam">Hello.</VOICE>)", kSpeakIsXml);
@@ -45,7 +47,6 @@ TEST(ConnectSpeechEngineTest, WithoutSoundServerConnectsButSpeakFailsClearly) {
     EXPECT_EQ(std::string(error.what()).rfind("Cannot initialize the audio device", 0), 0u)
         << error.what();
   }
-  ::unsetenv("PULSE_SERVER");
 }
 
 }  // namespace
