@@ -55,4 +55,10 @@ std::optional<std::string_view> HomographPhonemes(std::string_view word, PartOfS
   return std::nullopt;
 }
 
+std::vector<std::string_view> HomographWords() {
+  std::vector<std::string_view> words;
+  for (const Homograph& entry : kHomographs) words.push_back(entry.word);
+  return words;
+}
+
 }  // namespace tarnwell

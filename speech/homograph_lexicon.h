@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace tarnwell {
 
@@ -16,5 +17,8 @@ std::optional<PartOfSpeech> ParsePartOfSpeech(std::string_view part);
 // English) of `word` read as `part`, or nullopt when the word is not in the
 // lexicon. The word is matched without regard to ASCII case.
 std::optional<std::string_view> HomographPhonemes(std::string_view word, PartOfSpeech part);
+
+// Every word of the lexicon, lower case, in alphabetical order.
+std::vector<std::string_view> HomographWords();
 
 }  // namespace tarnwell

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "audio_analysis.h"
+#include "homograph_lexicon.h"
 #include "memory_audio_sink.h"
 
 namespace tarnwell {
@@ -124,6 +125,23 @@ TEST_P(PartOfSpeechTest, HintChoosesTheReadingsPhonemes) {
 
 INSTANTIATE_TEST_SUITE_P(Words, PartOfSpeechTest, ::testing::ValuesIn(kHintCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// eSpeak NG silently drops a phoneme name it does not know, so every reading
+// of the lexicon must come back from the engine exactly as written.
+TEST_F(EspeakEngineTest, EngineSpeaksEveryLexiconReadingAsWritten) {
+  engine_->SetPhonemeTracing(true);
+  for (const std::string_view word : HomographWords()) {
+    for (const PartOfSpeech part : {PartOfSpeech::kNoun, PartOfSpeech::kVerb}) {
+      const std::string phonemes(*HomographPhonemes(word, part));
+      const char* partName = part == PartOfSpeech::kNoun ? "noun" : "verb";
+      engine_->Speak(Wrapped("a <partofsp part=\"" + std::string(partName) + "\">" +
+                             std::string(word) + "</partofsp> b"),
+                     kSpeakIsXml);
+      EXPECT_NE(engine_->LastPhonemes().find(" " + phonemes + " "), std::string::npos)
+          << word << " as " << partName << ": " << engine_->LastPhonemes();
+    }
+  }
+}
 
 struct InjectionCase {
   const char* name;
