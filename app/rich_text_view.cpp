@@ -58,6 +58,7 @@ RichTextView::RichTextView(QWidget* parent) : QTextEdit(parent) {
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   document()->setDocumentMargin(2);
+  connect(document(), &QTextDocument::contentsChanged, this, [this] { plainTextCurrent_ = false; });
   // The selection shows only while the view has the focus.
   QPalette colours = palette();
   colours.setColor(QPalette::Inactive, QPalette::Highlight,
@@ -105,9 +106,12 @@ void RichTextView::LoadDocument(const RichDocument& document) {
 }
 
 QString RichTextView::PlainText() const {
-  QString text = document()->toPlainText();
-  text.replace(QChar('\n'), QStringLiteral("\r\n"));
-  return text;
+  if (!plainTextCurrent_) {
+    plainText_ = document()->toPlainText();
+    plainText_.replace(QChar('\n'), QStringLiteral("\r\n"));
+    plainTextCurrent_ = true;
+  }
+  return plainText_;
 }
 
 int RichTextView::TextLength() const {
@@ -168,7 +172,7 @@ void RichTextView::SetSelection(int start, int length) {
 }
 
 int RichTextView::FindText(const QString& text, int from, int to) const {
-  const QString whole = PlainText();
+  const QString& whole = PlainText();
   const int end = std::min(to, static_cast<int>(whole.size()));
   if (from < 0 || from >= end || text.isEmpty()) return -1;
   const qsizetype found = whole.indexOf(text, from, Qt::CaseInsensitive);

@@ -70,6 +70,10 @@ class RichTextView : public QTextEdit {
   qreal DisplayLineTop(int line) const;
 
   int textLimit_ = 32767;
+  // The plain text is asked for at every paragraph of a reading; it is built
+  // once per change of the document.
+  mutable QString plainText_;
+  mutable bool plainTextCurrent_ = false;
 };
 
 }  // namespace tarnwell

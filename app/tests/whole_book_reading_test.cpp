@@ -1,0 +1,88 @@
+// The window reads a book exactly as the reading pipeline reads the book's
+// plain text on its own: same text in the view, same utterances in order.
+#include <QElapsedTimer>
+#include <QTest>
+#include <fstream>
+#include <sstream>
+
+#include "code_page_1252.h"
+#include "rich_text.h"
+#include "view_reading.h"
+#include "window_fixture.h"
+
+namespace tarnwell::testing {
+namespace {
+
+// Formatting, a forced line break, a tab, blank paragraphs, code page 1252
+// characters, a chapter heading and text after the closing words.
+constexpr char kFixtureBook[] =
+    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\fs24\n"
+    "{\\qc\\b CHAPTER III\\par}\\par\n"
+    "Mr. Crane rowed on.\\line He said, \"Wait\\'85 there.\" Then {\\i nothing} happened.\\par\n"
+    "\\tab Dr. Lee's caf\\'e9 \\endash  a tin roof\\emdash stood empty. It rained.\\par\n"
+    "\\par\n"
+    "At last they walked him home at last. Omitted words.\\par\n"
+    "Never reached.\\par}";
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+}  // namespace
+
+class WholeBookReadingTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void theWindowSpeaksWhatThePipelineReads_data() {
+    QTest::addColumn<QString>("bookFile");  // empty: the fixture above
+    QTest::newRow("fixture") << QString();
+    QTest::newRow("the novel") << QString(TARNWELL_NOVEL_FILE);
+  }
+
+  void theWindowSpeaksWhatThePipelineReads() {
+    QFETCH(QString, bookFile);
+    std::string book = kFixtureBook;
+    if (!bookFile.isEmpty()) {
+      if (!std::filesystem::exists(bookFile.toStdString())) QSKIP("the novel is not in the tree");
+      book = ReadFile(bookFile.toStdString());
+    }
+    ReaderFixture reader(book);
+    TfTarnwellMain& window = *reader.window;
+
+    const RichDocument document = LoadBookFile(reader.folder.Path(kBookFileName));
+    const std::string plainText = PlainText(document);
+    QCOMPARE(QString::fromStdString(Cp1252ToUtf8(plainText)), window.riched->PlainText());
+
+    std::vector<Utterance> expected;
+    const bool endsWithClosingWords = ReadViewText(
+        plainText, FullPronunciationTable(), [&](const Utterance& u) { expected.push_back(u); });
+    QVERIFY(!expected.empty());
+    if (!endsWithClosingWords) {
+      // Without the closing words the reading would wait at the end for Stop.
+      reader.log->whileSpeaking = [&](int number) {
+        if (number == static_cast<int>(expected.size())) PostClick(window.btnStop);
+      };
+    }
+
+    QElapsedTimer timer;
+    timer.start();
+    QTest::mouseClick(window.btnRead, Qt::LeftButton);
+    qInfo("%zu utterances in %lld ms", expected.size(), timer.elapsed());
+
+    QVERIFY(reader.boxes.boxes().empty());
+    QCOMPARE(reader.log->utterances.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      QCOMPARE(reader.log->utterances[i], expected[i].markup);
+    }
+    QCOMPARE(window.FChapter, expected.back().chapter);
+  }
+};
+
+}  // namespace tarnwell::testing
+
+QTEST_MAIN(tarnwell::testing::WholeBookReadingTest)
+#include "whole_book_reading_test.moc"
