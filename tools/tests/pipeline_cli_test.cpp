@@ -6,6 +6,8 @@
 #include <iterator>
 #include <memory>
 
+#include <unistd.h>
+
 #include "pipeline_input.h"
 #include "pipeline_options.h"
 
@@ -47,12 +49,19 @@ struct RunResult {
   std::string out;
 };
 
+// A file name of this test's own: ctest runs the tests in parallel processes.
+std::string UniqueTempPath(const std::string& suffix) {
+  const auto* test = testing::UnitTest::GetInstance()->current_test_info();
+  return testing::TempDir() + "tarnwell_" + test->name() + "_" + std::to_string(getpid()) + "_" +
+         suffix;
+}
+
 // Runs the tool on `input` written to a file, or with `arguments` alone when
 // there is no input.
 RunResult RunPipeline(const std::string& arguments, const std::optional<std::string>& input) {
   std::string command = std::string(TARNWELL_PIPELINE_EXE) + " " + arguments;
   if (input) {
-    const std::string inputPath = testing::TempDir() + "pipeline_input.txt";
+    const std::string inputPath = UniqueTempPath("input.txt");
     std::ofstream(inputPath, std::ios::binary) << *input;
     command += " '" + inputPath + "'";
   }
@@ -104,8 +113,8 @@ double WavSeconds(const std::string& path) {
 }
 
 TEST(TarnwellPipeline, WavSpeaksADoubleDashAsAHalfSecondPause) {
-  const std::string plainWav = testing::TempDir() + "plain.wav";
-  const std::string pausedWav = testing::TempDir() + "paused.wav";
+  const std::string plainWav = UniqueTempPath("plain.wav");
+  const std::string pausedWav = UniqueTempPath("paused.wav");
   ASSERT_EQ(RunPipeline("--wav '" + plainWav + "'", "Wait now we go.\n").status, 0);
   ASSERT_EQ(RunPipeline("--wav '" + pausedWav + "'", "Wait--now we go.\n").status, 0);
   const double plain = WavSeconds(plainWav);
@@ -122,7 +131,7 @@ TEST(TarnwellPipeline, WavToAnUnwritablePathFailsClearly) {
 }
 
 TEST(TarnwellPipeline, ReadsAnRtfBookThroughTheBookLoader) {
-  const std::string rtfPath = testing::TempDir() + "small book.rtf";
+  const std::string rtfPath = UniqueTempPath("small book.rtf");
   std::ofstream(rtfPath, std::ios::binary)
       << "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 Georgia;}}\\pard\\qc\\b CHAPTER II\\b0\\par\n"
          "Wait\\'85 it is Mr. Lee.\\par\n}";
