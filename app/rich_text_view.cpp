@@ -107,8 +107,9 @@ void RichTextView::LoadDocument(const RichDocument& document) {
 
 QString RichTextView::PlainText() const {
   if (!plainTextCurrent_) {
-    plainText_ = document()->toPlainText();
-    plainText_.replace(QChar('\n'), QStringLiteral("\r\n"));
+    // The raw text keeps no-break spaces, which the reading treats as text.
+    plainText_ = document()->toRawText();
+    plainText_.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
     plainTextCurrent_ = true;
   }
   return plainText_;

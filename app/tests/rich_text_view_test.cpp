@@ -31,9 +31,9 @@ class RichTextViewTest : public QObject {
   }
 
   void thePlainTextSpellsEveryBreakAsTwoCharacters() {
-    view_->LoadDocument(Paragraphs({"ab", "", "c\x85\xe9"}));
-    QCOMPARE(view_->PlainText(), QString::fromUtf8("ab\r\n\r\nc…é\r\n"));
-    QCOMPARE(view_->TextLength(), 11);
+    view_->LoadDocument(Paragraphs({"ab", "", "c\x85\xe9\xa0\tz"}));
+    QCOMPARE(view_->PlainText(), QString::fromUtf8("ab\r\n\r\nc…é\u00a0\tz\r\n"));
+    QCOMPARE(view_->TextLength(), 14);
   }
 
   void selectionsUseThoseCharacters_data() {
