@@ -1,6 +1,6 @@
 # tarnwell_add_fuzzer(NAME SOURCE LIBRARIES <libs...> [CORPUS <dir>])
 # Builds a libFuzzer target with ASan and UBSan and registers a short smoke run
-# as a test labelled "fuzz". Only does anything when the fuzzers are enabled
+# as a test labelled "fuzz". The target tarnwell_fuzzers builds them all. Only does anything when the fuzzers are enabled
 # and the compiler is clang.
 function(tarnwell_add_fuzzer name source)
   cmake_parse_arguments(FUZZ "" "CORPUS" "LIBRARIES" ${ARGN})
@@ -8,7 +8,11 @@ function(tarnwell_add_fuzzer name source)
     return()
   endif()
   set(sanitizers -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined)
+  if(NOT TARGET tarnwell_fuzzers)
+    add_custom_target(tarnwell_fuzzers)
+  endif()
   add_executable(${name} ${source})
+  add_dependencies(tarnwell_fuzzers ${name})
   target_compile_options(${name} PRIVATE ${sanitizers} -g)
   target_link_options(${name} PRIVATE ${sanitizers})
   target_link_libraries(${name} PRIVATE ${FUZZ_LIBRARIES})

@@ -14,5 +14,5 @@ QT_QPA_PLATFORM=offscreen ctest --test-dir "$build_dir" --output-on-failure -j "
 fuzz_dir=${TARNWELL_FUZZ_BUILD_DIR:-build-fuzz}
 cmake -S . -B "$fuzz_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DTARNWELL_BUILD_TESTS=OFF -DTARNWELL_BUILD_APP=OFF -DTARNWELL_BUILD_FUZZERS=ON
-cmake --build "$fuzz_dir" -j "$jobs"
+cmake --build "$fuzz_dir" -j "$jobs" --target tarnwell_fuzzers
 ctest --test-dir "$fuzz_dir" --output-on-failure -L fuzz -j "$jobs"
