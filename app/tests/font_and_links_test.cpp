@@ -1,6 +1,8 @@
 // Font Size + and the links panel, clicked for real.
 #include <QDesktopServices>
+#include <QHelpEvent>
 #include <QTest>
+#include <QToolTip>
 #include <QUrl>
 
 #include "link_addresses.h"
@@ -115,6 +117,19 @@ class FontAndLinksTest : public QObject {
     const QUrl url(address);
     QVERIFY(url.isValid() && !url.isRelative());
     QCOMPARE(url.scheme() == "mailto", label == "lblemail");
+  }
+
+  void theLabelsShowThePanelsHint() {
+    ReaderFixture reader("Text.\r\n");
+    reader.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(reader.window.get()));
+    for (QLabel* label : {reader.window->Label1, static_cast<QLabel*>(reader.window->lblemail)}) {
+      QToolTip::hideText();
+      QHelpEvent hover(QEvent::ToolTip, QPoint(2, 2), label->mapToGlobal(QPoint(2, 2)));
+      QApplication::sendEvent(label, &hover);
+      QTRY_VERIFY(QToolTip::isVisible());
+      QCOMPARE(QToolTip::text(), QString("You must be online for these links to work"));
+    }
   }
 
   void theHeadingAndThePanelOpenNothing() {
