@@ -25,7 +25,7 @@ struct ShownReader : ReaderFixture {
   explicit ShownReader(std::optional<std::filesystem::path> settings = std::nullopt)
       : ReaderFixture(LongBook(), std::move(settings)) {
     window->show();
-    QTest::qWaitForWindowExposed(window.get());
+    if (!QTest::qWaitForWindowExposed(window.get())) qFatal("the window was never shown");
   }
 };
 
