@@ -12,9 +12,14 @@ QString ErrorBoxText(std::string_view message) {
 }
 
 void ShowErrorBox(QWidget* owner, std::string_view message) {
+  // Before the window is shown (start-up) and after it is hidden (shut-down)
+  // the box stands alone, as it would over the application's own hidden window.
+  QWidget* parent = owner != nullptr && owner->isVisible() ? owner : nullptr;
   QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), ErrorBoxText(message),
-                  QMessageBox::Ok, owner);
+                  QMessageBox::Ok, parent);
   box.exec();
+  // Hand the keyboard back, also where no window manager does it.
+  if (parent != nullptr) parent->activateWindow();
 }
 
 }  // namespace tarnwell

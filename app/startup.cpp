@@ -34,6 +34,9 @@ int RunReader(const EngineConnector& connectEngine, const std::filesystem::path&
     return 1;
   }
   window->show();
+  // Asks for the keyboard, so Read has the focus and the accelerators work
+  // even where no window manager hands it over.
+  window->activateWindow();
   QApplication::exec();
   window.reset();  // shut-down: position and bookmark are saved here
   return 0;
