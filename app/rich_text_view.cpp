@@ -77,15 +77,11 @@ void RichTextView::LoadDocument(const RichDocument& document) {
   QTextCursor cursor(this->document());
   cursor.beginEditBlock();
   int room = textLimit_;
-  bool firstBlock = true;
   for (const RichParagraph& paragraph : document.paragraphs) {
     if (room <= 0) break;
     QTextBlockFormat blockFormat;
     blockFormat.setAlignment(ToQtAlignment(paragraph.alignment));
-    if (firstBlock) {
-      cursor.setBlockFormat(blockFormat);
-      firstBlock = false;
-    }
+    cursor.setBlockFormat(blockFormat);
     for (const TextRun& run : paragraph.runs) {
       QString text = Cp1252ToQString(run.text);
       // A run may itself hold line breaks (plain-text books); each is one block.
@@ -96,7 +92,7 @@ void RichTextView::LoadDocument(const RichDocument& document) {
       if (room <= 0) break;
     }
     if (paragraph.endsWithLineBreak && room >= kBreakWidth) {
-      cursor.insertBlock(blockFormat);
+      cursor.insertBlock();
       room -= kBreakWidth;
     }
   }

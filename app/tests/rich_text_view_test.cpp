@@ -3,6 +3,7 @@
 #include "rich_text_view.h"
 
 #include <QTest>
+#include <QTextBlock>
 
 namespace tarnwell::testing {
 namespace {
@@ -125,6 +126,19 @@ class RichTextViewTest : public QObject {
     view_->SetSelection(0, 0);
     view_->ScrollCaret();
     QCOMPARE(view_->FirstVisibleLine(), 0);
+  }
+
+  void eachParagraphKeepsItsAlignment() {
+    RichDocument document = Paragraphs({"centred", "left", "right"});
+    document.paragraphs[0].alignment = ParagraphAlignment::Center;
+    document.paragraphs[2].alignment = ParagraphAlignment::Right;
+    view_->LoadDocument(document);
+    const Qt::Alignment expected[] = {Qt::AlignHCenter, Qt::AlignLeft, Qt::AlignRight};
+    for (int block = 0; block < 3; ++block) {
+      QCOMPARE(view_->document()->findBlockByNumber(block).blockFormat().alignment() &
+                   Qt::AlignHorizontal_Mask,
+               expected[block]);
+    }
   }
 
   void theFontAppliesToTheWholeTextKeepingItsStyle() {
