@@ -1,7 +1,7 @@
 # tarnwell_add_fuzzer(NAME SOURCE LIBRARIES <libs...> [CORPUS <dir>])
 # Builds a libFuzzer target with ASan and UBSan and registers a short smoke run
-# as a test labelled "fuzz". The target tarnwell_fuzzers builds them all. Only does anything when the fuzzers are enabled
-# and the compiler is clang.
+# as a test labelled "fuzz"; the target tarnwell_fuzzers builds them all.
+# Only does anything when the fuzzers are enabled and the compiler is clang.
 function(tarnwell_add_fuzzer name source)
   cmake_parse_arguments(FUZZ "" "CORPUS" "LIBRARIES" ${ARGN})
   if(NOT TARNWELL_BUILD_FUZZERS OR NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
