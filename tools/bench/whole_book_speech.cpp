@@ -1,0 +1,85 @@
+// Speaks the whole novel through the real engine into a sink that only counts
+// samples, and reports synthesis time, the real-time factor and memory, also
+// at each chapter, so that growth over a long reading shows.
+//
+// usage: whole_book_speech [BOOK.rtf]
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "audio_sink.h"
+#include "espeak_engine.h"
+#include "rich_text.h"
+#include "view_reading.h"
+
+namespace tarnwell {
+namespace {
+
+class CountingSink final : public AudioSink {
+ public:
+  void Begin(int sampleRate) override { sampleRate_ = sampleRate; }
+  void Write(std::span<const std::int16_t> samples) override { samples_ += samples.size(); }
+  void Drain() override {}
+  double Seconds() const { return sampleRate_ ? static_cast<double>(samples_) / sampleRate_ : 0; }
+
+ private:
+  int sampleRate_ = 0;
+  std::uint64_t samples_ = 0;
+};
+
+// A field of /proc/self/status in kilobytes ("VmRSS", "VmHWM").
+long StatusKilobytes(const std::string& field) {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1));
+  }
+  return -1;
+}
+
+}  // namespace
+}  // namespace tarnwell
+
+int main(int argc, char** argv) {
+  using namespace tarnwell;
+  using Clock = std::chrono::steady_clock;
+  const std::string bookPath = argc > 1 ? argv[1] : TARNWELL_BOOK_FILE;
+  const std::string view = PlainText(LoadBookFile(bookPath));
+
+  auto sink = std::make_unique<CountingSink>();
+  const CountingSink& counter = *sink;
+  EspeakEngine engine(std::move(sink));
+
+  std::printf("%-8s %12s %12s %10s %10s\n", "chapter", "utterances", "synth_s", "audio_s",
+              "rss_kb");
+  std::int32_t lastChapter = 0;
+  std::size_t utterances = 0;
+  Clock::duration synthesis{};
+  auto report = [&](std::int32_t chapter) {
+    std::printf("%-8d %12zu %12.3f %10.1f %10ld\n", chapter, utterances,
+                std::chrono::duration<double>(synthesis).count(), counter.Seconds(),
+                StatusKilobytes("VmRSS"));
+  };
+  const bool ended = ReadViewText(view, FullPronunciationTable(), [&](const Utterance& u) {
+    if (u.chapter != lastChapter) {
+      report(lastChapter);
+      lastChapter = u.chapter;
+    }
+    const auto start = Clock::now();
+    engine.Speak(u.markup, kSpeakIsXml);
+    synthesis += Clock::now() - start;
+    ++utterances;
+  });
+  report(lastChapter);
+
+  const double synthSeconds = std::chrono::duration<double>(synthesis).count();
+  std::printf("\nended on the closing words: %s\n", ended ? "yes" : "no");
+  std::printf("utterances: %zu\nsynthesis: %.2f s\naudio: %.1f s (%.1f h)\n", utterances,
+              synthSeconds, counter.Seconds(), counter.Seconds() / 3600);
+  std::printf("real-time factor: %.4f\npeak memory (VmHWM): %ld kB\n",
+              synthSeconds / counter.Seconds(), StatusKilobytes("VmHWM"));
+  return ended ? 0 : 1;
+}
