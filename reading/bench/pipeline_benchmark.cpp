@@ -47,9 +47,9 @@ void BM_WholePipelinePerSentence(benchmark::State& state, const PronunciationTab
     });
   }
   state.SetItemsProcessed(sentences);
-  state.counters["us_per_sentence"] =
-      benchmark::Counter(static_cast<double>(sentences) / 1e6,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  // Seconds per sentence, printed with a unit prefix: "18.5u" is 18.5 microseconds.
+  state.counters["time_per_sentence"] = benchmark::Counter(
+      static_cast<double>(sentences), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK_CAPTURE(BM_WholePipelinePerSentence, full_table, &FullPronunciationTable())
     ->Unit(benchmark::kMillisecond);
