@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "code_page_1252.h"
-#include "pipeline_input.h"
 #include "pipeline_options.h"
 #include "pronunciation_table.h"
 #include "rich_text.h"
 #include "speak_to_wav.h"
 #include "view_reading.h"
+#include "view_text.h"
 
 namespace tarnwell {
 namespace {

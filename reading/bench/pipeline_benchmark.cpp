@@ -8,9 +8,9 @@
 #include <iterator>
 #include <vector>
 
-#include "code_page_1252.h"
 #include "pronunciation_pass.h"
 #include "view_reading.h"
+#include "view_text.h"
 #include "voice_wrap.h"
 
 namespace tarnwell {
@@ -29,12 +29,7 @@ std::string BookViewText() {
     utf8.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     utf8.push_back('\n');
   }
-  std::string view;
-  for (char c : Utf8ToCp1252(utf8).value_or("")) {
-    if (c == '\n') view.push_back('\r');
-    view.push_back(c);
-  }
-  return view;
+  return ViewTextFromUtf8Lines(utf8).value_or("");
 }
 
 void BM_WholePipelinePerSentence(benchmark::State& state, const PronunciationTable* table) {

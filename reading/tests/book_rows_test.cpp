@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "code_page_1252.h"
 #include "end_of_book.h"
 #include "paragraph_reading.h"
 #include "pronunciation_pass.h"
 #include "pronunciation_table.h"
 #include "text_primitives.h"
 #include "view_reading.h"
+#include "view_text.h"
 #include "voice_wrap.h"
 
 namespace tarnwell {
@@ -72,13 +72,7 @@ std::string BookViewText() {
     if (!utf8.empty() && utf8.back() != '\n') utf8.push_back('\n');
     utf8 += ReadFile(path);
   }
-  std::string view;
-  for (char c : Utf8ToCp1252(utf8).value_or("")) {
-    if (c == '\r') continue;
-    if (c == '\n') view.push_back('\r');
-    view.push_back(c);
-  }
-  return view;
+  return ViewTextFromUtf8Lines(utf8).value_or("");
 }
 
 // One sentence of the book: as the pass receives it and as it is spoken.

@@ -9,6 +9,7 @@
 
 #include "code_page_1252.h"
 #include "view_reading.h"
+#include "view_text.h"
 
 namespace tarnwell {
 namespace {
@@ -27,15 +28,10 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 TEST(GoldenParagraphs, ReadExactlyAsExpected) {
-  const auto paragraphs = Utf8ToCp1252(ReadFixture("paragraphs.txt"));
-  ASSERT_TRUE(paragraphs.has_value());
-  std::string view;
-  for (char c : *paragraphs) {
-    if (c == '\n') view.push_back('\r');
-    view.push_back(c);
-  }
+  const auto view = ViewTextFromUtf8Lines(ReadFixture("paragraphs.txt"));
+  ASSERT_TRUE(view.has_value());
   std::vector<std::string> spoken;
-  ReadViewText(view, ListedPronunciationTable(),
+  ReadViewText(*view, ListedPronunciationTable(),
                [&](const Utterance& u) { spoken.push_back(Cp1252ToUtf8(u.markup)); });
 
   const std::vector<std::string> expected = Lines(ReadFixture("expected.txt"));

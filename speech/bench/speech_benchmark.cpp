@@ -28,6 +28,7 @@
 #include "pronunciation_table.h"
 #include "ssml_mapping.h"
 #include "view_reading.h"
+#include "view_text.h"
 
 namespace tarnwell {
 namespace {
@@ -41,12 +42,7 @@ constexpr std::size_t kUtterances = 40;
 std::string ChapterViewText() {
   std::ifstream in(TARNWELL_BOOK_CHAPTER, std::ios::binary);
   const std::string utf8((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::string view;
-  for (const char c : Utf8ToCp1252(utf8).value_or("")) {
-    if (c == '\n') view.push_back('\r');
-    view.push_back(c);
-  }
-  return view;
+  return ViewTextFromUtf8Lines(utf8).value_or("");
 }
 
 // The reader's text pipeline over the same sentences: abbreviations,

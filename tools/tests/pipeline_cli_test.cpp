@@ -8,7 +8,7 @@
 
 #include <unistd.h>
 
-#include "pipeline_input.h"
+#include "view_text.h"
 #include "pipeline_options.h"
 
 namespace tarnwell {

@@ -1,4 +1,4 @@
-// Turns the tool's input into the plain text of the reader's view.
+// Text given one paragraph per line, made into the plain text of the reader's view.
 #pragma once
 
 #include <optional>

@@ -1,4 +1,4 @@
-#include "pipeline_input.h"
+#include "view_text.h"
 
 #include "code_page_1252.h"
 
