@@ -41,16 +41,20 @@ bool RowApplies(const AbbreviationRow& row, std::string_view text) {
 
 }  // namespace
 
-std::string ExpandAbbreviations(std::string_view paragraph) {
-  std::string text(paragraph);
+void ExpandAbbreviations(TrackedText& paragraph) {
   for (const AbbreviationRow& row : kAbbreviations) {
-    if (!RowApplies(row, text)) continue;
+    if (!RowApplies(row, paragraph.text())) continue;
     for (const Replacement& pair : row.replacements) {
       // ReplaceAll leaves the text alone for the empty pattern of an unused slot.
-      text = ReplaceAll(text, pair.pattern, pair.replacement);
+      paragraph.ReplaceAll(pair.pattern, pair.replacement);
     }
   }
-  return text;
+}
+
+std::string ExpandAbbreviations(std::string_view paragraph) {
+  TrackedText text(paragraph);
+  ExpandAbbreviations(text);
+  return text.text();
 }
 
 }  // namespace tarnwell

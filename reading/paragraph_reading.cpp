@@ -1,12 +1,23 @@
 #include "paragraph_reading.h"
 
 #include "abbreviations.h"
+#include "book_text_markers.h"
 #include "pronunciation_pass.h"
-#include "sentence_splitter.h"
 #include "text_primitives.h"
 #include "voice_wrap.h"
 
 namespace tarnwell {
+namespace {
+
+TrackedText ExpandedParagraph(std::string_view paragraph) {
+  // Marking keeps every byte in place, so the tracked positions stay those of
+  // the paragraph as given.
+  TrackedText text(MarkBookText(paragraph));
+  ExpandAbbreviations(text);
+  return text;
+}
+
+}  // namespace
 
 bool HoldsEndOfBook(std::string_view markup) {
   return ContainsText(EndOfBookPhrase, markup);
@@ -17,17 +28,30 @@ bool ParagraphReading::IsBlank(std::string_view paragraph) {
 }
 
 ParagraphReading::ParagraphReading(std::string_view paragraph)
-    : rest_(ExpandAbbreviations(paragraph)) {}
+    : text_(ExpandedParagraph(paragraph)),
+      sentences_(text_.text()),
+      restEnd_(text_.text().size()) {}
+
+std::string_view ParagraphReading::rest() const {
+  return std::string_view(text_.text()).substr(restBegin_, restEnd_ - restBegin_);
+}
 
 bool ParagraphReading::HasMoreSentences() const {
-  return !Trim(rest_).empty();
+  for (const char c : rest()) {
+    if (!IsBlankByte(c)) return true;
+  }
+  return false;
 }
 
 std::string ParagraphReading::TakeWrappedSentence() {
   // The splitter sees the rest untrimmed; the removal counts from the trimmed rest.
-  const std::string sentence = Trim(ExtractFirstSentence(rest_));
-  rest_ = Trim(rest_);
-  DeleteRange(rest_, 1, static_cast<std::int64_t>(sentence.size()) + 1);
+  const std::string_view sentence = sentences_.TrimmedFirstSentence(restBegin_, restEnd_);
+  const std::string& text = text_.text();
+  while (restBegin_ < restEnd_ && IsBlankByte(text[restBegin_])) ++restBegin_;
+  while (restEnd_ > restBegin_ && IsBlankByte(text[restEnd_ - 1])) --restEnd_;
+  // A trimmed sentence starts where the trimmed rest does.
+  lastSource_ = text_.SourceOf(restBegin_, restBegin_ + sentence.size());
+  restBegin_ = std::min(restEnd_, restBegin_ + sentence.size() + 1);
   return WrapSentenceInVoice(sentence);
 }
 
@@ -35,7 +59,7 @@ std::string FinishUtterance(std::string_view wrappedSentence, std::int32_t& chap
                             const PronunciationTable& table, std::vector<std::size_t>* firedRows) {
   std::string markup(wrappedSentence);
   if (!Trim(markup).empty()) markup = RemoveLineBreaks(markup);
-  return ApplyPronunciationRules(markup, chapter, table, firedRows);
+  return SpellBookMarkersAsEntities(ApplyPronunciationRules(markup, chapter, table, firedRows));
 }
 
 }  // namespace tarnwell

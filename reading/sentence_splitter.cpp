@@ -1,7 +1,5 @@
 #include "sentence_splitter.h"
 
-#include <array>
-
 #include "text_primitives.h"
 
 namespace tarnwell {
@@ -24,7 +22,7 @@ using enum TerminatorRule;
 // Order matters: on a tie the earlier row keeps the cut, the stop rows only
 // see cuts made by the four rows above them, and the colon rule resets the
 // extra for every cut made before it.
-constexpr std::array<Terminator, 15> kTerminators = {{
+constexpr std::array<Terminator, SentenceCursor::kTerminatorCount> kTerminators = {{
     {",\"", kEarlier, 1},     // "Come here,"
     {", \"", kEarlier, 1},    // He said, "Wait
     {".\"", kEarlier, 1},     // "Wait for me."
@@ -44,23 +42,31 @@ constexpr std::array<Terminator, 15> kTerminators = {{
 
 constexpr std::size_t kNoCut = 123456789;
 
-}  // namespace
+// How much of a text of `length` characters the first sentence takes, before
+// trimming; `whole` when no pattern cut it (or a stop row fired), in which
+// case the text is the sentence untrimmed. `positionOf(row)` gives the 1-based
+// position of the row's first occurrence in the text, 0 when there is none.
+struct SentenceExtent {
+  std::size_t length;
+  bool whole;
+};
 
-std::string ExtractFirstSentence(std::string_view text) {
+template <typename PositionOfRow>
+SentenceExtent FirstSentenceExtent(std::size_t length, PositionOfRow positionOf) {
   std::size_t cut = kNoCut;
   std::size_t extra = 1;
-  for (const Terminator& row : kTerminators) {
-    const std::size_t position = PositionOf(row.pattern, text);
+  for (std::size_t row = 0; row < kTerminators.size(); ++row) {
+    const std::size_t position = positionOf(row);
     if (position == 0) continue;
-    switch (row.rule) {
+    switch (kTerminators[row].rule) {
       case kEarlier:
         if (position < cut) {
           cut = position;
-          extra = static_cast<std::size_t>(row.extra);
+          extra = static_cast<std::size_t>(kTerminators[row].extra);
         }
         break;
       case kStop:
-        if (position < cut) return std::string(text);
+        if (position < cut) return {length, true};
         break;
       case kColon:
         if (position < cut) cut = position;
@@ -68,8 +74,47 @@ std::string ExtractFirstSentence(std::string_view text) {
         break;
     }
   }
-  if (cut == kNoCut) return std::string(text);
-  return Trim(text.substr(0, std::min(text.size(), cut + extra)));
+  if (cut == kNoCut) return {length, true};
+  return {std::min(length, cut + extra), false};
+}
+
+std::string_view TrimView(std::string_view text) {
+  while (!text.empty() && IsBlankByte(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlankByte(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+}  // namespace
+
+std::string ExtractFirstSentence(std::string_view text) {
+  const SentenceExtent extent = FirstSentenceExtent(
+      text.size(), [&](std::size_t row) { return PositionOf(kTerminators[row].pattern, text); });
+  if (extent.whole) return std::string(text);
+  return std::string(TrimView(text.substr(0, extent.length)));
+}
+
+SentenceCursor::SentenceCursor(std::string_view text) : text_(text) {
+  searchedFrom_.fill(std::string_view::npos);
+  found_.fill(std::string_view::npos);
+}
+
+std::string_view SentenceCursor::TrimmedFirstSentence(std::size_t begin, std::size_t end) {
+  end = std::min(end, text_.size());
+  begin = std::min(begin, end);
+  const auto positionOf = [&](std::size_t row) -> std::size_t {
+    const std::string_view pattern = kTerminators[row].pattern;
+    const bool stale = searchedFrom_[row] > begin ||
+                       (found_[row] != std::string_view::npos && found_[row] < begin);
+    if (stale) {
+      searchedFrom_[row] = begin;
+      found_[row] = text_.find(pattern, begin);
+    }
+    // The first occurrence from `begin` on; past `end` there is none inside.
+    if (found_[row] == std::string_view::npos || found_[row] + pattern.size() > end) return 0;
+    return found_[row] - begin + 1;
+  };
+  const SentenceExtent extent = FirstSentenceExtent(end - begin, positionOf);
+  return TrimView(text_.substr(begin, extent.length));
 }
 
 }  // namespace tarnwell

@@ -31,11 +31,9 @@ std::string ReplaceAll(std::string_view text, std::string_view pattern,
   return result;
 }
 
-namespace {
 bool IsBlankByte(char c) {
   return static_cast<unsigned char>(c) <= 32;
 }
-}  // namespace
 
 std::string Trim(std::string_view text) {
   std::size_t first = 0;

@@ -21,6 +21,9 @@ bool ContainsText(std::string_view pattern, std::string_view text);
 std::string ReplaceAll(std::string_view text, std::string_view pattern,
                        std::string_view replacement);
 
+// True for the bytes that Trim removes: codes 0..32.
+bool IsBlankByte(char c);
+
 // Removes every byte with code 0..32 from both ends; bytes above 32 always stay.
 std::string Trim(std::string_view text);
 

@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "character_entities.h"
 #include "code_page_1252.h"
 #include "homograph_lexicon.h"
 #include "markup_tokens.h"
@@ -135,7 +136,7 @@ MappedUtterance MapMarkupToSsml(std::string_view markupCp1252) {
     const MarkupToken& token = tokens[i];
     switch (token.kind) {
       case MarkupKind::kText:
-        out += EscapeBookText(token.text);
+        out += EscapeBookText(DecodeCharacterEntities(token.text));
         break;
       case MarkupKind::kSilence:
         // Milliseconds: eSpeak NG 1.51 reads fractional seconds such as "0.5s" as 0.

@@ -28,7 +28,7 @@ std::string EscapeBookText(std::string_view textCp1252);
 // milliseconds; emph becomes emphasis; partofsp around a word of the homograph
 // lexicon becomes that reading's phonemes. An opening or closing tag without
 // its partner is dropped; everything that is not one of these elements is
-// book text and escaped. Never fails.
+// book text: its character entities are decoded and it is escaped. Never fails.
 MappedUtterance MapMarkupToSsml(std::string_view markupCp1252);
 
 }  // namespace tarnwell

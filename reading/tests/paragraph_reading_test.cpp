@@ -5,6 +5,10 @@
 
 #include <random>
 
+#include "abbreviations.h"
+#include "book_text_markers.h"
+#include "sentence_splitter.h"
+#include "text_primitives.h"
 #include "view_reading.h"
 #include "voice_wrap.h"
 
@@ -81,6 +85,76 @@ TEST(ParagraphReading, EveryParagraphEnds) {
     }
   }
 }
+
+// The reading as first defined: at every step the whole rest is handed to the
+// splitter, trimmed, and cut from the front.
+std::vector<std::pair<std::string, std::string>> ReferenceSteps(std::string_view paragraph) {
+  std::vector<std::pair<std::string, std::string>> steps;  // wrapped sentence, rest after it
+  std::string rest = ExpandAbbreviations(MarkBookText(paragraph));
+  while (!Trim(rest).empty()) {
+    const std::string sentence = Trim(ExtractFirstSentence(rest));
+    rest = Trim(rest);
+    DeleteRange(rest, 1, static_cast<std::int64_t>(sentence.size()) + 1);
+    steps.emplace_back(WrapSentenceInVoice(sentence), rest);
+  }
+  return steps;
+}
+
+TEST(ParagraphReading, TakesTheSameStepsAsCuttingTheRestEachTime) {
+  // Pieces that every terminator, abbreviation and blank rule reacts to.
+  const std::string_view pieces[] = {"Mr.", "a.m.", " ",  ".",    "?",  "!",   "\"",  ":",
+                                     "')",  "-",    "--", "\x85", ",",  "He",  "so",  "\r\n",
+                                     "\t",  "<",    "&",  "G.G.", "?!", "...", "\x81"};
+  std::mt19937 random(4321);
+  for (int round = 0; round < 4000; ++round) {
+    std::string paragraph;
+    const int length = static_cast<int>(random() % (round % 10 == 0 ? 400 : 40));
+    for (int i = 0; i < length; ++i) paragraph += pieces[random() % std::size(pieces)];
+    paragraph += "\r\n";
+
+    ParagraphReading reading(paragraph);
+    std::vector<std::pair<std::string, std::string>> steps;
+    while (reading.HasMoreSentences()) {
+      std::string wrapped = reading.TakeWrappedSentence();
+      steps.emplace_back(std::move(wrapped), std::string(reading.rest()));
+    }
+    ASSERT_EQ(steps, ReferenceSteps(paragraph)) << paragraph;
+  }
+}
+
+struct SourceCase {
+  const char* name;
+  std::string_view paragraph;
+  std::vector<std::string_view> sources;  // what each sentence was read from
+};
+
+class SentenceSourceTest : public testing::TestWithParam<SourceCase> {};
+
+TEST_P(SentenceSourceTest, EachSentenceIsFoundAtItsCharacters) {
+  const SourceCase& c = GetParam();
+  ParagraphReading reading(c.paragraph);
+  std::vector<std::string_view> sources;
+  while (reading.HasMoreSentences()) {
+    reading.TakeWrappedSentence();
+    const SourceSpan span = reading.LastSentenceSource();
+    sources.push_back(c.paragraph.substr(span.begin, span.end - span.begin));
+  }
+  EXPECT_EQ(sources, c.sources);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paragraphs, SentenceSourceTest,
+    testing::Values(
+        SourceCase{
+            "Plain", "The rain stopped. We went out.\r\n", {"The rain stopped.", "We went out."}},
+        SourceCase{"AbbreviationsLengthenTheText",
+                   "Mr. Brown left at 9 a.m. and came back. Dr. Lee stayed.\r\n",
+                   {"Mr. Brown left at 9 a.m. and came back.", "Dr. Lee stayed."}},
+        SourceCase{"AbbreviationAtTheEnd", "  He rose at 6 a.m.  \r\n", {"He rose at 6 a.m."}},
+        SourceCase{
+            "SeparatorSkipped", "Who is there?--is it you?\r\n", {"Who is there?-", "is it you?"}},
+        SourceCase{"BookMarkupCharacters", "A <b> & c. D.\r\n", {"A <b> & c.", "D."}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FinishUtterance, RemovesLineBreaksThenAppliesTheTable) {
   std::int32_t chapter = 0;
