@@ -55,7 +55,8 @@ const MappingCase kMappingCases[] = {
      R"(a &lt;break time="3000ms"/&gt; b)"},
     {"AudioInBook", kSam + R"(<audio src="x.wav">c</audio> d</VOICE>)", "en-us",
      R"(&lt;audio src="x.wav"&gt;c&lt;/audio&gt; d)"},
-    {"Ampersand", kSam + "salt & pepper &amp;</VOICE>", "en-us", "salt &amp; pepper &amp;amp;"},
+    // A bare "&" is text; "&amp;" is the markup's own spelling of one.
+    {"Ampersand", kSam + "salt & pepper &amp;</VOICE>", "en-us", "salt &amp; pepper &amp;"},
     {"StrayLessThan", kSam + "if a < b then</VOICE>", "en-us", "if a &lt; b then"},
     {"DoubleBracket", kSam + "[[h@l'oU]] said</VOICE>", "en-us",
      "[" + kZw + "[" + kZw + "h@l'oU]] said"},
