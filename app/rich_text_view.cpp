@@ -224,6 +224,50 @@ void RichTextView::ScrollCaret() {
   ensureCursorVisible();
 }
 
+bool RichTextView::CaretIsVisible() const {
+  return viewport()->rect().intersects(cursorRect());
+}
+
+void RichTextView::ScrollDocumentRangeIntoView(int from, int to) {
+  QTextCursor start(document());
+  start.setPosition(from);
+  QTextCursor end(document());
+  end.setPosition(to);
+  const QRect area = viewport()->rect();
+  const QRect first = cursorRect(start);
+  const QRect last = cursorRect(end);
+  if (area.contains(first) && area.contains(last)) return;
+  QScrollBar* bar = verticalScrollBar();
+  // The start of the range at the top; the end too when the range fits.
+  int shift = first.top() - area.top();
+  if (first.top() >= area.top() && last.bottom() - first.top() < area.height()) {
+    shift = last.bottom() - area.bottom();
+  }
+  bar->setValue(bar->value() + shift);
+}
+
+void RichTextView::ShowSpokenRange(int start, int length) {
+  spokenStart_ = start;
+  spokenLength_ = std::max(length, 0);
+  QTextEdit::ExtraSelection spoken;
+  spoken.cursor = QTextCursor(document());
+  spoken.cursor.setPosition(ToDocumentPosition(start));
+  spoken.cursor.setPosition(ToDocumentPosition(start + spokenLength_), QTextCursor::KeepAnchor);
+  spoken.format.setBackground(QColor(255, 232, 150));  // a pale amber, apart from the selection
+  setExtraSelections({spoken});
+  ScrollDocumentRangeIntoView(spoken.cursor.selectionStart(), spoken.cursor.selectionEnd());
+}
+
+void RichTextView::ClearSpokenRange() {
+  spokenStart_ = -1;
+  spokenLength_ = 0;
+  setExtraSelections({});
+}
+
+std::pair<int, int> RichTextView::SpokenRange() const {
+  return {spokenStart_, spokenLength_};
+}
+
 QString RichTextView::FontFace() const {
   return document()->defaultFont().family();
 }
@@ -233,6 +277,8 @@ int RichTextView::FontPointSize() const {
 }
 
 void RichTextView::SetTextFont(const QString& face, int pointSize) {
+  const bool keepCaret = CaretIsVisible();
+  const int topOfView = cursorForPosition(QPoint(0, 0)).position();
   QFont font = document()->defaultFont();
   font.setFamily(face);
   font.setPointSize(pointSize);
@@ -243,6 +289,17 @@ void RichTextView::SetTextFont(const QString& face, int pointSize) {
   QTextCursor all(document());
   all.select(QTextCursor::Document);
   all.mergeCharFormat(format);
+
+  if (spokenStart_ >= 0) {
+    ScrollDocumentRangeIntoView(ToDocumentPosition(spokenStart_),
+                                ToDocumentPosition(spokenStart_ + spokenLength_));
+  } else if (keepCaret) {
+    ensureCursorVisible();
+  } else {
+    QTextCursor top(document());
+    top.setPosition(topOfView);
+    verticalScrollBar()->setValue(verticalScrollBar()->value() + cursorRect(top).top());
+  }
 }
 
 }  // namespace tarnwell

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QTextEdit>
+#include <utility>
 
 #include "rich_text.h"
 
@@ -56,8 +57,20 @@ class RichTextView : public QTextEdit {
   // Brings the caret into view.
   void ScrollCaret();
 
+  // Tints the characters [start, start + length) as the sentence being spoken,
+  // apart from the selection, and scrolls them into view if they are not.
+  void ShowSpokenRange(int start, int length);
+  // Removes the tint.
+  void ClearSpokenRange();
+  // The tinted range as (start, length); (-1, 0) when there is none.
+  std::pair<int, int> SpokenRange() const;
+  // True when the caret's place is inside the visible part of the view.
+  bool CaretIsVisible() const;
+
   // The default font of the whole text: face and point size. SetTextFont
-  // applies to all text, keeping bold, italic and underline.
+  // applies to all text, keeping bold, italic and underline, and keeps the
+  // place: the sentence being spoken or a visible caret stays in view, else
+  // the text at the top of the view stays at the top.
   QString FontFace() const;
   int FontPointSize() const;
   void SetTextFont(const QString& face, int pointSize);
@@ -69,7 +82,11 @@ class RichTextView : public QTextEdit {
   int DisplayLineAt(qreal y) const;
   qreal DisplayLineTop(int line) const;
 
+  void ScrollDocumentRangeIntoView(int from, int to);
+
   int textLimit_ = 32767;
+  int spokenStart_ = -1;  // view positions of the tinted sentence
+  int spokenLength_ = 0;
   // The plain text is asked for at every paragraph of a reading; it is built
   // once per change of the document.
   mutable QString plainText_;

@@ -8,9 +8,11 @@
 #include <random>
 #include <utility>
 
+#include "button_clicks.h"
 #include "button_pictures.h"
 #include "error_box.h"
 #include "ini_file.h"
+#include "painting_speech_wait.h"
 #include "window_layout.h"
 
 namespace tarnwell {
@@ -19,7 +21,6 @@ TfTarnwellMain* fTarnwellMain = nullptr;
 
 namespace {
 
-constexpr char kCaption[] = " Lectorin for Amos Pellinger's \"The Voyage of Jasper Tarnwell\"";
 constexpr char kWindowFontFace[] = "MS Sans Serif";
 constexpr int kWindowFontPoints = 8;
 constexpr char kPanelHint[] = "You must be online for these links to work";
@@ -43,7 +44,8 @@ TfTarnwellMain::TfTarnwellMain(const EngineConnector& connectEngine,
                                std::filesystem::path settingsFile)
     : settingsFile_(std::move(settingsFile)) {
   BuildControls();
-  SpVoice1 = std::make_unique<TSpVoice>(connectEngine());
+  SpVoice1 =
+      std::make_unique<TSpVoice>(connectEngine(), std::make_unique<PaintingSpeechWait>(this));
   ConnectHandlers();
   fTarnwellMain = this;
   RunHandler(this, [this] { FormCreate(); });
@@ -60,6 +62,7 @@ QPushButton* TfTarnwellMain::AddButton(const char* caption, QRect geometry) {
   button->setFont(DesignFont(12, true));
   button->setIconSize(QSize(16, 16));
   button->setAutoDefault(false);
+  ClickOnShortcut(button);
   return button;
 }
 

@@ -26,6 +26,10 @@ using EngineConnector = std::function<std::unique_ptr<SpeechEngine>()>;
 // The book, opened by this name from the current directory.
 inline constexpr char kBookFileName[] = "The Voyage of Jasper Tarnwell.rtf";
 
+// The window's caption.
+inline constexpr char kCaption[] =
+    " Lectorin for Amos Pellinger's \"The Voyage of Jasper Tarnwell\"";
+
 class TfTarnwellMain : public QWidget {
   Q_OBJECT
 
@@ -98,8 +102,13 @@ class TfTarnwellMain : public QWidget {
 
   const std::filesystem::path& SettingsFile() const { return settingsFile_; }
 
+  // Clicks `button` the next time the window handles input, as a mouse click
+  // would be: at once when idle, at the next pump point during a reading.
+  void ClickAtPumpPoint(QAbstractButton* button);
+
  protected:
-  // A close asked for during a reading is kept until the reading has ended.
+  // A close asked for during a reading is kept until the reading has ended
+  // (at once when it has nothing left to read); the caption says so meanwhile.
   void closeEvent(QCloseEvent* event) override;
 
  private:

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 
+#include "button_clicks.h"
 #include "code_page_1252.h"
 #include "paragraph_reading.h"
 #include "tarnwell_main.h"
@@ -14,6 +15,12 @@ namespace {
 // Runs the events already waiting and returns; never waits for new ones.
 void RunPendingEvents() {
   QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+// With nothing left to read, a reading has nothing to do until an event
+// comes (a click, a key, a close): it sleeps until one does.
+void WaitForEvents() {
+  QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
 std::string ToCp1252(const QString& text) {
@@ -33,6 +40,7 @@ class TfTarnwellMain::ReadingScope {
  public:
   explicit ReadingScope(TfTarnwellMain& window) : window_(window) { ++window_.readingDepth_; }
   ~ReadingScope() {
+    window_.riched->ClearSpokenRange();
     if (--window_.readingDepth_ == 0 && window_.closeRequested_) {
       window_.closeRequested_ = false;
       // Queued, so that an error box of the ending reading comes first.
@@ -49,20 +57,33 @@ class TfTarnwellMain::ReadingScope {
 void TfTarnwellMain::btnReadClick() {
   const ReadingScope reading(*this);
   FStopRequested = false;
+  bool nothingLeft = false;
   for (;;) {
     if (FStopRequested) return;
-    RunPendingEvents();  // A: before each paragraph is fetched
+    // A: before each paragraph is fetched
+    if (nothingLeft && !closeRequested_) {
+      WaitForEvents();
+    } else {
+      RunPendingEvents();
+    }
+    // A close asked for while there is nothing left to read ends the reading.
+    if (nothingLeft && closeRequested_) return;
     const std::string paragraph = SelectNextParagraph();
+    nothingLeft = paragraph.empty();
     if (ParagraphReading::IsBlank(paragraph)) continue;
+    const int paragraphStart = riched->SelStart();
     FVoiceIndex = 0;
     ParagraphReading sentences(paragraph);
     while (sentences.HasMoreSentences()) {
       if (FStopRequested) return;
       RunPendingEvents();  // B: before each sentence is split off
       const std::string wrapped = sentences.TakeWrappedSentence();
+      const SourceSpan source = sentences.LastSentenceSource();
       RunPendingEvents();  // C: after it is wrapped; no stop test follows
       const std::string markup = FinishUtterance(wrapped, FChapter);
       riched->ScrollCaret();
+      riched->ShowSpokenRange(paragraphStart + static_cast<int>(source.begin),
+                              static_cast<int>(source.end - source.begin));
       SpVoice1->Speak(markup, kSpeakIsXml);
       if (HoldsEndOfBook(markup)) return;
     }
@@ -88,10 +109,15 @@ std::string TfTarnwellMain::SelectNextParagraph() {
 void TfTarnwellMain::closeEvent(QCloseEvent* event) {
   if (readingDepth_ > 0) {
     closeRequested_ = true;
+    setWindowTitle(QString::fromUtf8(kCaption) + QStringLiteral(" (closes when the reading ends)"));
     event->ignore();
     return;
   }
   QWidget::closeEvent(event);
+}
+
+void TfTarnwellMain::ClickAtPumpPoint(QAbstractButton* button) {
+  PostPumpPointClick(button);
 }
 
 }  // namespace tarnwell

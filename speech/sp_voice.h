@@ -1,11 +1,14 @@
-// The window's voice component: owns the speech engine for the whole run.
+// The window's voice component: owns the speech engine for the whole run and
+// speaks on a thread of its own.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string_view>
 
+#include "speaking_thread.h"
 #include "speech_engine.h"
+#include "speech_wait.h"
 
 namespace tarnwell {
 
@@ -17,15 +20,25 @@ std::unique_ptr<SpeechEngine> ConnectSpeechEngine();
 
 class TSpVoice {
  public:
-  // Takes the engine to speak through. Throws SpeechError when it is null.
-  explicit TSpVoice(std::unique_ptr<SpeechEngine> engine);
+  // Takes the engine to speak through; `wait` decides what the caller's
+  // thread does while an utterance is spoken (by default it blocks). Throws
+  // SpeechError when the engine is null.
+  explicit TSpVoice(std::unique_ptr<SpeechEngine> engine,
+                    std::unique_ptr<SpeechWait> wait = MakeBlockingSpeechWait());
+  ~TSpVoice();
 
-  // Speaks one utterance (flags: kSpeakIsXml for markup) and returns when it
-  // has been heard. Returns the stream number. Throws SpeechError on failure.
+  TSpVoice(const TSpVoice&) = delete;
+  TSpVoice& operator=(const TSpVoice&) = delete;
+
+  // Speaks one utterance (flags: kSpeakIsXml for markup) on the speaking
+  // thread and returns when it has been heard, having waited through `wait`.
+  // Returns the stream number. Throws the engine's SpeechError.
   std::uint32_t Speak(std::string_view markupCp1252, std::uint32_t flags);
 
  private:
   std::unique_ptr<SpeechEngine> engine_;
+  std::unique_ptr<SpeechWait> wait_;
+  SpeakingThread thread_;  // last: ends before the engine and the wait go
 };
 
 }  // namespace tarnwell

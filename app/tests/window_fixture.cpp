@@ -4,8 +4,10 @@
 #include <QDir>
 #include <QMetaObject>
 #include <QTest>
+#include <QThread>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace tarnwell::testing {
 
@@ -37,7 +39,16 @@ std::uint32_t RecordingEngine::Speak(std::string_view markup, std::uint32_t flag
   log_->utterances.emplace_back(markup);
   log_->flags.push_back(flags);
   const int number = static_cast<int>(log_->utterances.size());
-  if (log_->whileSpeaking) log_->whileSpeaking(number);
+  if (log_->whileSpeaking) {
+    // The window waits in its event loop meanwhile, as it does for real speech.
+    const auto whileSpeaking = [this, number] { log_->whileSpeaking(number); };
+    if (QThread::currentThread() == qApp->thread()) {
+      whileSpeaking();
+    } else {
+      QMetaObject::invokeMethod(qApp, whileSpeaking, Qt::BlockingQueuedConnection);
+    }
+  }
+  std::this_thread::sleep_for(log_->speakingTime);
   return static_cast<std::uint32_t>(number);
 }
 

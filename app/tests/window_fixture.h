@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -24,8 +25,11 @@ namespace tarnwell::testing {
 struct SpeechLog {
   std::vector<std::string> utterances;
   std::vector<std::uint32_t> flags;
-  // Runs inside Speak, after the utterance is recorded; gets its 1-based number.
+  // Runs while the utterance is spoken, on the window's thread (Speak itself
+  // runs on the speaking thread), after it is recorded; gets its 1-based number.
   std::function<void(int)> whileSpeaking;
+  // How long each utterance takes to speak, after whileSpeaking has run.
+  std::chrono::milliseconds speakingTime{0};
   // When set, Speak raises SpeechError with this message instead.
   std::string failure;
 
