@@ -208,6 +208,10 @@ int RichTextView::DisplayLineCount() const {
   return DisplayLineAt(document()->size().height()) + 1;
 }
 
+int RichTextView::FirstVisiblePosition() const {
+  return ToViewPosition(cursorForPosition(QPoint(0, 0)).position());
+}
+
 int RichTextView::FirstVisibleLine() const {
   // Half a pixel down: a scroll offset is rounded to whole pixels, a line top is not.
   return DisplayLineAt(verticalScrollBar()->value() + 0.5);
@@ -278,7 +282,7 @@ int RichTextView::FontPointSize() const {
 
 void RichTextView::SetTextFont(const QString& face, int pointSize) {
   const bool keepCaret = CaretIsVisible();
-  const int topOfView = cursorForPosition(QPoint(0, 0)).position();
+  const int topOfView = ToDocumentPosition(FirstVisiblePosition());
   QFont font = document()->defaultFont();
   font.setFamily(face);
   font.setPointSize(pointSize);

@@ -48,6 +48,9 @@ class RichTextView : public QTextEdit {
   // Position of the first occurrence of `text` starting within [from, to), or -1.
   int FindText(const QString& text, int from, int to) const;
 
+  // Position of the first character shown at the top of the view.
+  int FirstVisiblePosition() const;
+
   // Zero-based index of the topmost display line shown, as the view wraps now.
   int FirstVisibleLine() const;
 

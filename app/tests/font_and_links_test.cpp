@@ -81,6 +81,45 @@ class FontAndLinksTest : public QObject {
     QCOMPARE(before.fontWeight(), window.riched->textCursor().charFormat().fontWeight());
   }
 
+  void fontSizeKeepsThePlace_data() {
+    QTest::addColumn<bool>("caretInView");
+    QTest::newRow("a caret in view stays in view") << true;
+    QTest::newRow("scrolled away, the top line stays at the top") << false;
+  }
+
+  void fontSizeKeepsThePlace() {
+    QFETCH(bool, caretInView);
+    std::string book;
+    for (int i = 0; i < 300; ++i) {
+      book += "Paragraph " + std::to_string(i) +
+              " of the voyage, with words enough to wrap across the view once or twice.\r\n";
+    }
+    ReaderFixture reader(book);
+    TfTarnwellMain& window = *reader.window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    RichTextView& view = *window.riched;
+    view.SetSelection(PositionOf(window, "Paragraph 150 "), 0);
+    view.ScrollCaret();
+    if (!caretInView) view.ScrollLines(60);
+    QCOMPARE(view.CaretIsVisible(), caretInView);
+    const int top = view.FirstVisiblePosition();
+
+    for (int click = 0; click < 4; ++click) {
+      QTest::mouseClick(window.btnIncreaseFont, Qt::LeftButton);
+      if (caretInView) {
+        QVERIFY2(view.CaretIsVisible(), qPrintable(QString("after click %1").arg(click + 1)));
+      } else {
+        // Rewrapping may start the top line a little earlier, never a paragraph away.
+        QVERIFY(view.FirstVisiblePosition() <= top);
+        QVERIFY2(top - view.FirstVisiblePosition() < 100,
+                 qPrintable(
+                     QString("top moved from %1 to %2").arg(top).arg(view.FirstVisiblePosition())));
+      }
+    }
+    QCOMPARE(view.FontPointSize(), 48);
+  }
+
   void eachLinkOpensItsAddress_data() {
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("caption");

@@ -1,6 +1,11 @@
 // The read loop driven through the real window: where a reading starts, what
 // it speaks, and how clicks that arrive between sentences change it.
+#include <sys/resource.h>
+
+#include <QElapsedTimer>
 #include <QTest>
+#include <algorithm>
+#include <chrono>
 
 #include "ini_file.h"
 #include "window_fixture.h"
@@ -34,6 +39,50 @@ void PlaceCaret(TfTarnwellMain& window, const char* before) {
 QString SelectedParagraph(const TfTarnwellMain& window) {
   return window.riched->SelectedText().section(QChar('.'), 0, 0);
 }
+
+// Shows the window and makes it the active one, so that its accelerators work.
+void ShowActive(TfTarnwellMain& window) {
+  window.show();
+  window.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&window));
+}
+
+// Posts an Alt+key press to the window, as a user's key reaches it.
+void PostKey(TfTarnwellMain& window, Qt::Key key) {
+  Post([&window, key] { QTest::keyClick(&window, key, Qt::AltModifier); });
+}
+
+double ProcessorSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// When a widget was painted, in milliseconds of a clock.
+class PaintClock : public QObject {
+ public:
+  explicit PaintClock(QWidget* widget) { widget->installEventFilter(this); }
+  void Start(const QElapsedTimer& clock) { clock_ = &clock; }
+  bool AnyBetween(qint64 from, qint64 to) const {
+    return std::any_of(times_.begin(), times_.end(), [&](qint64 t) { return t >= from && t < to; });
+  }
+  QString Describe() const {
+    QStringList list;
+    for (qint64 t : times_) list.append(QString::number(t));
+    return "painted at " + list.join(", ") + " ms";
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint && clock_ != nullptr) times_.push_back(clock_->elapsed());
+    return false;
+  }
+
+ private:
+  const QElapsedTimer* clock_ = nullptr;
+  std::vector<qint64> times_;
+};
 
 }  // namespace
 
@@ -88,38 +137,48 @@ class ReadLoopTest : public QObject {
 
   void stopTakesEffectAtTheNextStopTest_data() {
     QTest::addColumn<int>("stopWhileSpeaking");
-    QTest::addColumn<bool>("clickPostedByAnEvent");
+    QTest::addColumn<QString>("press");
     QTest::addColumn<QStringList>("spoken");
     QTest::addColumn<QString>("selected");
     QTest::addColumn<QString>("nextReadStartsWith");
     // Handled before the second sentence is split off: it is still spoken.
     QTest::newRow("before a sentence")
-        << 1 << false << QStringList{"Alpha one", "Alpha two"} << "Alpha one"
+        << 1 << "click" << QStringList{"Alpha one", "Alpha two"} << "Alpha one"
+        << "Beta one";
+    // The accelerator acts where its key is handled, exactly like the click.
+    QTest::newRow("Alt+S before a sentence")
+        << 1 << "Alt+S" << QStringList{"Alpha one", "Alpha two"} << "Alpha one"
         << "Beta one";
     // A click posted by an event handled at that point waits for the next pump
     // point, after the second sentence is wrapped, where no stop test follows.
     QTest::newRow("after a sentence is wrapped")
-        << 1 << true << QStringList{"Alpha one", "Alpha two"} << "Alpha one"
+        << 1 << "posted click" << QStringList{"Alpha one", "Alpha two"} << "Alpha one"
         << "Beta one";
     // During the paragraph's last sentence: the next paragraph is fetched and
     // selected but not spoken.
     QTest::newRow("before a paragraph")
-        << 3 << false << QStringList{"Alpha one", "Alpha two", "Alpha three"} << "Beta one"
+        << 3 << "click" << QStringList{"Alpha one", "Alpha two", "Alpha three"} << "Beta one"
         << "Gamma ends";
   }
 
   void stopTakesEffectAtTheNextStopTest() {
     QFETCH(int, stopWhileSpeaking);
-    QFETCH(bool, clickPostedByAnEvent);
+    QFETCH(QString, press);
     QFETCH(QStringList, spoken);
     QFETCH(QString, selected);
     QFETCH(QString, nextReadStartsWith);
     ReaderFixture reader(kBook);
     TfTarnwellMain& window = *reader.window;
+    if (press == "Alt+S") ShowActive(window);
+    // Each sentence takes a while: less than a button's animated press, so a
+    // key acting when the animation ends would stop a sentence too late.
+    reader.log->speakingTime = std::chrono::milliseconds(40);
     reader.log->whileSpeaking = [&](int number) {
       if (number != stopWhileSpeaking) return;
-      if (clickPostedByAnEvent) {
+      if (press == "posted click") {
         Post([&] { PostClick(window.btnStop); });
+      } else if (press == "Alt+S") {
+        PostKey(window, Qt::Key_S);
       } else {
         PostClick(window.btnStop);
       }
@@ -131,9 +190,34 @@ class ReadLoopTest : public QObject {
     QVERIFY(window.FStopRequested);
 
     reader.log->whileSpeaking = nullptr;
+    reader.log->speakingTime = {};
     reader.log->utterances.clear();
     QTest::mouseClick(window.btnRead, Qt::LeftButton);
     QCOMPARE(Spoken(*reader.log).value(0), nextReadStartsWith);
+  }
+
+  void setBookmarkActsBeforeTheNextSentence_data() {
+    QTest::addColumn<bool>("byKey");
+    QTest::newRow("clicked") << false;
+    QTest::newRow("Alt+B") << true;
+  }
+
+  void setBookmarkActsBeforeTheNextSentence() {
+    QFETCH(bool, byKey);
+    ReaderFixture reader(kBook);
+    TfTarnwellMain& window = *reader.window;
+    ShowActive(window);
+    reader.log->speakingTime = std::chrono::milliseconds(150);
+    bool savedBySecondSentence = false;
+    reader.log->whileSpeaking = [&](int number) {
+      if (number == 1) byKey ? PostKey(window, Qt::Key_B) : PostClick(window.btnSetBookmark);
+      if (number == 2) {
+        savedBySecondSentence = reader.folder.SettingsText().find("Cursor=") != std::string::npos;
+      }
+      if (number == 3) PostClick(window.btnStop);
+    };
+    QTest::mouseClick(window.btnRead, Qt::LeftButton);
+    QVERIFY(savedBySecondSentence);
   }
 
   void aStopClickedBetweenReadingsIsForgotten() {
@@ -166,6 +250,81 @@ class ReadLoopTest : public QObject {
     QTest::mouseClick(window.btnRead, Qt::LeftButton);
     QVERIFY(reader.log->utterances.empty());
     QCOMPARE(fontClicksHandled, 16);
+  }
+
+  void nothingToReadSleepsUntilAnEvent() {
+    ReaderFixture reader(kBook);
+    TfTarnwellMain& window = *reader.window;
+    window.riched->SetSelection(window.riched->TextLength(), 0);
+    double processorSeconds = -1;
+    QTimer::singleShot(100, [&] {
+      const double start = ProcessorSeconds();
+      QTimer::singleShot(1000, [&, start] {
+        processorSeconds = ProcessorSeconds() - start;
+        QTest::mouseClick(window.btnStop, Qt::LeftButton);
+      });
+    });
+    QTest::mouseClick(window.btnRead, Qt::LeftButton);
+    qInfo("processor time over one second of waiting: %.3f s", processorSeconds);
+    QVERIFY(processorSeconds >= 0);
+    QVERIFY(processorSeconds < 0.1);
+  }
+
+  void aCloseWithNothingLeftToReadClosesAtOnce() {
+    ReaderFixture reader(kBook);
+    TfTarnwellMain& window = *reader.window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.riched->SetSelection(window.riched->TextLength(), 0);
+    QTimer::singleShot(50, &window, &QWidget::close);
+    QTest::mouseClick(window.btnRead, Qt::LeftButton);  // returns when the reading ends
+    QVERIFY(!window.FStopRequested);
+    QTRY_VERIFY(!window.isVisible());
+    QVERIFY(reader.log->utterances.empty());
+  }
+
+  void theWindowPaintsWhileASentenceIsSpoken() {
+    ReaderFixture reader(kBook);
+    TfTarnwellMain& window = *reader.window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    PaintClock paints(window.riched->viewport());
+    QElapsedTimer clock;
+    clock.start();
+    qint64 sentenceBegan = -1;
+    reader.log->speakingTime = std::chrono::milliseconds(400);
+    reader.log->whileSpeaking = [&](int number) {
+      if (number != 1) return;
+      sentenceBegan = clock.elapsed();
+      window.riched->viewport()->update();  // as an expose would
+    };
+    paints.Start(clock);
+    PlaceCaret(window, "Gamma");
+    QTest::mouseClick(window.btnRead, Qt::LeftButton);
+    QVERIFY(sentenceBegan >= 0);
+    // Speak cannot return before 400 ms after the sentence began.
+    QVERIFY2(paints.AnyBetween(sentenceBegan, sentenceBegan + 350), qPrintable(paints.Describe()));
+  }
+
+  void theSentenceBeingSpokenIsTinted() {
+    ReaderFixture reader(
+        "Mr. Brown left at 9 a.m. and came back. Dr. Lee stayed.\r\n"
+        "They walked him home at last.\r\n");
+    TfTarnwellMain& window = *reader.window;
+    QStringList tinted;
+    QStringList selected;
+    reader.log->whileSpeaking = [&](int) {
+      const auto [start, length] = window.riched->SpokenRange();
+      tinted.append(window.riched->PlainText().mid(start, length));
+      selected.append(window.riched->SelectedText());
+    };
+    QTest::mouseClick(window.btnRead, Qt::LeftButton);
+    QCOMPARE(tinted, QStringList({"Mr. Brown left at 9 a.m. and came back.", "Dr. Lee stayed.",
+                                  "They walked him home at last."}));
+    // The selection stays on the whole paragraph meanwhile.
+    const QString first = "Mr. Brown left at 9 a.m. and came back. Dr. Lee stayed.\r\n";
+    QCOMPARE(selected, QStringList({first, first, "They walked him home at last.\r\n"}));
+    QCOMPARE(window.riched->SpokenRange(), std::make_pair(-1, 0));
   }
 
   void aReadClickDuringAReadingRunsANestedReading() {
@@ -214,8 +373,11 @@ class ReadLoopTest : public QObject {
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     std::vector<bool> visibleWhileSpeaking;
+    bool captionSaysSo = false;
     reader.log->whileSpeaking = [&](int number) {
       visibleWhileSpeaking.push_back(window.isVisible());
+      if (number == 2)
+        captionSaysSo = window.windowTitle().endsWith("(closes when the reading ends)");
       if (number == 1) PostClick(window.btnClose);
       if (number == 2) PostClick(window.btnRead);  // a nested reading holds the close too
       if (number == 5) PostClick(window.btnStop);  // the outer reading has nothing left
@@ -224,6 +386,7 @@ class ReadLoopTest : public QObject {
     QCOMPARE(Spoken(*reader.log),
              QStringList({"Alpha one", "Alpha two", "Beta one", "Gamma ends", "Alpha three"}));
     QCOMPARE(visibleWhileSpeaking, std::vector<bool>(5, true));
+    QVERIFY(captionSaysSo);
     QTRY_VERIFY(!window.isVisible());
   }
 
