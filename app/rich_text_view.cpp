@@ -163,6 +163,9 @@ void RichTextView::SetSelection(int start, int length) {
   QTextCursor cursor(document());
   cursor.setPosition(from);
   cursor.setPosition(to, QTextCursor::KeepAnchor);
+  // Setting the same selection again would still repaint the view, and a
+  // reading waiting at the end of the text sets it at every event.
+  if (cursor == textCursor()) return;
   const int scroll = verticalScrollBar()->value();
   setTextCursor(cursor);
   verticalScrollBar()->setValue(scroll);
