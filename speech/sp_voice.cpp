@@ -17,4 +17,12 @@ std::uint32_t TSpVoice::Speak(std::string_view markupCp1252, std::uint32_t flags
   return engine_->Speak(markupCp1252, flags);
 }
 
+std::vector<VoiceOption> TSpVoice::ListenerVoices() const {
+  return engine_->ListenerVoices();
+}
+
+void TSpVoice::SetListenerChoices(const ListenerChoices& choices) {
+  engine_->SetListenerChoices(choices);
+}
+
 }  // namespace tarnwell

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "speech_engine.h"
 
@@ -23,6 +24,10 @@ class TSpVoice {
   // Speaks one utterance (flags: kSpeakIsXml for markup) and returns when it
   // has been heard. Returns the stream number. Throws SpeechError on failure.
   std::uint32_t Speak(std::string_view markupCp1252, std::uint32_t flags);
+
+  // The engine's voices and the listener's choices; see SpeechEngine.
+  std::vector<VoiceOption> ListenerVoices() const;
+  void SetListenerChoices(const ListenerChoices& choices);
 
  private:
   std::unique_ptr<SpeechEngine> engine_;

@@ -19,6 +19,21 @@ ParsedOptions ParsePipelineOptions(const std::vector<std::string>& arguments) {
     } else if (isOption && argument == "--wav") {
       if (i + 1 >= arguments.size()) return {std::nullopt, "--wav needs a file name"};
       options.wavPath = arguments[++i];
+    } else if (isOption && argument == "--phonemes") {
+      options.phonemes = true;
+    } else if (isOption && argument == "--voices") {
+      options.listVoices = true;
+    } else if (isOption && argument == "--rate") {
+      const auto rate = i + 1 < arguments.size() ? ParseRateFactor(arguments[i + 1]) : std::nullopt;
+      if (!rate) {
+        return {std::nullopt,
+                "--rate needs a number from 0.5 to 3, times the voice's normal rate (1)"};
+      }
+      options.ratePercent = *rate;
+      ++i;
+    } else if (isOption && argument == "--voice") {
+      if (i + 1 >= arguments.size()) return {std::nullopt, "--voice needs a voice name"};
+      options.voice = arguments[++i];
     } else if (isOption) {
       return {std::nullopt, "unknown option " + argument};
     } else if (options.input) {
@@ -27,7 +42,31 @@ ParsedOptions ParsePipelineOptions(const std::vector<std::string>& arguments) {
       options.input = argument;
     }
   }
+  const bool speaks = options.wavPath || options.phonemes;
+  if (!speaks && (options.voice || options.ratePercent)) {
+    return {std::nullopt, "--rate and --voice need --wav or --phonemes"};
+  }
   return {options, {}};
+}
+
+std::string PhonemeLine(std::string_view trace) {
+  std::string line = "\t";
+  bool firstClause = true;
+  while (!trace.empty()) {
+    const std::size_t end = trace.find('\n');
+    std::string_view clause = trace.substr(0, end);
+    while (!clause.empty() && (clause.back() == ' ' || clause.back() == '\r'))
+      clause.remove_suffix(1);
+    while (!clause.empty() && clause.front() == ' ') clause.remove_prefix(1);
+    if (!clause.empty()) {
+      if (!firstClause) line += " | ";
+      line += clause;
+      firstClause = false;
+    }
+    if (end == std::string_view::npos) break;
+    trace.remove_prefix(end + 1);
+  }
+  return line;
 }
 
 }  // namespace tarnwell

@@ -59,8 +59,9 @@ const MappingCase kMappingCases[] = {
     {"StrayLessThan", kSam + "if a < b then</VOICE>", "en-us", "if a &lt; b then"},
     {"DoubleBracket", kSam + "[[h@l'oU]] said</VOICE>", "en-us",
      "[" + kZw + "[" + kZw + "h@l'oU]] said"},
+    // Phonemes get a blank on each side: eSpeak NG drops them after a bracket.
     {"BookBracketBeforeHint", kSam + R"([<partofsp part="noun">use</partofsp>]</VOICE>)", "en-us",
-     "[" + kZw + "[[j'u:s]]]"},
+     "[" + kZw + " [[j'u:s]] ]"},
     {"CloseVoiceInBook", kSam + "He wrote </VOICE> on the wall.</VOICE>", "en-us",
      "He wrote  on the wall."},
     {"CloseVoiceInBookKeepsEmphasisAroundIt", kSam + "<emph>a </VOICE> b</emph></VOICE>", "en-us",
