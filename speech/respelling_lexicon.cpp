@@ -77,6 +77,7 @@ constexpr Respelling kRespellings[] = {
     {"Ohba dyer",         ",oUb@d'aI@",        kWords},
     {"Pellin jer",        "p'ElIndZ3",         kWords},
     {"Tol liver",         "t'0lIv3",           kWords},
+    {"Tol liver's",       "t'0lIv3z",          kWords},
     {"Sigh lus",          "s'aIl@s",           kWords},
     {"Sharla main",       "S'A@l@m,eIn",       kWords},
     // Emphasised words respelled as other words; only inside their emphasis,
