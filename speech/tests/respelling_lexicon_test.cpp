@@ -101,30 +101,35 @@ bool SaysANumber(const PronunciationRule& rule, const ReplacementPair& pair) {
   return rule.chapter != 0 || pair.pattern == " III." || pair.pattern == " VIII.";
 }
 
-bool IsAudited(const ReplacementPair& pair) {
-  const auto audit = RespellingAudit();
-  return std::any_of(audit.begin(), audit.end(), [&](const AuditedRespelling& line) {
-    return line.pattern == pair.pattern && line.replacement == pair.replacement;
-  });
+// The audit line of a pair; nullptr when it has none.
+const AuditedRespelling* AuditLineOf(const ReplacementPair& pair) {
+  for (const AuditedRespelling& line : RespellingAudit()) {
+    if (line.pattern == pair.pattern && line.replacement == pair.replacement) return &line;
+  }
+  return nullptr;
 }
 
 TEST(RespellingAuditTest, CoversEveryPairOfTheTableThatSpellsAWordAnew) {
   std::set<const PronunciationRule*> auditedRows;
+  std::set<const PronunciationRule*> correctedRows;
   for (const PronunciationRule& rule : FullPronunciationTable()) {
     for (std::size_t i = 0; i < rule.PairCount(); ++i) {
       const ReplacementPair& pair = rule.pairs[i];
-      if (IsAudited(pair)) auditedRows.insert(&rule);
+      const AuditedRespelling* line = AuditLineOf(pair);
+      if (line != nullptr) auditedRows.insert(&rule);
+      if (line != nullptr && line->verdict == AuditVerdict::kCorrected) correctedRows.insert(&rule);
       if (SaysANumber(rule, pair) || Letters(pair.pattern) == Letters(pair.replacement)) continue;
-      EXPECT_TRUE(IsAudited(pair)) << "\"" << pair.pattern << "\" -> \"" << pair.replacement
-                                   << "\" respells a word and is not audited";
+      EXPECT_NE(line, nullptr) << "\"" << pair.pattern << "\" -> \"" << pair.replacement
+                               << "\" respells a word and is not audited";
     }
   }
   const auto audit = RespellingAudit();
   const auto corrected = std::count_if(audit.begin(), audit.end(), [](const auto& line) {
     return line.verdict == AuditVerdict::kCorrected;
   });
-  std::cout << "[ audit    ] " << audit.size() << " pairs of " << auditedRows.size()
-            << " rows audited, " << corrected << " pairs corrected by the lexicon\n";
+  std::cout << "[ audit    ] " << audit.size() << " lines for " << auditedRows.size()
+            << " rows audited; " << corrected << " lines of " << correctedRows.size()
+            << " rows corrected by the lexicon\n";
 }
 
 // The words a line's replacement puts in: its markup, and the blanks and
@@ -204,19 +209,25 @@ class RespellingsInTheNovel : public ::testing::Test {
         std::filesystem::path(TARNWELL_BOOK_DIR) / "The Voyage of Jasper Tarnwell.rtf";
     plainText_ = new std::string(PlainText(LoadBookFile(book)));
     utterances_ = new std::vector<std::string>;
-    ReadViewText(*plainText_, FullPronunciationTable(),
-                 [](const Utterance& u) { utterances_->push_back(u.markup); });
+    firedRows_ = new std::set<std::size_t>;
+    ReadViewText(*plainText_, FullPronunciationTable(), [](const Utterance& u) {
+      utterances_->push_back(u.markup);
+      firedRows_->insert(u.firedRows.begin(), u.firedRows.end());
+    });
   }
   static void TearDownTestSuite() {
     delete plainText_;
     delete utterances_;
+    delete firedRows_;
   }
 
   static std::string* plainText_;
   static std::vector<std::string>* utterances_;
+  static std::set<std::size_t>* firedRows_;  // indexes into the full table
 };
 std::string* RespellingsInTheNovel::plainText_ = nullptr;
 std::vector<std::string>* RespellingsInTheNovel::utterances_ = nullptr;
+std::set<std::size_t>* RespellingsInTheNovel::firedRows_ = nullptr;
 
 // The SSML with every phoneme block and tag cut out: the text eSpeak NG reads
 // as words.
@@ -259,6 +270,23 @@ TEST_F(RespellingsInTheNovel, EveryMisreadRespellingReachesTheVoiceAsPhonemes) {
   }
   // The table puts some 170 misread respellings into the novel.
   EXPECT_GT(phonemeBlocks, 150u);
+
+  std::size_t firing = 0;
+  std::size_t firingCorrected = 0;
+  for (const std::size_t index : *firedRows_) {
+    const PronunciationRule& rule = FullPronunciationTable()[index];
+    bool audited = false;
+    bool corrected = false;
+    for (std::size_t i = 0; i < rule.PairCount(); ++i) {
+      const AuditedRespelling* line = AuditLineOf(rule.pairs[i]);
+      audited |= line != nullptr;
+      corrected |= line != nullptr && line->verdict == AuditVerdict::kCorrected;
+    }
+    firing += audited ? 1 : 0;
+    firingCorrected += corrected ? 1 : 0;
+  }
+  std::cout << "[ audit    ] in the novel " << firing << " audited rows fire, " << firingCorrected
+            << " of them corrected; " << phonemeBlocks << " phoneme blocks\n";
 }
 
 TEST_F(RespellingsInTheNovel, NoneOfTheNovelsOwnWordsIsTakenForARespelling) {
