@@ -97,7 +97,7 @@ class SsmlWriter {
   void Phonemes(std::string_view phonemes, bool emphasised) {
     if (emphasised) Append(kEmphasisedPhonemesOpen);
     if (!out_.empty() && out_.back() != ' ' && out_.back() != '>') out_ += ' ';
-    Append("[[");
+    out_ += "[[";
     out_ += phonemes;
     out_ += "]]";
     blankOwed_ = true;
