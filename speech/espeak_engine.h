@@ -33,7 +33,7 @@ class EspeakEngine final : public SpeechEngine {
   std::uint32_t Speak(std::string_view markupCp1252, std::uint32_t flags) override;
 
   // The installed English voices and their numbered variants, read when the
-  // engine was created.
+  // engine was created and never changed: any thread may ask.
   std::vector<VoiceOption> ListenerVoices() const override { return voices_; }
 
   // Applies the rate at once (eSpeak NG's word rate, its pauses and the
@@ -44,8 +44,8 @@ class EspeakEngine final : public SpeechEngine {
   // Samples per second of the synthesised audio.
   int SampleRate() const { return sampleRate_; }
 
-  // The eSpeak NG voice that spoke the last utterance, as eSpeak NG reports
-  // it ("gmw/en-US+f3"); empty before the first.
+  // The eSpeak NG voice selected for the last utterance (before the first,
+  // the default voice), as eSpeak NG reports it: "gmw/en-US+f3".
   const std::string& LastVoiceIdentifier() const { return lastVoiceIdentifier_; }
 
   // When on, each Speak records the phonemes eSpeak NG chose (its ASCII

@@ -37,8 +37,8 @@ class SpeechEngine {
   // Speaks every later utterance at the chosen rate and, where the book asks
   // for its own voice, in the chosen voice (an empty id keeps the reader's own
   // mapping). Call it on the thread that calls Speak, between utterances.
-  // Throws SpeechError for a rate outside 50..300 % or a voice id that
-  // ListenerVoices does not offer; the choices in force then stay. An engine
+  // Throws SpeechError for a rate outside 50..300 % or a voice id not spelt
+  // exactly as ListenerVoices offers it; the choices in force then stay. An engine
   // that offers no choice accepts only the defaults.
   virtual void SetListenerChoices(const ListenerChoices& choices) {
     if (choices != ListenerChoices{})
