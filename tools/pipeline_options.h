@@ -3,7 +3,6 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "listener_choices.h"
@@ -36,10 +35,5 @@ inline constexpr const char* kPipelineUsage =
     "usage: tarnwell-pipeline [--listed-only] [--trace] [--plain] [--wav FILE] [--phonemes]\n"
     "                         [--rate X] [--voice NAME] [INPUT]\n"
     "       tarnwell-pipeline --voices";
-
-// The line --phonemes prints after an utterance's line, from eSpeak NG's
-// phoneme trace (one line per clause): a tab, which no utterance line begins
-// with, then the phonemes, words separated by a blank and clauses by " | ".
-std::string PhonemeLine(std::string_view trace);
 
 }  // namespace tarnwell

@@ -12,6 +12,7 @@
 #include "code_page_1252.h"
 #include "espeak_engine.h"
 #include "memory_audio_sink.h"
+#include "phoneme_line.h"
 #include "pipeline_options.h"
 #include "pronunciation_table.h"
 #include "rich_text.h"

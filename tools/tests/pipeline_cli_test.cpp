@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "audio_analysis.h"
+#include "phoneme_line.h"
 #include "pipeline_options.h"
 #include "view_text.h"
 #include "wav_reader.h"
