@@ -35,8 +35,10 @@ constexpr AuditPlace kEmphasised = AuditPlace::kEmphasised;
 constexpr AuditVerdict kNeedsNoHelp = AuditVerdict::kNeedsNoHelp;
 constexpr AuditVerdict kCorrected = AuditVerdict::kCorrected;
 
-// One pair per line: name, pattern, replacement, spoken, place, today,
+// One line per pair: name, pattern, replacement, spoken, place, today,
 // intended, verdict; then the row's place in the listing, or its book slot.
+// A pair whose respelling the novel also has in a longer word ("men its",
+// "Tol liver's") has a second line for it.
 // clang-format off
 constexpr AuditedRespelling kAudit[] = {
     // The listed rows.
