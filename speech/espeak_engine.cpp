@@ -11,6 +11,7 @@
 #include <exception>
 
 #include "ssml_mapping.h"
+#include "voice_catalog.h"
 #include "voice_names.h"
 
 namespace tarnwell {
@@ -117,6 +118,39 @@ class PhonemeTrace {
   std::size_t size_ = 0;
 };
 
+// The voices as eSpeak NG lists them: all voices, or with "variant" as the
+// language, the variants.
+std::vector<InstalledVoice> ListInstalled(const char* language) {
+  espeak_VOICE spec{};
+  spec.languages = language;
+  const espeak_VOICE** listed = espeak_ListVoices(language != nullptr ? &spec : nullptr);
+  std::vector<InstalledVoice> voices;
+  for (; listed != nullptr && *listed != nullptr; ++listed) {
+    const espeak_VOICE& voice = **listed;
+    // languages: a priority byte, then the language name, for each language.
+    const char* firstLanguage = voice.languages != nullptr ? voice.languages + 1 : "";
+    voices.push_back({voice.identifier != nullptr ? voice.identifier : "",
+                      voice.name != nullptr ? voice.name : "", firstLanguage, voice.gender});
+  }
+  return voices;
+}
+
+// eSpeak NG's word rate for a rate in percent of the voice's normal one. The
+// voice's own speed setting is applied on top by eSpeak NG itself.
+int WordsPerMinute(int ratePercent) {
+  return (espeakRATE_NORMAL * ratePercent + 50) / 100;
+}
+
+// How long a silence element lasts at a rate, in percent of what it asks for,
+// so that it is heard for 1/rate of its length. Below espeakRATE_MAXIMUM words
+// a minute eSpeak NG stretches a break back to the length asked for, so we
+// ask for less; from there on it speeds its whole output up with sonic, which
+// shortens the break by the rate itself.
+int SilencePercent(int ratePercent) {
+  if (WordsPerMinute(ratePercent) >= espeakRATE_MAXIMUM) return 100;
+  return (100 * 100 + ratePercent / 2) / ratePercent;
+}
+
 }  // namespace
 
 EspeakEngine::EspeakEngine(std::unique_ptr<AudioSink> sink) : sink_(std::move(sink)) {
@@ -127,6 +161,9 @@ EspeakEngine::EspeakEngine(std::unique_ptr<AudioSink> sink) : sink_(std::move(si
   try {
     LoadLibraryOnce();
     sampleRate_ = espeak_ng_GetSampleRate();
+    voices_ = EnglishVoiceOptions(ListInstalled(nullptr), ListInstalled("variant"));
+    // The library keeps the last engine's settings; every engine starts afresh.
+    ThrowIfFailed(espeak_ng_SetParameter(espeakRATE, WordsPerMinute(kNormalRatePercent), 0));
     SelectVoice(std::string(kDefaultEspeakVoice));
   } catch (...) {
     g_engineExists = false;
@@ -138,11 +175,30 @@ EspeakEngine::~EspeakEngine() {
   g_engineExists = false;
 }
 
+void EspeakEngine::SetListenerChoices(const ListenerChoices& choices) {
+  if (!IsValidRatePercent(choices.ratePercent)) {
+    throw SpeechError("The rate must be between " + std::to_string(kMinRatePercent) + " and " +
+                      std::to_string(kMaxRatePercent) + " percent, not " +
+                      std::to_string(choices.ratePercent));
+  }
+  if (!choices.voiceId.empty() && ParseVoiceSetting(choices.voiceId, voices_) != choices.voiceId) {
+    throw SpeechError("No such voice: " + choices.voiceId);
+  }
+  ThrowIfFailed(espeak_ng_SetParameter(espeakRATE, WordsPerMinute(choices.ratePercent), 0));
+  choices_ = choices;
+}
+
 std::uint32_t EspeakEngine::Speak(std::string_view markupCp1252, std::uint32_t flags) {
+  const SsmlOptions options{SilencePercent(choices_.ratePercent)};
   const MappedUtterance utterance = (flags & kSpeakIsXml) != 0
-                                        ? MapMarkupToSsml(markupCp1252)
+                                        ? MapMarkupToSsml(markupCp1252, options)
                                         : MappedUtterance{"", EscapeBookText(markupCp1252)};
-  SelectVoice(utterance.voice.empty() ? std::string(kDefaultEspeakVoice) : utterance.voice);
+  // The listener's voice takes the place of the reader's own: the one the
+  // book asks for, and the one spoken when no known voice is asked for.
+  const std::string readerVoice =
+      choices_.voiceId.empty() ? std::string(kDefaultEspeakVoice) : choices_.voiceId;
+  SelectVoice(utterance.voice.empty() || utterance.voice == kDefaultEspeakVoice ? readerVoice
+                                                                                : utterance.voice);
   sink_->Begin(sampleRate_);
   Synthesize(utterance.ssml);
   sink_->Drain();
@@ -153,6 +209,9 @@ void EspeakEngine::SelectVoice(const std::string& voice) {
   if (voice == currentVoice_) return;
   ThrowIfFailed(espeak_ng_SetVoiceByName(voice.c_str()));
   currentVoice_ = voice;
+  const espeak_VOICE* current = espeak_GetCurrentVoice();
+  lastVoiceIdentifier_ =
+      current != nullptr && current->identifier != nullptr ? current->identifier : "";
 }
 
 void EspeakEngine::Synthesize(const std::string& ssml) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "audio_sink.h"
 #include "speech_engine.h"
@@ -31,11 +32,25 @@ class EspeakEngine final : public SpeechEngine {
   // (1, 2, ...). Throws SpeechError with the engine's or the sink's message.
   std::uint32_t Speak(std::string_view markupCp1252, std::uint32_t flags) override;
 
+  // The installed English voices and their numbered variants, read when the
+  // engine was created and never changed: any thread may ask.
+  std::vector<VoiceOption> ListenerVoices() const override { return voices_; }
+
+  // Applies the rate at once (eSpeak NG's word rate, its pauses and the
+  // silence elements all follow it) and the voice from the next utterance.
+  // Throws SpeechError as SpeechEngine says.
+  void SetListenerChoices(const ListenerChoices& choices) override;
+
   // Samples per second of the synthesised audio.
   int SampleRate() const { return sampleRate_; }
 
+  // The eSpeak NG voice selected for the last utterance (before the first,
+  // the default voice), as eSpeak NG reports it: "gmw/en-US+f3".
+  const std::string& LastVoiceIdentifier() const { return lastVoiceIdentifier_; }
+
   // When on, each Speak records the phonemes eSpeak NG chose (its ASCII
-  // phoneme names, words separated by blanks) for LastPhonemes.
+  // phoneme names, words separated by blanks, one line per clause) for
+  // LastPhonemes.
   void SetPhonemeTracing(bool enabled) { tracePhonemes_ = enabled; }
   const std::string& LastPhonemes() const { return lastPhonemes_; }
 
@@ -46,6 +61,9 @@ class EspeakEngine final : public SpeechEngine {
   std::unique_ptr<AudioSink> sink_;
   int sampleRate_ = 0;
   std::string currentVoice_;
+  std::string lastVoiceIdentifier_;
+  std::vector<VoiceOption> voices_;
+  ListenerChoices choices_;
   std::uint32_t streamNumber_ = 0;
   bool tracePhonemes_ = false;
   std::string lastPhonemes_;

@@ -21,18 +21,31 @@ TSpVoice::TSpVoice(std::unique_ptr<SpeechEngine> engine, std::unique_ptr<SpeechW
 
 TSpVoice::~TSpVoice() = default;
 
-std::uint32_t TSpVoice::Speak(std::string_view markupCp1252, std::uint32_t flags) {
-  std::packaged_task<std::uint32_t()> speak(
-      [this, markup = std::string(markupCp1252), flags] { return engine_->Speak(markup, flags); });
-  std::future<std::uint32_t> result = speak.get_future();
+template <typename Work>
+auto TSpVoice::OnSpeakingThread(Work work) {
+  std::packaged_task<decltype(work())()> task(std::move(work));
+  auto result = task.get_future();
   std::atomic<bool> finished{false};
   thread_.Post([&] {
-    speak();  // keeps the engine's error in the future
+    task();  // keeps the engine's error in the future
     finished = true;
     wait_->Wake();
   });
   wait_->WaitUntil([&] { return finished.load(); });
   return result.get();
+}
+
+std::uint32_t TSpVoice::Speak(std::string_view markupCp1252, std::uint32_t flags) {
+  return OnSpeakingThread(
+      [this, markup = std::string(markupCp1252), flags] { return engine_->Speak(markup, flags); });
+}
+
+std::vector<VoiceOption> TSpVoice::ListenerVoices() const {
+  return engine_->ListenerVoices();
+}
+
+void TSpVoice::SetListenerChoices(const ListenerChoices& choices) {
+  OnSpeakingThread([this, choices] { engine_->SetListenerChoices(choices); });
 }
 
 }  // namespace tarnwell

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "speaking_thread.h"
 #include "speech_engine.h"
@@ -35,7 +36,18 @@ class TSpVoice {
   // Returns the stream number. Throws the engine's SpeechError.
   std::uint32_t Speak(std::string_view markupCp1252, std::uint32_t flags);
 
+  // The engine's voices; see SpeechEngine.
+  std::vector<VoiceOption> ListenerVoices() const;
+  // Applies the listener's choices from the next utterance on, on the
+  // speaking thread; see SpeechEngine. Throws its SpeechError.
+  void SetListenerChoices(const ListenerChoices& choices);
+
  private:
+  // Runs `work` on the speaking thread and returns its result (or throws its
+  // error) once it is done, having waited through `wait_`.
+  template <typename Work>
+  auto OnSpeakingThread(Work work);
+
   std::unique_ptr<SpeechEngine> engine_;
   std::unique_ptr<SpeechWait> wait_;
   SpeakingThread thread_;  // last: ends before the engine and the wait go

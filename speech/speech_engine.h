@@ -6,6 +6,9 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "listener_choices.h"
 
 namespace tarnwell {
 
@@ -26,6 +29,21 @@ class SpeechEngine {
   // Speaks one utterance of markup in code page 1252 and blocks until it has
   // been heard. Returns the stream number. Throws SpeechError on failure.
   virtual std::uint32_t Speak(std::string_view markupCp1252, std::uint32_t flags) = 0;
+
+  // The voices the listener may choose from. Fixed once the engine exists, so
+  // any thread may ask. An engine that offers no choice returns none.
+  virtual std::vector<VoiceOption> ListenerVoices() const { return {}; }
+
+  // Speaks every later utterance at the chosen rate and, where the book asks
+  // for its own voice, in the chosen voice (an empty id keeps the reader's own
+  // mapping). Call it on the thread that calls Speak, between utterances.
+  // Throws SpeechError for a rate outside 50..300 % or a voice id not spelt
+  // exactly as ListenerVoices offers it; the choices in force then stay. An engine
+  // that offers no choice accepts only the defaults.
+  virtual void SetListenerChoices(const ListenerChoices& choices) {
+    if (choices != ListenerChoices{})
+      throw SpeechError("This speech engine offers no choice of voice or rate");
+  }
 };
 
 }  // namespace tarnwell

@@ -7,6 +7,7 @@
 #include "code_page_1252.h"
 #include "homograph_lexicon.h"
 #include "markup_tokens.h"
+#include "respelling_lexicon.h"
 #include "voice_names.h"
 
 namespace tarnwell {
@@ -70,21 +71,95 @@ std::vector<std::size_t> PairTags(const std::vector<MarkupToken>& tokens, const 
   return partner;
 }
 
-// The phonemes for a hinted word with the blanks around it kept, or nullopt
-// when the hint cannot be honoured and the word is read as it stands.
-std::optional<std::string> PhonemesForHint(const MarkupToken& hint, const MarkupToken& word) {
+// The hinted word's phonemes, or nullopt when the hint cannot be honoured and
+// the word is read as it stands. Blanks around the word are not part of it.
+std::optional<std::string_view> PhonemesForHint(const MarkupToken& hint, const MarkupToken& word) {
   const std::optional<PartOfSpeech> part = ParsePartOfSpeech(hint.text);
   if (!part || word.kind != MarkupKind::kText) return std::nullopt;
   std::string_view text = word.text;
-  std::size_t lead = 0;
-  while (lead < text.size() && IsBlank(text[lead])) ++lead;
-  std::size_t end = text.size();
-  while (end > lead && IsBlank(text[end - 1])) --end;
-  const std::optional<std::string_view> phonemes =
-      HomographPhonemes(text.substr(lead, end - lead), *part);
-  if (!phonemes) return std::nullopt;
-  return std::string(text.substr(0, lead)) + "[[" + std::string(*phonemes) + "]]" +
-         std::string(text.substr(end));
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return HomographPhonemes(text, *part);
+}
+
+// eSpeak NG 1.51 gives phoneme input no emphasis; this makes it as much louder
+// and slower as eSpeak NG's own emphasis makes a word.
+constexpr std::string_view kEmphasisedPhonemesOpen = R"(<prosody volume="+30%" rate="-10%">)";
+constexpr std::string_view kEmphasisedPhonemesClose = "</prosody>";
+
+// Builds the SSML. A phoneme block always has a blank (or a tag) on each side:
+// eSpeak NG 1.51 drops a block that directly follows a quote or a bracket, and
+// reads a tag that directly follows "]]" as words.
+class SsmlWriter {
+ public:
+  void Markup(std::string_view tag) { Append(tag); }
+  void BookText(std::string_view textCp1252) { Append(EscapeBookText(textCp1252)); }
+
+  void Phonemes(std::string_view phonemes, bool emphasised) {
+    if (emphasised) Append(kEmphasisedPhonemesOpen);
+    if (!out_.empty() && out_.back() != ' ' && out_.back() != '>') out_ += ' ';
+    out_ += "[[";
+    out_ += phonemes;
+    out_ += "]]";
+    blankOwed_ = true;
+    if (emphasised) Append(kEmphasisedPhonemesClose);
+  }
+
+  std::string Take() { return std::move(out_); }
+
+ private:
+  void Append(std::string_view text) {
+    if (text.empty()) return;
+    if (blankOwed_ && text.front() != ' ') out_ += ' ';
+    blankOwed_ = false;
+    out_ += text;
+  }
+
+  std::string out_;
+  bool blankOwed_ = false;
+};
+
+// The book character next to text token `index` on the side `step` (-1 or +1),
+// across emphasis tags, which may stand inside a word; '\0' when another
+// element or the end of the utterance lies between.
+char NeighbourCharacter(const std::vector<MarkupToken>& tokens, std::size_t index, int step) {
+  for (std::size_t i = index + step; i < tokens.size(); i += step) {
+    const MarkupToken& token = tokens[i];
+    if (token.kind == MarkupKind::kText) {
+      if (token.text.empty()) return '\0';
+      return step < 0 ? token.text.back() : token.text.front();
+    }
+    if (!IsEmphasis(token.kind)) return '\0';
+  }
+  return '\0';
+}
+
+// Book text with each respelling of the lexicon replaced by its phonemes.
+void WriteText(SsmlWriter& out, const std::vector<MarkupToken>& tokens, std::size_t index,
+               bool emphasised) {
+  const std::string_view text = tokens[index].text;
+  std::size_t written = 0;
+  for (const RespellingMatch& match : FindRespellings(text, NeighbourCharacter(tokens, index, -1),
+                                                      NeighbourCharacter(tokens, index, +1))) {
+    out.BookText(text.substr(written, match.begin - written));
+    out.Phonemes(match.phonemes, emphasised);
+    written = match.begin + match.length;
+  }
+  out.BookText(text.substr(written));
+}
+
+// The markup's tokens with the character entities of its text decoded, so
+// that everything after sees the book's own characters.
+std::vector<MarkupToken> DecodedTokens(std::string_view markupCp1252) {
+  std::vector<MarkupToken> tokens = TokenizeMarkup(markupCp1252);
+  for (MarkupToken& token : tokens) {
+    if (token.kind == MarkupKind::kText) token.text = DecodeCharacterEntities(token.text);
+  }
+  return tokens;
+}
+
+int ScaledMilliseconds(int milliseconds, int percent) {
+  return static_cast<int>((static_cast<long long>(milliseconds) * percent + 50) / 100);
 }
 
 }  // namespace
@@ -120,8 +195,8 @@ std::string EscapeBookText(std::string_view textCp1252) {
   return out;
 }
 
-MappedUtterance MapMarkupToSsml(std::string_view markupCp1252) {
-  const std::vector<MarkupToken> tokens = TokenizeMarkup(markupCp1252);
+MappedUtterance MapMarkupToSsml(std::string_view markupCp1252, const SsmlOptions& options) {
+  const std::vector<MarkupToken> tokens = DecodedTokens(markupCp1252);
   const VoiceSpan voice = FindVoiceSpan(tokens);
   const std::vector<std::size_t> partner = PairTags(tokens, voice);
 
@@ -131,27 +206,44 @@ MappedUtterance MapMarkupToSsml(std::string_view markupCp1252) {
       result.voice = std::string(*espeakVoice);
     }
   }
-  std::string& out = result.ssml;
+  SsmlWriter out;
+  int emphasisDepth = 0;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     const MarkupToken& token = tokens[i];
     switch (token.kind) {
       case MarkupKind::kText:
-        out += EscapeBookText(DecodeCharacterEntities(token.text));
+        WriteText(out, tokens, i, emphasisDepth > 0);
         break;
       case MarkupKind::kSilence:
         // Milliseconds: eSpeak NG 1.51 reads fractional seconds such as "0.5s" as 0.
-        out += "<break time=\"" + std::to_string(token.milliseconds) + "ms\"/>";
+        out.Markup("<break time=\"" +
+                   std::to_string(ScaledMilliseconds(token.milliseconds, options.silencePercent)) +
+                   "ms\"/>");
         break;
       case MarkupKind::kEmphasisOpen:
-        if (partner[i] != kNone) out += "<emphasis>";
+        if (partner[i] == kNone) break;
+        out.Markup("<emphasis>");
+        ++emphasisDepth;
+        if (partner[i] == i + 2 && tokens[i + 1].kind == MarkupKind::kText) {
+          if (const auto phonemes = EmphasisedRespelling(tokens[i + 1].text)) {
+            out.Phonemes(*phonemes, true);
+            ++i;
+          }
+        }
         break;
       case MarkupKind::kEmphasisClose:
-        if (partner[i] != kNone) out += "</emphasis>";
+        if (partner[i] == kNone) break;
+        out.Markup("</emphasis>");
+        --emphasisDepth;
         break;
       case MarkupKind::kPartOfSpeechOpen:
         if (partner[i] == i + 2) {
-          if (auto phonemes = PhonemesForHint(token, tokens[i + 1])) {
-            out += *phonemes;
+          if (const auto phonemes = PhonemesForHint(token, tokens[i + 1])) {
+            const std::string_view word = tokens[i + 1].text;
+            const std::size_t lead = word.find_first_not_of(" \t");
+            out.BookText(word.substr(0, lead));
+            out.Phonemes(*phonemes, emphasisDepth > 0);
+            out.BookText(word.substr(word.find_last_not_of(" \t") + 1));
             i = partner[i];
           }
         }
@@ -162,6 +254,7 @@ MappedUtterance MapMarkupToSsml(std::string_view markupCp1252) {
         break;
     }
   }
+  result.ssml = out.Take();
   return result;
 }
 

@@ -22,13 +22,22 @@ struct MappedUtterance {
 // content. Never fails.
 std::string EscapeBookText(std::string_view textCp1252);
 
+struct SsmlOptions {
+  // Every silence lasts this percentage of what the markup asks for: the
+  // engine shortens pauses for a listener who speeds the voice up.
+  int silencePercent = 100;
+};
+
 // Maps one utterance of markup to SSML. The voice element selects a voice
 // (spanning from its first opening tag to its last closing one; voice tags
 // between them are book text); silence becomes a break of the same number of
-// milliseconds; emph becomes emphasis; partofsp around a word of the homograph
-// lexicon becomes that reading's phonemes. An opening or closing tag without
-// its partner is dropped; everything that is not one of these elements is
-// book text: its character entities are decoded and it is escaped. Never fails.
-MappedUtterance MapMarkupToSsml(std::string_view markupCp1252);
+// milliseconds, scaled by `options.silencePercent`; emph becomes emphasis;
+// partofsp around a word of the homograph lexicon becomes that reading's
+// phonemes, and so does every respelling of the respelling lexicon. eSpeak NG
+// does not emphasise phoneme input, so phonemes inside emphasis are made
+// louder and slower instead. An opening or closing tag without its partner is
+// dropped; everything that is not one of these elements is book text: its
+// character entities are decoded and it is escaped. Never fails.
+MappedUtterance MapMarkupToSsml(std::string_view markupCp1252, const SsmlOptions& options = {});
 
 }  // namespace tarnwell

@@ -19,6 +19,21 @@ ParsedOptions ParsePipelineOptions(const std::vector<std::string>& arguments) {
     } else if (isOption && argument == "--wav") {
       if (i + 1 >= arguments.size()) return {std::nullopt, "--wav needs a file name"};
       options.wavPath = arguments[++i];
+    } else if (isOption && argument == "--phonemes") {
+      options.phonemes = true;
+    } else if (isOption && argument == "--voices") {
+      options.listVoices = true;
+    } else if (isOption && argument == "--rate") {
+      const auto rate = i + 1 < arguments.size() ? ParseRateFactor(arguments[i + 1]) : std::nullopt;
+      if (!rate) {
+        return {std::nullopt,
+                "--rate needs a number from 0.5 to 3, times the voice's normal rate (1)"};
+      }
+      options.ratePercent = *rate;
+      ++i;
+    } else if (isOption && argument == "--voice") {
+      if (i + 1 >= arguments.size()) return {std::nullopt, "--voice needs a voice name"};
+      options.voice = arguments[++i];
     } else if (isOption) {
       return {std::nullopt, "unknown option " + argument};
     } else if (options.input) {
@@ -26,6 +41,10 @@ ParsedOptions ParsePipelineOptions(const std::vector<std::string>& arguments) {
     } else {
       options.input = argument;
     }
+  }
+  const bool speaks = options.wavPath || options.phonemes;
+  if (!speaks && (options.voice || options.ratePercent)) {
+    return {std::nullopt, "--rate and --voice need --wav or --phonemes"};
   }
   return {options, {}};
 }

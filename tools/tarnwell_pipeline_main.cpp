@@ -4,22 +4,31 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "code_page_1252.h"
+#include "espeak_engine.h"
+#include "memory_audio_sink.h"
+#include "phoneme_line.h"
 #include "pipeline_options.h"
 #include "pronunciation_table.h"
 #include "rich_text.h"
-#include "speak_to_wav.h"
 #include "view_reading.h"
 #include "view_text.h"
+#include "wav_file_sink.h"
 
 namespace tarnwell {
 namespace {
 
 struct InputError {
+  std::string message;
+};
+
+// A request the tool cannot carry out as asked: exit code 2, as for bad options.
+struct UsageError {
   std::string message;
 };
 
@@ -58,7 +67,60 @@ void TraceUtterance(const Utterance& utterance, const PronunciationTable& table)
   std::cerr << line.str();
 }
 
+// The engine that --wav and --phonemes speak through, with the listener's
+// rate and voice applied.
+class Speaker {
+ public:
+  explicit Speaker(const PipelineOptions& options) {
+    std::unique_ptr<AudioSink> sink;
+    if (options.wavPath) {
+      auto file = std::make_unique<WavFileSink>(*options.wavPath);
+      wav_ = file.get();  // the engine owns it; we still complete it
+      sink = std::move(file);
+    } else {
+      sink = std::make_unique<MemoryAudioSink>();
+    }
+    engine_ = std::make_unique<EspeakEngine>(std::move(sink));
+    engine_->SetPhonemeTracing(options.phonemes);
+    ListenerChoices choices;
+    choices.ratePercent = options.ratePercent.value_or(kNormalRatePercent);
+    if (options.voice) {
+      const std::vector<VoiceOption> voices = engine_->ListenerVoices();
+      const VoiceOption* voice = FindVoiceOption(voices, *options.voice);
+      if (voice == nullptr) {
+        throw UsageError{"unknown voice \"" + *options.voice +
+                         "\" (tarnwell-pipeline --voices lists them)"};
+      }
+      choices.voiceId = voice->id;
+    }
+    engine_->SetListenerChoices(choices);
+  }
+
+  // Speaks one utterance; returns eSpeak NG's phoneme trace when tracing.
+  const std::string& Speak(const std::string& markupCp1252) {
+    engine_->Speak(markupCp1252, kSpeakIsXml);
+    return engine_->LastPhonemes();
+  }
+
+  void Finish() {
+    if (wav_ != nullptr) wav_->Close();
+  }
+
+ private:
+  std::unique_ptr<EspeakEngine> engine_;
+  WavFileSink* wav_ = nullptr;
+};
+
+int ListVoices() {
+  EspeakEngine engine(std::make_unique<MemoryAudioSink>());
+  for (const VoiceOption& voice : engine.ListenerVoices()) {
+    std::cout << voice.id << '\t' << voice.name << '\n';
+  }
+  return 0;
+}
+
 int Run(const PipelineOptions& options) {
+  if (options.listVoices) return ListVoices();
   const std::string view = LoadViewText(options);
   if (options.plain) {
     std::cout << Cp1252ToUtf8(view);
@@ -66,17 +128,21 @@ int Run(const PipelineOptions& options) {
   }
   const PronunciationTable& table =
       options.listedOnly ? ListedPronunciationTable() : FullPronunciationTable();
-  std::vector<std::string> spoken;
+  std::unique_ptr<Speaker> speaker;
+  if (options.wavPath || options.phonemes) speaker = std::make_unique<Speaker>(options);
   ReadViewText(view, table, [&](const Utterance& utterance) {
     std::cout << Cp1252ToUtf8(utterance.markup) << '\n';
     if (options.trace) {
       std::cout.flush();
       TraceUtterance(utterance, table);
     }
-    if (options.wavPath) spoken.push_back(utterance.markup);
+    if (speaker) {
+      const std::string& phonemes = speaker->Speak(utterance.markup);
+      if (options.phonemes) std::cout << PhonemeLine(phonemes) << '\n';
+    }
   });
   std::cout.flush();
-  if (options.wavPath) SpeakUtterancesToWav(spoken, *options.wavPath);
+  if (speaker) speaker->Finish();
   return 0;
 }
 
@@ -94,6 +160,9 @@ int main(int argc, char** argv) {
     return Run(*parsed.options);
   } catch (const InputError& error) {
     std::cerr << "tarnwell-pipeline: " << error.message << '\n';
+  } catch (const UsageError& error) {
+    std::cerr << "tarnwell-pipeline: " << error.message << '\n';
+    return 2;
   } catch (const std::exception& error) {
     std::cerr << "tarnwell-pipeline: " << error.what() << '\n';
   }

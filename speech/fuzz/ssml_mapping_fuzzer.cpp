@@ -23,7 +23,11 @@ bool ConsumeBreak(std::string_view text, std::size_t& pos) {
   return pos > digits && pos - digits <= 5 && Consume(text, pos, "ms\"/>");
 }
 
+// A phoneme block must have a blank or a tag before it and a blank after it
+// (or end the text): eSpeak NG drops a block after a quote and reads a tag
+// right after one as words.
 bool ConsumePhonemes(std::string_view text, std::size_t& pos) {
+  if (pos > 0 && text[pos - 1] != ' ' && text[pos - 1] != '>') return false;
   if (!Consume(text, pos, "[[")) return false;
   const std::size_t end = text.find("]]", pos);
   if (end == std::string_view::npos) return false;
@@ -32,20 +36,25 @@ bool ConsumePhonemes(std::string_view text, std::size_t& pos) {
     if (c == '<' || c == '[' || c == ' ' || c == '&') return false;
   }
   pos = end + 2;
-  return true;
+  return pos == text.size() || text[pos] == ' ';
 }
 
-// Every "<" must open one of our tags, emphasis must nest, and "[[" must be
-// one of our phoneme blocks.
+// Every "<" must open one of our tags, emphasis and the prosody that stands in
+// for it around phonemes must nest, and "[[" must be one of our phoneme blocks.
 bool OnlyOurMarkup(std::string_view ssml) {
   int emphasisDepth = 0;
+  int prosodyDepth = 0;
   std::size_t pos = 0;
   while (pos < ssml.size()) {
     if (ssml[pos] == '<') {
       if (Consume(ssml, pos, "<emphasis>")) {
         ++emphasisDepth;
       } else if (Consume(ssml, pos, "</emphasis>")) {
-        if (--emphasisDepth < 0) return false;
+        if (--emphasisDepth < 0 || prosodyDepth != 0) return false;
+      } else if (Consume(ssml, pos, R"(<prosody volume="+30%" rate="-10%">)")) {
+        if (emphasisDepth == 0 || ++prosodyDepth > 1) return false;
+      } else if (Consume(ssml, pos, "</prosody>")) {
+        if (--prosodyDepth < 0) return false;
       } else if (!ConsumeBreak(ssml, pos)) {
         return false;
       }
@@ -57,7 +66,7 @@ bool OnlyOurMarkup(std::string_view ssml) {
       ++pos;
     }
   }
-  return emphasisDepth == 0;
+  return emphasisDepth == 0 && prosodyDepth == 0;
 }
 
 }  // namespace

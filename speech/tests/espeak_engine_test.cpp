@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "audio_analysis.h"
 #include "homograph_lexicon.h"
@@ -17,6 +21,7 @@ using testing::InnerSilences;
 using testing::LongestInnerSilenceMs;
 using testing::MedianPitchHz;
 using testing::Rms;
+using testing::SilentSpan;
 using testing::SpokenLengthMs;
 
 std::string Wrapped(const std::string& sentence) {
@@ -72,6 +77,157 @@ TEST_F(EspeakEngineTest, VoiceRequestSelectsTheMappedVoice) {
   EXPECT_GT(mary, sam * 1.4) << "the female voice speaks higher";
   EXPECT_NEAR(unknown, sam, sam * 0.1) << "an unknown name keeps the default voice";
   EXPECT_NEAR(samAgain, sam, sam * 0.1) << "the default voice comes back after another";
+}
+
+TEST_F(EspeakEngineTest, OffersTheInstalledEnglishVoicesByReadableName) {
+  const std::vector<VoiceOption> voices = engine_->ListenerVoices();
+  const auto offers = [&](const VoiceOption& wanted) {
+    return std::find(voices.begin(), voices.end(), wanted) != voices.end();
+  };
+  EXPECT_TRUE(offers({"en-us", "English (America), male"}));
+  EXPECT_TRUE(offers({"en+f3", "English (Great Britain), female 3"}));
+  EXPECT_TRUE(offers({"en-gb-x-rp+m2", "English (Received Pronunciation), male 2"}));
+  for (const VoiceOption& voice : voices) {
+    EXPECT_EQ(voice.name.rfind("English (", 0), 0u) << voice.id << " " << voice.name;
+  }
+}
+
+// The id names the eSpeak NG voice file and variant that then really speak.
+TEST_F(EspeakEngineTest, EveryOfferedVoiceIsTheOneThatSpeaks) {
+  const std::vector<VoiceOption> voices = engine_->ListenerVoices();
+  ASSERT_GE(voices.size(), 8u * 14u) << "eight English voices, each alone and with 13 variants";
+  for (const VoiceOption& voice : voices) {
+    engine_->SetListenerChoices({voice.id, kNormalRatePercent});
+    engine_->Speak(Wrapped(""), kSpeakIsXml);
+    std::string spoken = engine_->LastVoiceIdentifier();
+    spoken.erase(0, spoken.find('/') + 1);
+    for (char& c : spoken) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_EQ(spoken, voice.id);
+  }
+}
+
+TEST_F(EspeakEngineTest, ChosenVoiceAnswersTheBooksOwnRequest) {
+  const std::string words = "The river was high and the ferry lay idle.</VOICE>";
+  auto speak = [&](const char* name) {
+    const std::string open = std::string(R"(<VOICE REQUIRED="Name=)") + name + R"(">)";
+    const double pitch = MedianPitchHz(Synthesize(open + words), Rate());
+    return std::make_pair(engine_->LastVoiceIdentifier(), pitch);
+  };
+  const auto [defaultVoice, defaultPitch] = speak("Microsoft Sam");
+  EXPECT_EQ(defaultVoice, "gmw/en-US");
+
+  engine_->SetListenerChoices({"en+f3", kNormalRatePercent});
+  const auto [chosenVoice, chosenPitch] = speak("Microsoft Sam");
+  EXPECT_EQ(chosenVoice, "gmw/en+f3");
+  EXPECT_GT(chosenPitch, defaultPitch * 1.4) << "the female variant speaks higher";
+  EXPECT_EQ(speak("Nobody Here").first, "gmw/en+f3") << "an unknown name gets the reader's voice";
+  EXPECT_EQ(speak("Microsoft Mike").first, "gmw/en-US+m3") << "another known name keeps its own";
+
+  engine_->SetListenerChoices({});
+  const auto [againVoice, againPitch] = speak("Microsoft Sam");
+  EXPECT_EQ(againVoice, "gmw/en-US") << "no choice: today's mapping";
+  EXPECT_NEAR(againPitch, defaultPitch, defaultPitch * 0.1);
+}
+
+TEST_F(EspeakEngineTest, RefusedChoicesLeaveTheChoicesInForce) {
+  engine_->SetListenerChoices({"en+m3", 150});
+  const auto length = [&] {
+    return SpokenLengthMs(Synthesize(Wrapped("One two three four five six.")), Rate());
+  };
+  const double before = length();
+  for (const ListenerChoices& refused :
+       {ListenerChoices{"en+m3", 49}, ListenerChoices{"en+m3", 301},
+        ListenerChoices{"en-us+zz", 150}, ListenerChoices{"Microsoft Sam", 150}}) {
+    EXPECT_THROW(engine_->SetListenerChoices(refused), SpeechError) << refused.voiceId;
+  }
+  EXPECT_NEAR(length(), before, before * 0.02);
+  EXPECT_EQ(engine_->LastVoiceIdentifier(), "gmw/en+m3");
+}
+
+struct RateCase {
+  const char* name;
+  int percent;
+};
+
+void PrintTo(const RateCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+// Both sides of eSpeak NG's switch to sonic speed-up at 450 words a minute.
+const RateCase kRateCases[] = {{"Half", 50}, {"Double", 200}, {"Triple", 300}};
+
+class RateTest : public EspeakEngineTest, public ::testing::WithParamInterface<RateCase> {
+ protected:
+  // A sentence with commas, where eSpeak NG pauses, and a silence element.
+  std::vector<std::int16_t> SpeakAt(int percent) {
+    engine_->SetListenerChoices({"", percent});
+    return Synthesize(Wrapped(
+        "He stood at the rail for a long while, watching the water<silence msec=\"500\"/>and "
+        "then the boat swung out into the stream, slowly, and the town fell away."));
+  }
+
+  // The silence element is the longest pause; eSpeak NG's own are the others.
+  static double OwnPausesLongestMs(const std::vector<SilentSpan>& pauses) {
+    std::vector<double> lengths;
+    for (const SilentSpan& pause : pauses) lengths.push_back(pause.lengthMs);
+    std::sort(lengths.begin(), lengths.end());
+    return lengths.size() < 2 ? 0 : lengths[lengths.size() - 2];
+  }
+};
+
+TEST_P(RateTest, SpeechAndEveryPauseTakeOneOverTheRate) {
+  const double factor = GetParam().percent / 100.0;
+  const auto normal = SpeakAt(kNormalRatePercent);
+  const auto changed = SpeakAt(GetParam().percent);
+  const auto normalPauses = InnerSilences(normal, Rate(), 60);
+  const auto changedPauses = InnerSilences(changed, Rate(), 60);
+  ASSERT_FALSE(changedPauses.empty());
+
+  const double lengthRatio = static_cast<double>(changed.size()) / normal.size();
+  EXPECT_NEAR(lengthRatio, 1 / factor, 0.2 / factor);
+  double silence = 0;
+  for (const SilentSpan& pause : changedPauses) silence = std::max(silence, pause.lengthMs);
+  EXPECT_NEAR(silence, 500 / factor, 125 / factor) << "the silence element";
+  if (factor > 1) {
+    EXPECT_LE(OwnPausesLongestMs(changedPauses), OwnPausesLongestMs(normalPauses) * 0.6)
+        << "eSpeak NG's own pauses";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, RateTest, ::testing::ValuesIn(kRateCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EspeakEngineTest, RateHoldsAcrossVoicesFromTheNextUtterance) {
+  const std::string words = "The river was high and the ferry lay idle all day.</VOICE>";
+  const auto lengthAs = [&](const char* name) {
+    return static_cast<double>(
+        Synthesize(std::string(R"(<VOICE REQUIRED="Name=)") + name + R"(">)" + words).size());
+  };
+  const double normal = lengthAs("Microsoft Sam");
+  engine_->SetListenerChoices({"en+f3", 200});
+  EXPECT_LT(lengthAs("Microsoft Mary"), normal * 0.6);
+  EXPECT_LT(lengthAs("Microsoft Sam"), normal * 0.6);
+  engine_->SetListenerChoices({"", kNormalRatePercent});
+  EXPECT_NEAR(lengthAs("Microsoft Sam"), normal, normal * 0.02);
+}
+
+TEST(EspeakEngineRateTest, EachNewEngineStartsAtTheNormalRate) {
+  const std::string sentence = R"(<VOICE REQUIRED="Name=Microsoft Sam">One two three.</VOICE>)";
+  std::size_t normal = 0;
+  {
+    auto sink = std::make_unique<MemoryAudioSink>();
+    const MemoryAudioSink& samples = *sink;
+    EspeakEngine engine(std::move(sink));
+    engine.Speak(sentence, kSpeakIsXml);
+    normal = samples.Samples().size();
+    engine.SetListenerChoices({"", 300});
+  }
+  auto sink = std::make_unique<MemoryAudioSink>();
+  const MemoryAudioSink& samples = *sink;
+  EspeakEngine engine(std::move(sink));
+  engine.Speak(sentence, kSpeakIsXml);
+  EXPECT_NEAR(static_cast<double>(samples.Samples().size()), static_cast<double>(normal),
+              normal * 0.01);
 }
 
 TEST_F(EspeakEngineTest, EmphasisedWordIsLongerOrLouder) {

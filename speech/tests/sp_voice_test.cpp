@@ -37,6 +37,24 @@ TEST(TSpVoiceTest, RefusesToWorkWithoutAnEngine) {
   EXPECT_THROW(TSpVoice(nullptr), SpeechError);
 }
 
+TEST(TSpVoiceTest, AnEngineWithoutChoicesOffersNoneAndTakesOnlyTheDefaults) {
+  std::vector<std::string> log;
+  TSpVoice voice(std::make_unique<RecordingEngine>(log));
+  EXPECT_TRUE(voice.ListenerVoices().empty());
+  EXPECT_NO_THROW(voice.SetListenerChoices({}));
+  EXPECT_THROW(voice.SetListenerChoices({"", 200}), SpeechError);
+  EXPECT_THROW(voice.SetListenerChoices({"en-us", kNormalRatePercent}), SpeechError);
+}
+
+TEST(ConnectSpeechEngineTest, TheReadersEngineOffersAndTakesTheListenersChoices) {
+  const testing::ScopedEnvironment noServer("PULSE_SERVER", testing::kNoSoundServer);
+  TSpVoice voice(ConnectSpeechEngine());
+  const std::vector<VoiceOption> voices = voice.ListenerVoices();
+  ASSERT_FALSE(voices.empty());
+  EXPECT_NO_THROW(voice.SetListenerChoices({voices.back().id, 250}));
+  EXPECT_THROW(voice.SetListenerChoices({"no-such-voice", 250}), SpeechError);
+}
+
 TEST(ConnectSpeechEngineTest, WithoutSoundServerConnectsButSpeakFailsClearly) {
   const testing::ScopedEnvironment noServer("PULSE_SERVER", testing::kNoSoundServer);
   TSpVoice voice(ConnectSpeechEngine());

@@ -50,6 +50,37 @@ const MappingCase kMappingCases[] = {
     {"MarkupOnly", kSam + R"(<silence msec="500"/><emph></emph></VOICE>)", "en-us",
      R"(<break time="500ms"/><emphasis></emphasis>)"},
 
+    // Respellings the voice misreads become phonemes, with a blank on each
+    // side: eSpeak NG drops phonemes after a quote and reads a tag after them
+    // as words.
+    {"Respelling", kSam + "He wait id there.</VOICE>", "en-us", "He [[w'eIt#I#d]] there."},
+    {"RespellingBeforeFullStop", kSam + "He wait id.</VOICE>", "en-us", "He [[w'eIt#I#d]] ."},
+    {"RespellingInQuotes", kSam + "\"wait id,\" he said.</VOICE>", "en-us",
+     "\" [[w'eIt#I#d]] ,\" he said."},
+    {"RespellingBeforeSilence", kSam + R"(wait id<silence msec="500"/>now</VOICE>)", "en-us",
+     R"([[w'eIt#I#d]] <break time="500ms"/>now)"},
+    {"RespellingInsideEmphasisIsMadeLouder", kSam + "<emph>wait id</emph> now</VOICE>", "en-us",
+     R"(<emphasis><prosody volume="+30%" rate="-10%">[[w'eIt#I#d]] </prosody></emphasis> now)"},
+    {"TwoRespellingsInARow", kSam + "wait id toy old</VOICE>", "en-us", "[[w'eIt#I#d]] [[t'OIld]]"},
+    {"RespellingRightAfterAHint", kSam + R"(<partofsp part="verb">use</partofsp>-wait id</VOICE>)",
+     "en-us", "[[j'u:z]] - [[w'eIt#I#d]]"},
+    {"PhonemesWithNothingBetween", kSam + R"(<partofsp part="verb">use</partofsp>wait id</VOICE>)",
+     "en-us", "[[j'u:z]] [[w'eIt#I#d]]"},
+    {"EmphasisedRespelling", kSam + "I <emph>sod</emph> it</VOICE>", "en-us",
+     R"(I <emphasis><prosody volume="+30%" rate="-10%">[[s'O:d]] </prosody></emphasis> it)"},
+    {"EmphasisOnlyRespellingOutsideEmphasis", kSam + "the sod</VOICE>", "en-us", "the sod"},
+    {"EmphasisOnlyRespellingWithOtherWords", kSam + "<emph>the sod</emph></VOICE>", "en-us",
+     "<emphasis>the sod</emphasis>"},
+    {"RespellingJoinedToAWordAcrossEmphasis", kSam + "<emph>A</emph>wait id</VOICE>", "en-us",
+     "<emphasis>A</emphasis>wait id"},
+    {"RespellingInsideALongerWord", kSam + "awaited wait idle</VOICE>", "en-us",
+     "awaited wait idle"},
+    {"HintInsideEmphasisIsMadeLouder",
+     kSam + R"(<emph><partofsp part="noun">present</partofsp></emph></VOICE>)", "en-us",
+     R"(<emphasis><prosody volume="+30%" rate="-10%">[[pr'Ez@nt]] </prosody></emphasis>)"},
+    {"HintInQuotes", kSam + R"("<partofsp part="noun">present</partofsp>")" + "</VOICE>", "en-us",
+     "\" [[pr'Ez@nt]] \""},
+
     // Book text that looks like markup is text.
     {"BreakInBook", kSam + R"(a <break time="3000ms"/> b</VOICE>)", "en-us",
      R"(a &lt;break time="3000ms"/&gt; b)"},
@@ -60,8 +91,9 @@ const MappingCase kMappingCases[] = {
     {"StrayLessThan", kSam + "if a < b then</VOICE>", "en-us", "if a &lt; b then"},
     {"DoubleBracket", kSam + "[[h@l'oU]] said</VOICE>", "en-us",
      "[" + kZw + "[" + kZw + "h@l'oU]] said"},
+    // Phonemes get a blank on each side: eSpeak NG drops them after a bracket.
     {"BookBracketBeforeHint", kSam + R"([<partofsp part="noun">use</partofsp>]</VOICE>)", "en-us",
-     "[" + kZw + "[[j'u:s]]]"},
+     "[" + kZw + " [[j'u:s]] ]"},
     {"CloseVoiceInBook", kSam + "He wrote </VOICE> on the wall.</VOICE>", "en-us",
      "He wrote  on the wall."},
     {"CloseVoiceInBookKeepsEmphasisAroundIt", kSam + "<emph>a </VOICE> b</emph></VOICE>", "en-us",
@@ -101,6 +133,38 @@ TEST_P(MapMarkupToSsmlTest, GivesExpectedSsml) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MapMarkupToSsmlTest, ::testing::ValuesIn(kMappingCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct SilenceCase {
+  const char* name;
+  int milliseconds;
+  int percent;
+  const char* ssml;
+};
+
+void PrintTo(const SilenceCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+const SilenceCase kSilenceCases[] = {
+    {"Unchanged", 500, 100, R"(<break time="500ms"/>)"},
+    {"TwiceAsFast", 500, 50, R"(<break time="250ms"/>)"},
+    {"ThreeTimesAsFast", 500, 33, R"(<break time="165ms"/>)"},
+    {"HalfAsFast", 500, 200, R"(<break time="1000ms"/>)"},
+    {"RoundedToTheNearest", 3, 50, R"(<break time="2ms"/>)"},
+    {"LongestSilence", 10000, 200, R"(<break time="20000ms"/>)"},
+};
+
+class SilenceScalingTest : public ::testing::TestWithParam<SilenceCase> {};
+
+TEST_P(SilenceScalingTest, SilenceLastsThePercentageAskedFor) {
+  const SilenceCase& c = GetParam();
+  const std::string markup =
+      kSam + "<silence msec=\"" + std::to_string(c.milliseconds) + "\"/></VOICE>";
+  EXPECT_EQ(MapMarkupToSsml(markup, SsmlOptions{c.percent}).ssml, c.ssml);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, SilenceScalingTest, ::testing::ValuesIn(kSilenceCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EscapeBookTextTest, KeepsLineBreaksAndEscapesEveryMarkupCharacter) {

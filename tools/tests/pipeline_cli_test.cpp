@@ -1,15 +1,21 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
 
-#include <unistd.h>
-
-#include "view_text.h"
+#include "audio_analysis.h"
+#include "phoneme_line.h"
 #include "pipeline_options.h"
+#include "view_text.h"
+#include "wav_reader.h"
 
 namespace tarnwell {
 namespace {
@@ -34,6 +40,57 @@ TEST(ParsePipelineOptions, RejectsWhatItDoesNotKnow) {
   }
 }
 
+TEST(ParsePipelineOptions, AcceptsTheListeningOptions) {
+  const auto parsed = ParsePipelineOptions(
+      {"--phonemes", "--wav", "o.wav", "--rate", "1.5", "--voice", "en-us+f3", "in.txt"});
+  ASSERT_TRUE(parsed.options.has_value()) << parsed.error;
+  EXPECT_TRUE(parsed.options->phonemes);
+  EXPECT_EQ(parsed.options->ratePercent, 150);
+  EXPECT_EQ(parsed.options->voice, "en-us+f3");
+  EXPECT_EQ(ParsePipelineOptions({"--phonemes", "--rate", "3x"}).options->ratePercent, 300);
+  EXPECT_TRUE(ParsePipelineOptions({"--voices"}).options->listVoices);
+  EXPECT_FALSE(ParsePipelineOptions({"--phonemes"}).options->ratePercent.has_value());
+}
+
+struct RejectedCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  const char* message;
+};
+
+void PrintTo(const RejectedCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+const RejectedCase kRejectedCases[] = {
+    {"RateTooHigh", {"--phonemes", "--rate", "3.5"}, "--rate needs a number from 0.5 to 3"},
+    {"RateTooLow", {"--wav", "o.wav", "--rate", "0.4"}, "--rate needs a number from 0.5 to 3"},
+    {"RateNotANumber", {"--phonemes", "--rate", "fast"}, "--rate needs a number from 0.5 to 3"},
+    {"RateMissing", {"--phonemes", "--rate"}, "--rate needs a number from 0.5 to 3"},
+    {"VoiceMissing", {"--phonemes", "--voice"}, "--voice needs a voice name"},
+    {"RateWithoutSpeech", {"--rate", "2"}, "--rate and --voice need --wav or --phonemes"},
+    {"VoiceWithoutSpeech",
+     {"--voice", "en-us", "in.txt"},
+     "--rate and --voice need --wav or --phonemes"},
+};
+
+class RejectedOptionsTest : public ::testing::TestWithParam<RejectedCase> {};
+
+TEST_P(RejectedOptionsTest, SaysWhatIsWrong) {
+  const auto parsed = ParsePipelineOptions(GetParam().arguments);
+  EXPECT_FALSE(parsed.options.has_value());
+  EXPECT_EQ(parsed.error.rfind(GetParam().message, 0), 0u) << parsed.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(Listening, RejectedOptionsTest, ::testing::ValuesIn(kRejectedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PhonemeLine, ATabThenTheClausesOnOneLine) {
+  EXPECT_EQ(PhonemeLine("D@2 b'oUt \nsl'oUli \n"), "\tD@2 b'oUt | sl'oUli");
+  EXPECT_EQ(PhonemeLine("hi:\n\n  \nD'En"), "\thi: | D'En");
+  EXPECT_EQ(PhonemeLine(""), "\t");
+}
+
 TEST(ViewTextFromUtf8Lines, EveryLineBecomesAParagraphEndingInCrLf) {
   EXPECT_EQ(ViewTextFromUtf8Lines("a\nb\n"), std::optional<std::string>("a\r\nb\r\n"));
   EXPECT_EQ(ViewTextFromUtf8Lines("a\r\nb"), std::optional<std::string>("a\r\nb\r\n"));
@@ -51,8 +108,8 @@ struct RunResult {
 
 // A file name of this test's own: ctest runs the tests in parallel processes.
 std::string UniqueTempPath(const std::string& suffix) {
-  const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-  return testing::TempDir() + "tarnwell_" + test->name() + "_" + std::to_string(getpid()) + "_" +
+  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  return ::testing::TempDir() + "tarnwell_" + test->name() + "_" + std::to_string(getpid()) + "_" +
          suffix;
 }
 
@@ -128,6 +185,89 @@ TEST(TarnwellPipeline, WavToAnUnwritablePathFailsClearly) {
   const auto result = RunPipeline("--wav /no/such/folder/out.wav", "Hello.\n");
   EXPECT_NE(result.status, 0);
   EXPECT_NE(result.out.find("tarnwell-pipeline: "), std::string::npos) << result.out;
+}
+
+// The output's lines: utterance lines and, with --phonemes, phoneme lines.
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+    lines.push_back(text.substr(start, end - start));
+  }
+  return lines;
+}
+
+TEST(TarnwellPipeline, PhonemesFollowEachUtteranceWhichStaysAsItWas) {
+  const std::string text = "He waited a minute--then left.\nThe good-hearted man was honest.\n";
+  const auto plain = RunPipeline("", text);
+  const auto traced = RunPipeline("--phonemes", text);
+  ASSERT_EQ(traced.status, 0) << traced.out;
+  const std::vector<std::string> lines = Lines(traced.out);
+  ASSERT_EQ(lines.size(), 4u) << traced.out;
+  std::string utterances;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const bool phonemeLine = i % 2 == 1;
+    EXPECT_EQ(lines[i].rfind('\t', 0) == 0, phonemeLine) << lines[i];
+    if (!phonemeLine) utterances += lines[i] + '\n';
+  }
+  EXPECT_EQ(utterances, plain.out);
+  // The respellings are spoken as the rows mean them.
+  EXPECT_NE(lines[1].find("w'eIt#I#d"), std::string::npos) << lines[1];
+  EXPECT_NE(lines[1].find("m'InIt"), std::string::npos) << lines[1];
+  EXPECT_NE(lines[3].find("h'A@t#I#d"), std::string::npos) << lines[3];
+  EXPECT_NE(lines[3].find("'0nIst"), std::string::npos) << lines[3];
+}
+
+TEST(TarnwellPipeline, VoicesListsIdsAndReadableNames) {
+  const auto result = RunPipeline("--voices", std::nullopt);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_NE(result.out.find("en-us\tEnglish (America), male\n"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("en+f3\tEnglish (Great Britain), female 3\n"), std::string::npos);
+}
+
+TEST(TarnwellPipeline, VoiceByIdOrNameSpeaksInThatVoice) {
+  for (const char* voice : {"en+f3", "'English (Great Britain), female 3'"}) {
+    const auto result = RunPipeline(std::string("--phonemes --voice ") + voice, "Hello there.\n");
+    EXPECT_EQ(result.status, 0) << result.out;
+    // British English says "there" without the American r.
+    EXPECT_NE(result.out.find("D'e@"), std::string::npos) << result.out;
+    EXPECT_EQ(result.out.find("D'e@r"), std::string::npos) << result.out;
+  }
+}
+
+TEST(TarnwellPipeline, UnknownVoiceOrBadRateEndsWithStatusTwo) {
+  const auto voice = RunPipeline("--phonemes --voice Nobody", "Hello.\n");
+  EXPECT_EQ(voice.status, 2);
+  EXPECT_NE(voice.out.find("unknown voice \"Nobody\""), std::string::npos) << voice.out;
+  EXPECT_EQ(voice.out.find("<VOICE"), std::string::npos) << "nothing is read";
+  const auto rate = RunPipeline("--wav x.wav --rate 5", "Hello.\n");
+  EXPECT_EQ(rate.status, 2);
+  EXPECT_NE(rate.out.find("--rate needs a number from 0.5 to 3"), std::string::npos) << rate.out;
+}
+
+// The figures for the listener's speed: the same paragraph as WAV files at
+// the normal rate and at twice it, with the pause of its double dash.
+TEST(TarnwellPipeline, AtTwiceTheRateAParagraphTakesAtMostSixTenthsAndItsPauseHalves) {
+  const std::string paragraph =
+      "Jasper stood at the rail of the old ferry and watched the far bank, where the willows "
+      "leaned over the brown water--and then, slowly, the town slid out of sight behind the "
+      "bend.\n";
+  const std::string normalWav = UniqueTempPath("normal.wav");
+  const std::string fastWav = UniqueTempPath("fast.wav");
+  ASSERT_EQ(RunPipeline("--wav '" + normalWav + "'", paragraph).status, 0);
+  ASSERT_EQ(RunPipeline("--wav '" + fastWav + "' --rate 2", paragraph).status, 0);
+  const testing::WavFile normal = testing::ReadWav(normalWav);
+  const testing::WavFile fast = testing::ReadWav(fastWav);
+  ASSERT_GT(normal.samples.size(), 0u);
+
+  const double ratio = static_cast<double>(fast.samples.size()) / normal.samples.size();
+  const auto pauses = testing::InnerSilences(fast.samples, static_cast<int>(fast.sampleRate), 150);
+  ASSERT_EQ(pauses.size(), 1u) << "at twice the rate only the dash's pause is 150 ms or more";
+  std::cout << "[ figures  ] normal " << normal.samples.size() * 1000 / normal.sampleRate
+            << " ms, twice the rate " << fast.samples.size() * 1000 / fast.sampleRate << " ms ("
+            << ratio << "), dash pause " << pauses[0].lengthMs << " ms\n";
+  EXPECT_LE(ratio, 0.6);
+  EXPECT_NEAR(pauses[0].lengthMs, 250, 60);
 }
 
 TEST(TarnwellPipeline, ReadsAnRtfBookThroughTheBookLoader) {
