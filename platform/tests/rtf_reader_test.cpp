@@ -6,6 +6,7 @@
 
 #include "code_page_1252.h"
 #include "rich_text.h"
+#include "shown_text.h"
 
 namespace tarnwell {
 namespace {
@@ -141,16 +142,6 @@ TEST_P(RtfDamageTest, ReadsWhatCanBeRead) {
 
 INSTANTIATE_TEST_SUITE_P(Damage, RtfDamageTest, testing::ValuesIn(kDamageCases),
                          [](const auto& info) { return std::string(info.param.name); });
-
-// The text as the window shows it: UTF-8, a paragraph break as "\n".
-std::string ShownText(const RichDocument& document) {
-  std::string text;
-  for (const auto& paragraph : document.paragraphs) {
-    for (const auto& run : paragraph.runs) text += run.text;
-    if (paragraph.endsWithLineBreak) text += "\n";
-  }
-  return text;
-}
 
 // Which code page decodes an 8-bit character. \'e0 is "à" in 1252, "а" in
 // 1251, "ŕ" in 1250 and "‡" in Mac Roman.
