@@ -256,7 +256,7 @@ class StartupTest : public QObject {
     auto log = std::make_shared<SpeechLog>();
     QTimer::singleShot(0, [] { fTarnwellMain->close(); });
     QCOMPARE(RunReader(RecordingConnector(log), settings), 0);
-    // The position fails first, so the bookmark is never attempted.
+    // The position and the bookmark are one write: one error for the whole close.
     QCOMPARE(boxes.Texts(),
              QStringList{QString::fromStdString("Unable to write to " + settings.string() + ".")});
   }
