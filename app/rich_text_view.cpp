@@ -7,22 +7,12 @@
 #include <QTextLayout>
 #include <algorithm>
 
-#include "code_page_1252.h"
-
 namespace tarnwell {
 namespace {
 
 // The document keeps one separator character between blocks; the view's
 // plain text spells each as "\r\n".
 constexpr int kBreakWidth = 2;
-
-QString Cp1252ToQString(const std::string& bytes) {
-  QString text;
-  text.reserve(static_cast<qsizetype>(bytes.size()));
-  for (unsigned char byte : bytes)
-    text.append(QChar(static_cast<char16_t>(Cp1252ToCodePoint(byte))));
-  return text;
-}
 
 Qt::Alignment ToQtAlignment(ParagraphAlignment alignment) {
   switch (alignment) {
@@ -83,7 +73,7 @@ void RichTextView::LoadDocument(const RichDocument& document) {
     blockFormat.setAlignment(ToQtAlignment(paragraph.alignment));
     cursor.setBlockFormat(blockFormat);
     for (const TextRun& run : paragraph.runs) {
-      QString text = Cp1252ToQString(run.text);
+      QString text = QString::fromUtf8(run.text.data(), static_cast<qsizetype>(run.text.size()));
       // A run may itself hold line breaks (plain-text books); each is one block.
       text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
       if (text.size() > room) text.truncate(room);

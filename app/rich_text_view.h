@@ -24,8 +24,8 @@ class RichTextView : public QTextEdit {
   // Empties the view.
   void ClearText();
 
-  // Replaces the content by `document` (code page 1252 runs), cut at the text
-  // limit. Never fails.
+  // Replaces the content by `document` (UTF-8 runs), cut at the text limit.
+  // Never fails.
   void LoadDocument(const RichDocument& document);
 
   // The whole plain text, every line break as "\r\n".

@@ -2,6 +2,7 @@
 #include "tarnwell_main.h"
 
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStyle>
 #include <chrono>
@@ -184,8 +185,23 @@ void TfTarnwellMain::FormCreate() {
 }
 
 void TfTarnwellMain::FormDestroy() {
+  // The position and the bookmark reach the file together, or neither does.
+  IniUpdate settings(settingsFile_);
+  closingWrites_ = &settings;
+  const auto done = qScopeGuard([this] { closingWrites_ = nullptr; });
   SaveWindowPosition();
   btnSetBookmark->click();
+  settings.Commit();
+}
+
+void TfTarnwellMain::WriteSettings(const std::function<void(IniUpdate&)>& write) {
+  if (closingWrites_ != nullptr) {
+    write(*closingWrites_);
+    return;
+  }
+  IniUpdate settings(settingsFile_);
+  write(settings);
+  settings.Commit();
 }
 
 void TfTarnwellMain::InitializeForm() {
@@ -226,9 +242,10 @@ void TfTarnwellMain::SaveWindowPosition() {
   // pos(), not x() and y(): only pos() is the outer corner in every state of
   // the native window.
   const QPoint corner = pos();
-  IniFile settings(settingsFile_);
-  settings.WriteInteger("Metrics", "Left", corner.x());
-  settings.WriteInteger("Metrics", "Top", corner.y());
+  WriteSettings([&](IniUpdate& settings) {
+    settings.WriteInteger("Metrics", "Left", corner.x());
+    settings.WriteInteger("Metrics", "Top", corner.y());
+  });
 }
 
 void TfTarnwellMain::SpVoice1Bookmark() {}

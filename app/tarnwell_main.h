@@ -20,6 +20,8 @@
 
 namespace tarnwell {
 
+class IniUpdate;
+
 // Connects to a speech engine; throws SpeechError when none can be had.
 using EngineConnector = std::function<std::unique_ptr<SpeechEngine>()>;
 
@@ -68,8 +70,9 @@ class TfTarnwellMain : public QWidget {
   // Start-up: colour, fixed size, font, position, then the book. A book that
   // cannot be loaded raises BookLoadError after everything else has run.
   void FormCreate();
-  // Shut-down: saves the position, then clicks Set Bookmark. Raises
-  // IniWriteError when the settings file cannot be written.
+  // Shut-down: saves the position, then clicks Set Bookmark; both reach the
+  // settings file in one replacement. Raises IniWriteError when the file
+  // cannot be written, and then neither is saved.
   void FormDestroy();
 
   // Reads aloud from the caret until Stop or the book's closing words; runs
@@ -77,8 +80,9 @@ class TfTarnwellMain : public QWidget {
   void btnReadClick();
   // Asks the reading to stop at its next test.
   void btnStopClick();
-  // Saves the first visible line, the caret and the two reading fields.
-  // Raises IniWriteError.
+  // Saves the first visible line, the caret and the two reading fields, in
+  // one replacement of the settings file. Raises IniWriteError, and then
+  // none of them is saved.
   void btnSetBookmarkClick();
   // Restores what Set Bookmark saved and scrolls there. Raises
   // std::overflow_error "Integer overflow" when the line difference does not fit.
@@ -122,8 +126,12 @@ class TfTarnwellMain : public QWidget {
   void RestoreWindowPosition();
   void SaveWindowPosition();
   void OpenLink(const char* address);
+  // Runs `write` on the settings writes of the action under way (a close),
+  // else on writes of its own that reach the file when it returns.
+  void WriteSettings(const std::function<void(IniUpdate&)>& write);
 
   std::filesystem::path settingsFile_;
+  IniUpdate* closingWrites_ = nullptr;
   int readingDepth_ = 0;
   bool closeRequested_ = false;
 };

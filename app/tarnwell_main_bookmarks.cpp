@@ -13,11 +13,12 @@ constexpr char kSection[] = "Bookmarks";
 }  // namespace
 
 void TfTarnwellMain::btnSetBookmarkClick() {
-  IniFile settings(settingsFile_);
-  settings.WriteInteger(kSection, "Line", riched->FirstVisibleLine());
-  settings.WriteInteger(kSection, "Cursor", riched->SelStart());
-  settings.WriteInteger(kSection, "LastVoice", FVoiceIndex);
-  settings.WriteInteger(kSection, "LastChapter", FChapter);
+  WriteSettings([this](IniUpdate& settings) {
+    settings.WriteInteger(kSection, "Line", riched->FirstVisibleLine());
+    settings.WriteInteger(kSection, "Cursor", riched->SelStart());
+    settings.WriteInteger(kSection, "LastVoice", FVoiceIndex);
+    settings.WriteInteger(kSection, "LastChapter", FChapter);
+  });
 }
 
 void TfTarnwellMain::btnGoToBookmarkClick() {

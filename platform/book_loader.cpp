@@ -16,11 +16,7 @@ RichDocument LoadBookFile(const std::filesystem::path& path) {
   if (!bytes && !failure.opened) throw BookLoadError("Cannot open file " + path.string());
   // Opened but unreadable: neither the rich-text nor the plain-text reading can succeed.
   if (!bytes) throw BookLoadError("Failed to Load Stream");
-  try {
-    return ParseRichText(*bytes);
-  } catch (const RichTextError&) {
-    return PlainTextDocument(*bytes);  // the file's bytes from their start, as plain text
-  }
+  return IsRichText(*bytes) ? ParseRichText(*bytes) : PlainTextDocument(*bytes);
 }
 
 }  // namespace tarnwell

@@ -50,11 +50,64 @@ std::error_code WriteAll(int fd, std::string_view bytes) {
   return {};
 }
 
-// The file that a write must replace: a symbolic link's target, so the link stays.
-std::filesystem::path WriteTarget(const std::filesystem::path& path) {
+std::error_code NotARegularFile() {
+  return std::make_error_code(std::errc::invalid_argument);
+}
+
+// The file that a write must replace: a symbolic link's target, so the link
+// stays. Only a regular file, a link to one, or nothing at all may be replaced.
+std::filesystem::path WriteTarget(const std::filesystem::path& path, std::error_code& error) {
+  error.clear();
+  struct stat entry {};
+  if (::lstat(path.c_str(), &entry) != 0) {
+    if (errno != ENOENT) {
+      error = LastError();
+      return {};
+    }
+    std::error_code ignored;
+    const auto absolute = std::filesystem::absolute(path, ignored);
+    return ignored ? path : absolute;
+  }
+  if (S_ISLNK(entry.st_mode)) {
+    const auto target = std::filesystem::canonical(path, error);  // a dangling link fails here
+    if (error) return {};
+    if (KindOfPath(target) != PathKind::kRegularFile) error = NotARegularFile();
+    return target;
+  }
+  if (!S_ISREG(entry.st_mode)) error = NotARegularFile();
   std::error_code ignored;
-  auto target = std::filesystem::weakly_canonical(path, ignored);
-  return ignored ? std::filesystem::absolute(path, ignored) : target;
+  const auto absolute = std::filesystem::absolute(path, ignored);
+  return ignored ? path : absolute;
+}
+
+// Reads an open descriptor to its end, or up to `maxBytes`.
+std::optional<std::string> ReadDescriptor(int fd, std::size_t maxBytes, ReadFailure& failure) {
+  std::string bytes;
+  // A regular file's size is known up front: refuse an oversized one without
+  // reading it, and read the rest without reallocations.
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+    if (static_cast<std::uint64_t>(info.st_size) > maxBytes) {
+      failure.error = std::make_error_code(std::errc::file_too_large);
+      return std::nullopt;
+    }
+    bytes.reserve(static_cast<std::size_t>(info.st_size));
+  }
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      failure.error = LastError();
+      return std::nullopt;
+    }
+    if (got == 0) return bytes;
+    if (bytes.size() + static_cast<std::size_t>(got) > maxBytes) {
+      failure.error = std::make_error_code(std::errc::file_too_large);
+      return std::nullopt;
+    }
+    bytes.append(buffer, static_cast<std::size_t>(got));
+  }
 }
 
 // Flushes the folder so that the rename itself survives a power cut.
@@ -98,6 +151,15 @@ void RemoveAbandonedTemporaryFiles(const std::filesystem::path& folder,
 
 }  // namespace
 
+PathKind KindOfPath(const std::filesystem::path& path) {
+  struct stat entry {};
+  if (::lstat(path.c_str(), &entry) != 0) {
+    return errno == ENOENT || errno == ENOTDIR ? PathKind::kNothing : PathKind::kOther;
+  }
+  if (S_ISLNK(entry.st_mode) && ::stat(path.c_str(), &entry) != 0) return PathKind::kOther;
+  return S_ISREG(entry.st_mode) ? PathKind::kRegularFile : PathKind::kOther;
+}
+
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::size_t maxBytes,
                                          ReadFailure& failure) {
   failure = {};
@@ -107,36 +169,41 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std:
     return std::nullopt;
   }
   failure.opened = true;
-  std::string bytes;
-  // A regular file's size is known up front: refuse an oversized one without
-  // reading it, and read the rest without reallocations.
+  return ReadDescriptor(file.get(), maxBytes, failure);
+}
+
+std::optional<std::string> ReadRegularFile(const std::filesystem::path& path, std::size_t maxBytes,
+                                           ReadFailure& failure) {
+  failure = {};
+  switch (KindOfPath(path)) {
+    case PathKind::kNothing:
+      failure.error = std::make_error_code(std::errc::no_such_file_or_directory);
+      return std::nullopt;
+    case PathKind::kOther:
+      failure.error = NotARegularFile();
+      return std::nullopt;
+    case PathKind::kRegularFile:
+      break;
+  }
+  // Non-blocking, and checked again once open: the path may have changed since.
+  Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (file.get() < 0) {
+    failure.error = LastError();
+    return std::nullopt;
+  }
+  failure.opened = true;
   struct stat info {};
-  if (::fstat(file.get(), &info) == 0 && S_ISREG(info.st_mode)) {
-    if (static_cast<std::uint64_t>(info.st_size) > maxBytes) {
-      failure.error = std::make_error_code(std::errc::file_too_large);
-      return std::nullopt;
-    }
-    bytes.reserve(static_cast<std::size_t>(info.st_size));
+  if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    failure.error = NotARegularFile();
+    return std::nullopt;
   }
-  char buffer[1 << 16];
-  for (;;) {
-    const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      failure.error = LastError();
-      return std::nullopt;
-    }
-    if (got == 0) return bytes;
-    if (bytes.size() + static_cast<std::size_t>(got) > maxBytes) {
-      failure.error = std::make_error_code(std::errc::file_too_large);
-      return std::nullopt;
-    }
-    bytes.append(buffer, static_cast<std::size_t>(got));
-  }
+  return ReadDescriptor(file.get(), maxBytes, failure);
 }
 
 std::error_code ReplaceFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
-  const auto target = WriteTarget(path);
+  std::error_code targetError;
+  const auto target = WriteTarget(path, targetError);
+  if (targetError) return targetError;
   const auto folder = target.parent_path();
   std::string temporaryName;
   Descriptor temporary(CreateTemporaryFile(folder, target.filename().string(), temporaryName));

@@ -25,20 +25,38 @@ IniFile::IniFile(std::filesystem::path path) : path_(std::move(path)) {}
 std::int32_t IniFile::ReadInteger(std::string_view section, std::string_view key,
                                   std::int32_t fallback) const {
   ReadFailure failure;
-  const auto text = ReadWholeFile(path_, kMaxIniBytes, failure);
+  const auto text = ReadRegularFile(path_, kMaxIniBytes, failure);
   if (!text) return fallback;
   const auto value = FindIniValue(*text, section, key);
   return value ? ReadSettingsInteger(*value, fallback) : fallback;
 }
 
 void IniFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {
+  IniUpdate update(path_);
+  update.WriteInteger(section, key, value);
+  update.Commit();
+}
+
+IniUpdate::IniUpdate(std::filesystem::path path) : path_(std::move(path)) {}
+
+void IniUpdate::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {
+  writes_.push_back({std::string(section), std::string(key), value});
+}
+
+void IniUpdate::Commit() {
+  if (writes_.empty()) return;
+  const auto writes = std::move(writes_);
+  writes_.clear();
   ReadFailure failure;
-  const auto text = ReadWholeFile(path_, kMaxIniBytes, failure);
+  const auto text = ReadRegularFile(path_, kMaxIniBytes, failure);
   // A missing file is created; any other failure to read it would lose its
-  // contents, so it is a refused write.
+  // contents (or replace something that is no settings file), so it is a
+  // refused write.
   if (!text && failure.error != std::errc::no_such_file_or_directory) ThrowUnableToWrite(path_);
-  const std::string updated =
-      SetIniValue(text.value_or(std::string{}), section, key, FormatSettingsInteger(value));
+  std::string updated = text.value_or(std::string{});
+  for (const Write& write : writes) {
+    updated = SetIniValue(updated, write.section, write.key, FormatSettingsInteger(write.value));
+  }
   if (ReplaceFileAtomically(path_, updated)) ThrowUnableToWrite(path_);
 }
 

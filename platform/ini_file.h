@@ -1,12 +1,16 @@
 // A Windows-style INI profile file: integer values by section and key, with
 // names matched case-insensitively. Every operation opens the file, does its
-// one job and releases it again.
+// one job and releases it again. Only a regular file (or a link to one) is
+// ever read or replaced: anything else at the path reads as missing and
+// refuses writes, and nothing waits on it.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <stdexcept>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace tarnwell {
 
@@ -35,6 +39,35 @@ class IniFile {
 
  private:
   std::filesystem::path path_;
+};
+
+// The writes of one user action to an INI file, kept until Commit() puts them
+// all into the file in one atomic replacement: the file then holds all of
+// them or none.
+class IniUpdate {
+ public:
+  explicit IniUpdate(std::filesystem::path path);
+
+  const std::filesystem::path& path() const { return path_; }
+
+  // Queues the value, to be written as IniFile::WriteInteger would. Never throws.
+  void WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
+
+  // Applies the queued writes, in their order, to the file's current text and
+  // replaces the file once; the queue is then empty. Does nothing when nothing
+  // is queued. Throws IniWriteError when the file cannot be read or replaced,
+  // and nothing of the queue is written then.
+  void Commit();
+
+ private:
+  struct Write {
+    std::string section;
+    std::string key;
+    std::int32_t value;
+  };
+
+  std::filesystem::path path_;
+  std::vector<Write> writes_;
 };
 
 // The running executable's full path (/proc/self/exe) with its extension

@@ -1,5 +1,6 @@
 #include <utility>
 
+#include "code_page_1252.h"
 #include "rich_document_builder.h"
 
 namespace tarnwell {
@@ -13,7 +14,7 @@ bool RichDocumentBuilder::Fits(std::size_t characters) {
   return true;
 }
 
-void RichDocumentBuilder::AppendCharacter(char byte, const CharacterFormat& format) {
+void RichDocumentBuilder::AppendCharacter(char32_t codePoint, const CharacterFormat& format) {
   if (!Fits(1)) return;
   auto& runs = open_.runs;
   const bool sameFormat =
@@ -23,7 +24,7 @@ void RichDocumentBuilder::AppendCharacter(char byte, const CharacterFormat& form
     runs.push_back(
         TextRun{{}, format.bold, format.italic, format.underline, format.fontSizeHalfPoints});
   }
-  runs.back().text.push_back(byte);
+  AppendUtf8(runs.back().text, codePoint);
 }
 
 void RichDocumentBuilder::CloseOpenPiece(bool endsWithLineBreak) {
@@ -64,7 +65,7 @@ RichDocument PlainTextDocument(std::string_view fileBytes, std::size_t textLimit
       if (c == '\r' && i + 1 < fileBytes.size() && fileBytes[i + 1] == '\n') ++i;
       builder.EndParagraph(ParagraphAlignment::Left);
     } else {
-      builder.AppendCharacter(c, plain);
+      builder.AppendCharacter(Cp1252ToCodePoint(static_cast<unsigned char>(c)), plain);
     }
   }
   return builder.Finish(ParagraphAlignment::Left);
@@ -77,7 +78,9 @@ RichDocument PlainTextDocument(std::string_view fileBytes) {
 std::string PlainText(const RichDocument& document) {
   std::string text;
   for (const auto& paragraph : document.paragraphs) {
-    for (const auto& run : paragraph.runs) text += run.text;
+    for (const auto& run : paragraph.runs) {
+      text += Utf8ToCp1252(run.text).value_or(std::string(run.text.size(), '?'));
+    }
     if (paragraph.endsWithLineBreak) text += "\r\n";
   }
   return text;

@@ -21,7 +21,8 @@ class RichDocumentBuilder {
  public:
   explicit RichDocumentBuilder(std::size_t textLimit) : textLimit_(textLimit) {}
 
-  void AppendCharacter(char byte, const CharacterFormat& format);
+  // Adds one character (a Unicode code point) to the open paragraph.
+  void AppendCharacter(char32_t codePoint, const CharacterFormat& format);
   // \line: ends the piece of the paragraph; the next piece continues it.
   void BreakLine();
   // \par: ends the paragraph; all its pieces get `alignment`.

@@ -16,7 +16,7 @@ enum class ParagraphAlignment { Left, Center, Right, Justify };
 
 // A stretch of text with one character format.
 struct TextRun {
-  std::string text;  // code page 1252 bytes; a tab is '\t'
+  std::string text;  // UTF-8, as the file's code pages spell it; a tab is '\t'
   bool bold = false;
   bool italic = false;
   bool underline = false;
@@ -49,23 +49,33 @@ class BookLoadError : public std::runtime_error {
 // shows the same text, and it bounds memory for hostile files of any size.
 inline constexpr std::size_t kDefaultTextLimit = std::size_t{2} << 20;
 
-// Reads RTF bytes. Throws RichTextError("Not valid rich text") when the bytes
-// do not start with "{\rtf", when the groups do not balance, when the file is
-// truncated inside an escape or a \bin block, or when groups nest too deeply.
+// True when the bytes are rich text: "{\rtf" (not followed by a letter)
+// after an optional UTF-8 byte-order mark and blanks.
+bool IsRichText(std::string_view fileBytes);
+
+// Reads RTF bytes as leniently as word processors do: text after the group
+// that closes the document is ignored, a file that ends inside open groups is
+// read to its end, and a "\'" without two hex digits is kept as text. 8-bit
+// characters are decoded in the code page of the current font, else of the
+// document (1252 when it declares none). Throws RichTextError("Not valid rich
+// text") only when the bytes are not rich text (IsRichText).
 RichDocument ParseRichText(std::string_view fileBytes);
 RichDocument ParseRichText(std::string_view fileBytes, std::size_t textLimit);
 
-// Plain-text reading: one paragraph per line, lines split at CR LF, LF or CR.
-// Never fails.
+// Plain-text reading of code page 1252 bytes: one paragraph per line, lines
+// split at CR LF, LF or CR. Never fails.
 RichDocument PlainTextDocument(std::string_view fileBytes);
 RichDocument PlainTextDocument(std::string_view fileBytes, std::size_t textLimit);
 
-// Loads the book file read-only: as rich text, else as plain text. Throws
+// Loads the book file read-only: as rich text when it is (IsRichText), else as
+// plain text. Throws
 // BookLoadError("Cannot open file <path as given>") when the file cannot be
 // opened and BookLoadError("Failed to Load Stream") when it cannot be read.
 RichDocument LoadBookFile(const std::filesystem::path& path);
 
-// The document's plain text in code page 1252; every line break is "\r\n".
+// The document's plain text in code page 1252, as the reading pipeline takes
+// it: a character outside the code page becomes "?" (so does every byte of a
+// run that is not UTF-8); every line break is "\r\n".
 std::string PlainText(const RichDocument& document);
 
 }  // namespace tarnwell

@@ -19,7 +19,7 @@ constexpr std::array kControlWords = std::to_array<RtfControlWord>({
     // Destinations whose text is not part of the book: tables of the file,
     // document properties, pictures and embedded data, field instructions,
     // headers and footers, index and contents entries.
-    {"fonttbl", kSkipDestination},
+    {"fonttbl", kFontTable},
     {"colortbl", kSkipDestination},
     {"stylesheet", kSkipDestination},
     {"info", kSkipDestination},
@@ -69,18 +69,20 @@ constexpr std::array kControlWords = std::to_array<RtfControlWord>({
     {"userprops", kSkipDestination},
     {"docvar", kSkipDestination},
     {"mmathPr", kSkipDestination},
+    // The copy of nested tables for readers that cannot nest them; this one can.
+    {"nonesttables", kSkipDestination},
 
-    // Special characters, as code page 1252 bytes.
+    // Special characters.
     {"tab", kCharacter, '\t'},
     {"cell", kCharacter, '\t'},
     {"nestcell", kCharacter, '\t'},
-    {"emdash", kCharacter, 0x97},
-    {"endash", kCharacter, 0x96},
-    {"lquote", kCharacter, 0x91},
-    {"rquote", kCharacter, 0x92},
-    {"ldblquote", kCharacter, 0x93},
-    {"rdblquote", kCharacter, 0x94},
-    {"bullet", kCharacter, 0x95},
+    {"emdash", kCharacter, 0x2014},
+    {"endash", kCharacter, 0x2013},
+    {"lquote", kCharacter, 0x2018},
+    {"rquote", kCharacter, 0x2019},
+    {"ldblquote", kCharacter, 0x201C},
+    {"rdblquote", kCharacter, 0x201D},
+    {"bullet", kCharacter, 0x2022},
     {"emspace", kCharacter, ' '},
     {"enspace", kCharacter, ' '},
     {"qmspace", kCharacter, ' '},
@@ -132,6 +134,17 @@ constexpr std::array kControlWords = std::to_array<RtfControlWord>({
     {"qr", kAlignment, Align(ParagraphAlignment::Right)},
     {"qj", kAlignment, Align(ParagraphAlignment::Justify)},
     {"qd", kAlignment, Align(ParagraphAlignment::Justify)},
+
+    // Code pages of the document and of its fonts.
+    {"ansi", kCharacterSet, 1252},
+    {"mac", kCharacterSet, 10000},
+    {"pc", kCharacterSet, 437},
+    {"pca", kCharacterSet, 850},
+    {"ansicpg", kDocumentCodePage},
+    {"f", kFont},
+    {"deff", kDefaultFont},
+    {"fcharset", kFontCharset},
+    {"cpg", kFontCodePage},
 
     // Unicode and binary data.
     {"uc", kUnicodeSkipCount},

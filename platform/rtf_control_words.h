@@ -8,7 +8,8 @@ namespace tarnwell {
 
 enum class RtfAction {
   kSkipDestination,   // the group holds no visible text
-  kCharacter,         // inserts `value`, a code page 1252 byte
+  kFontTable,         // a destination without visible text that defines the fonts
+  kCharacter,         // inserts `value`, a Unicode code point
   kNothing,           // a character that has no visible form (still one \uc fallback)
   kParagraphEnd,      // \par
   kLineBreak,         // \line
@@ -25,6 +26,12 @@ enum class RtfAction {
   kUnicodeSkipCount,  // \ucN
   kUnicodeCharacter,  // \uN
   kBinary,            // \binN: N raw bytes follow
+  kCharacterSet,      // \ansi, \mac, \pc, \pca: the document's code page is `value`
+  kDocumentCodePage,  // \ansicpgN
+  kFont,              // \fN: selects a font, or names the one the font table defines
+  kDefaultFont,       // \deffN
+  kFontCharset,       // \fcharsetN of the font being defined
+  kFontCodePage,      // \cpgN of the font being defined
 };
 
 struct RtfControlWord {

@@ -1,10 +1,16 @@
 // A single-pass RTF reader without recursion: group state lives on an explicit
 // stack of bounded depth, so hostile nesting cannot exhaust the call stack.
+// Damage is read past the way word processors read it: whatever can be shown
+// is shown, and nothing of the file's markup ever becomes text but a broken
+// "\'" escape.
 #include <algorithm>
 #include <cstdint>
+#include <limits>
+#include <unordered_map>
 #include <vector>
 
 #include "code_page_1252.h"
+#include "code_pages.h"
 #include "rich_document_builder.h"
 #include "rich_text.h"
 #include "rtf_control_words.h"
@@ -12,16 +18,25 @@
 namespace tarnwell {
 namespace {
 
-// Word processors nest a few dozen groups at most.
+// Word processors nest a few dozen groups at most; deeper groups share the
+// state of the deepest one kept.
 constexpr std::size_t kMaxGroupDepth = 1000;
 // Numeric parameters saturate here; far above any \bin count that can fit.
 constexpr std::int64_t kMaxParameter = std::int64_t{1} << 40;
 // \ucN beyond this is hostile; the cap keeps the counter small.
 constexpr std::int64_t kMaxFallbackCount = 1 << 16;
 constexpr int kMaxFontSizeHalfPoints = 3276;
+// Real font tables hold a few hundred fonts; the cap bounds hostile ones.
+constexpr std::size_t kMaxFonts = 1 << 16;
+constexpr std::int64_t kNoFont = -1;
 
-[[noreturn]] void NotValid() {
-  throw RichTextError("Not valid rich text");
+constexpr std::string_view kHeader = "{\\rtf";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// The code page with this number; nullptr for one this reader cannot decode.
+const SingleByteCodePage* CodePageNumbered(std::int64_t number) {
+  if (number <= 0 || number > std::numeric_limits<int>::max()) return nullptr;
+  return FindCodePage(static_cast<int>(number));
 }
 
 bool IsAsciiLetter(char c) {
@@ -29,6 +44,9 @@ bool IsAsciiLetter(char c) {
 }
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
+}
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
 }
 
 int HexValue(char c) {
@@ -38,12 +56,27 @@ int HexValue(char c) {
   return -1;
 }
 
+// Where "{\rtf" starts, after an optional byte-order mark and blanks; npos
+// when the bytes are not rich text.
+std::size_t HeaderPosition(std::string_view bytes) {
+  std::size_t pos = bytes.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
+  while (pos < bytes.size() && IsBlank(bytes[pos])) ++pos;
+  const auto rest = bytes.substr(pos);
+  if (!rest.starts_with(kHeader)) return std::string_view::npos;
+  if (rest.size() > kHeader.size() && IsAsciiLetter(rest[kHeader.size()])) {
+    return std::string_view::npos;  // another control word, such as \rtfx
+  }
+  return pos;
+}
+
 struct GroupState {
   CharacterFormat format;
   ParagraphAlignment alignment = ParagraphAlignment::Left;
   std::int64_t unicodeFallbackCount = 1;  // \ucN
+  std::int64_t font = kNoFont;            // \fN; kNoFont: the default font
   bool skipping = false;                  // inside a destination without visible text
-  bool hidden = false;                    // \v
+  bool inFontTable = false;
+  bool hidden = false;  // \v
 };
 
 class RtfReader {
@@ -51,9 +84,8 @@ class RtfReader {
   RtfReader(std::string_view bytes, std::size_t textLimit) : bytes_(bytes), builder_(textLimit) {}
 
   RichDocument Read() {
-    if (!bytes_.starts_with("{\\rtf") || (bytes_.size() > 5 && IsAsciiLetter(bytes_[5]))) {
-      NotValid();
-    }
+    pos_ = HeaderPosition(bytes_);
+    if (pos_ == std::string_view::npos) throw RichTextError("Not valid rich text");
     while (pos_ < bytes_.size()) {
       const char c = bytes_[pos_];
       switch (c) {
@@ -63,7 +95,8 @@ class RtfReader {
           break;
         case '}':
           ++pos_;
-          if (CloseGroup()) return FinishAfterOuterGroup();
+          // Whatever follows the document's own group is not part of it.
+          if (CloseGroup()) return builder_.Finish(finalAlignment_);
           break;
         case '\\':
           ReadControl();
@@ -78,33 +111,34 @@ class RtfReader {
           Text(c);
       }
     }
-    NotValid();  // the file ends inside a group
+    // The file ends inside open groups: what was read stands, and they close here.
+    while (!CloseGroup()) {
+    }
+    return builder_.Finish(finalAlignment_);
   }
 
  private:
   GroupState& State() { return groups_.back(); }
 
   void OpenGroup() {
-    if (groups_.size() >= kMaxGroupDepth) NotValid();
-    groups_.push_back(groups_.empty() ? GroupState{} : groups_.back());
     pendingFallback_ = 0;
+    if (groups_.size() >= kMaxGroupDepth) {
+      ++groupsPastDepth_;
+      return;
+    }
+    groups_.push_back(groups_.empty() ? GroupState{} : groups_.back());
   }
 
   // Returns true when the outermost group has closed.
   bool CloseGroup() {
+    pendingFallback_ = 0;
+    if (groupsPastDepth_ > 0) {
+      --groupsPastDepth_;
+      return false;
+    }
     finalAlignment_ = State().alignment;
     groups_.pop_back();
-    pendingFallback_ = 0;
     return groups_.empty();
-  }
-
-  RichDocument FinishAfterOuterGroup() {
-    // Only blanks and padding may follow; a stray brace means the groups do not balance.
-    for (; pos_ < bytes_.size(); ++pos_) {
-      const char c = bytes_[pos_];
-      if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '\0' && c != '\x1a') NotValid();
-    }
-    return builder_.Finish(finalAlignment_);
   }
 
   // The next visible token stands in for the \uN before it and is dropped.
@@ -114,49 +148,95 @@ class RtfReader {
     return true;
   }
 
+  // A byte of the file's text: ASCII as it stands, 8-bit in the code page in force.
   void Text(char byte) {
-    if (!TakeFallbackSlot()) Emit(byte);
+    if (!TakeFallbackSlot()) Emit(CurrentCodePage().Decode(static_cast<unsigned char>(byte)));
   }
 
-  void Emit(char byte) {
+  // A character given by name or escape: the same in every code page.
+  void TextCharacter(char32_t codePoint) {
+    if (!TakeFallbackSlot()) Emit(codePoint);
+  }
+
+  void Emit(char32_t codePoint) {
     afterHighSurrogate_ = false;
     // Line breaks come only from \par and \line, so an escaped CR or LF is
     // dropped like a raw one; so is NUL.
-    if (byte == '\r' || byte == '\n' || byte == '\0') return;
-    if (!State().skipping && !State().hidden) builder_.AppendCharacter(byte, State().format);
+    if (codePoint == '\r' || codePoint == '\n' || codePoint == '\0') return;
+    if (!State().skipping && !State().hidden) builder_.AppendCharacter(codePoint, State().format);
   }
 
+  // Characters beyond the 16-bit range stay "?", one per character: the
+  // window counts a character as one position, as the reading pipeline does.
   void EmitCodePoint(std::int64_t codePoint) {
     if (codePoint >= 0xD800 && codePoint <= 0xDBFF) {
-      Emit('?');  // a pair stands for one character beyond code page 1252
+      Emit('?');  // a pair stands for one character beyond 16 bits
       afterHighSurrogate_ = true;
     } else if (codePoint >= 0xDC00 && codePoint <= 0xDFFF) {
       if (!afterHighSurrogate_) Emit('?');
       afterHighSurrogate_ = false;
-    } else if (codePoint > 0 && codePoint <= 0x10FFFF) {
-      const auto byte = CodePointToCp1252(static_cast<char32_t>(codePoint));
-      Emit(static_cast<char>(byte.value_or('?')));
+    } else if (codePoint > 0 && codePoint <= 0xFFFF) {
+      Emit(static_cast<char32_t>(codePoint));
     } else if (codePoint != 0) {
       Emit('?');
     }
   }
 
+  const SingleByteCodePage& CurrentCodePage() const {
+    const std::int64_t font = groups_.back().font == kNoFont ? defaultFont_ : groups_.back().font;
+    if (font != kNoFont) {
+      const auto found = fontCodePages_.find(font);
+      if (found != fontCodePages_.end()) return *found->second;
+    }
+    return *documentCodePage_;
+  }
+
+  void SetDocumentCodePage(std::int64_t number) {
+    // An unsupported page leaves the bytes in code page 1252, as before any declaration.
+    const SingleByteCodePage* page = CodePageNumbered(number);
+    documentCodePage_ = page ? page : &Cp1252CodePage();
+  }
+
+  // Only a page this reader can decode overrides the document's.
+  void SetFontCodePage(std::int64_t number) {
+    if (fontBeingDefined_ == kNoFont || number == 0) return;
+    const SingleByteCodePage* page = CodePageNumbered(number);
+    if (page == nullptr) {
+      fontCodePages_.erase(fontBeingDefined_);
+    } else if (fontCodePages_.size() < kMaxFonts || fontCodePages_.contains(fontBeingDefined_)) {
+      fontCodePages_[fontBeingDefined_] = page;
+    }
+  }
+
   void ReadControl() {
-    if (pos_ + 1 >= bytes_.size()) NotValid();
+    if (pos_ + 1 >= bytes_.size()) {
+      ++pos_;  // a file cut after a backslash
+      return;
+    }
     const char next = bytes_[pos_ + 1];
     if (IsAsciiLetter(next)) {
       ReadControlWord();
     } else if (next == '\'') {
-      if (pos_ + 4 > bytes_.size()) NotValid();
-      const int high = HexValue(bytes_[pos_ + 2]);
-      const int low = HexValue(bytes_[pos_ + 3]);
-      if (high < 0 || low < 0) NotValid();
-      pos_ += 4;
-      Text(static_cast<char>(high * 16 + low));
+      ReadHexEscape();
     } else {
       pos_ += 2;
       ApplyControlSymbol(next);
     }
+  }
+
+  void ReadHexEscape() {
+    const int high = pos_ + 2 < bytes_.size() ? HexValue(bytes_[pos_ + 2]) : -1;
+    const int low = pos_ + 3 < bytes_.size() ? HexValue(bytes_[pos_ + 3]) : -1;
+    if (high < 0 || low < 0) {
+      // Not an escape after all: its two characters are text, and what
+      // follows them is read as usual.
+      pos_ += 2;
+      Text('\\');
+      Text('\'');
+      return;
+    }
+    pos_ += 4;
+    Text(static_cast<char>(high * 16 + low));
   }
 
   void ReadControlWord() {
@@ -196,8 +276,12 @@ class RtfReader {
       case RtfAction::kSkipDestination:
         state.skipping = true;
         break;
+      case RtfAction::kFontTable:
+        state.skipping = true;
+        state.inFontTable = true;
+        break;
       case RtfAction::kCharacter:
-        Emit(static_cast<char>(word->value));
+        Emit(static_cast<char32_t>(word->value));
         break;
       case RtfAction::kNothing:
         break;
@@ -233,6 +317,7 @@ class RtfReader {
         break;
       case RtfAction::kPlain:
         state.format = CharacterFormat{};
+        state.font = kNoFont;
         state.hidden = false;
         break;
       case RtfAction::kParagraphDefault:
@@ -252,6 +337,32 @@ class RtfReader {
         break;
       case RtfAction::kBinary:
         break;  // handled above
+      case RtfAction::kCharacterSet:
+        SetDocumentCodePage(word->value);
+        break;
+      case RtfAction::kDocumentCodePage:
+        if (hasParameter) SetDocumentCodePage(parameter);
+        break;
+      case RtfAction::kFont:
+        if (!hasParameter || parameter < 0) break;
+        if (state.inFontTable) {
+          fontBeingDefined_ = parameter;
+        } else {
+          state.font = parameter;
+        }
+        break;
+      case RtfAction::kDefaultFont:
+        if (hasParameter && parameter >= 0) defaultFont_ = parameter;
+        break;
+      case RtfAction::kFontCharset:
+        if (state.inFontTable && hasParameter) {
+          SetFontCodePage(
+              CodePageOfCharset(static_cast<int>(std::clamp<std::int64_t>(parameter, -1, 256))));
+        }
+        break;
+      case RtfAction::kFontCodePage:
+        if (state.inFontTable && hasParameter) SetFontCodePage(parameter);
+        break;
     }
   }
 
@@ -260,13 +371,13 @@ class RtfReader {
       case '\\':
       case '{':
       case '}':
-        Text(symbol);
+        TextCharacter(static_cast<char32_t>(symbol));
         break;
       case '~':
-        Text('\xA0');  // no-break space
+        TextCharacter(0xA0);  // no-break space
         break;
       case '_':
-        Text('-');  // non-breaking hyphen
+        TextCharacter('-');  // non-breaking hyphen
         break;
       case '*':
         State().skipping = true;  // a destination this reader need not know
@@ -277,29 +388,39 @@ class RtfReader {
         if (!TakeFallbackSlot() && !State().skipping) builder_.EndParagraph(State().alignment);
         break;
       case '\t':
-        Text('\t');
+        TextCharacter('\t');
         break;
       default:
         TakeFallbackSlot();  // \- (optional hyphen) and the rest show nothing
     }
   }
 
+  // A block cut short by the end of the file takes the rest of it.
   void SkipBinary(std::int64_t count) {
     if (count < 0) count = 0;
-    if (static_cast<std::uint64_t>(count) > bytes_.size() - pos_) NotValid();
-    pos_ += static_cast<std::size_t>(count);
+    pos_ += static_cast<std::size_t>(
+        std::min(static_cast<std::uint64_t>(count), std::uint64_t{bytes_.size() - pos_}));
   }
 
   std::string_view bytes_;
   std::size_t pos_ = 0;
   std::vector<GroupState> groups_;
+  std::size_t groupsPastDepth_ = 0;
   std::int64_t pendingFallback_ = 0;
   bool afterHighSurrogate_ = false;
   ParagraphAlignment finalAlignment_ = ParagraphAlignment::Left;
+  const SingleByteCodePage* documentCodePage_ = &Cp1252CodePage();
+  std::int64_t defaultFont_ = kNoFont;
+  std::int64_t fontBeingDefined_ = kNoFont;
+  std::unordered_map<std::int64_t, const SingleByteCodePage*> fontCodePages_;
   RichDocumentBuilder builder_;
 };
 
 }  // namespace
+
+bool IsRichText(std::string_view fileBytes) {
+  return HeaderPosition(fileBytes) != std::string_view::npos;
+}
 
 RichDocument ParseRichText(std::string_view fileBytes, std::size_t textLimit) {
   return RtfReader(fileBytes, textLimit).Read();

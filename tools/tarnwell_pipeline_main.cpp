@@ -45,13 +45,12 @@ std::string ReadInputBytes(const std::optional<std::string>& path) {
   return bytes;
 }
 
-// The view's plain text for the input, in code page 1252: an RTF file through
-// the reader's own book loader, anything else as UTF-8 lines.
+// The view's plain text for the input, in code page 1252: rich text (known by
+// its content, whatever the file is called) through the reader's own RTF
+// reader, anything else as UTF-8 lines.
 std::string LoadViewText(const PipelineOptions& options) {
-  if (options.input && options.input->ends_with(".rtf")) {
-    return PlainText(LoadBookFile(*options.input));
-  }
   const std::string bytes = ReadInputBytes(options.input);
+  if (IsRichText(bytes)) return PlainText(ParseRichText(bytes));
   auto view = ViewTextFromUtf8Lines(bytes);
   if (!view) throw InputError{"input is not valid UTF-8"};
   return *view;

@@ -32,9 +32,9 @@ class RichTextViewTest : public QObject {
   }
 
   void thePlainTextSpellsEveryBreakAsTwoCharacters() {
-    view_->LoadDocument(Paragraphs({"ab", "", "c\x85\xe9\xa0\tz"}));
-    QCOMPARE(view_->PlainText(), QString::fromUtf8("ab\r\n\r\nc…é\u00a0\tz\r\n"));
-    QCOMPARE(view_->TextLength(), 14);
+    view_->LoadDocument(Paragraphs({"ab", "", "c…é\u00a0\tжz"}));
+    QCOMPARE(view_->PlainText(), QString::fromUtf8("ab\r\n\r\nc…é\u00a0\tжz\r\n"));
+    QCOMPARE(view_->TextLength(), 15);
   }
 
   void selectionsUseThoseCharacters_data() {

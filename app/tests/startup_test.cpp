@@ -11,6 +11,9 @@
 
 #include "error_box.h"
 #include "ini_file.h"
+#include "pronunciation_table.h"
+#include "rich_text.h"
+#include "view_reading.h"
 #include "window_fixture.h"
 #include "window_layout.h"
 
@@ -168,6 +171,12 @@ class StartupTest : public QObject {
     QTest::newRow("rich text") << QByteArray(
                                       "{\\rtf1\\ansi{\\b Bold} start.\\par Caf\\'e9 next.\\par}")
                                << QString::fromUtf8("Bold start.\r\nCafé next.\r\n") << true;
+    QTest::newRow("rich text after a byte-order mark, cut short")
+        << QByteArray("\xEF\xBB\xBF{\\rtf1\\ansi{\\b Bold} start.\\par Caf\\'e9 next.\\par")
+        << QString::fromUtf8("Bold start.\r\nCafé next.\r\n") << true;
+    QTest::newRow("rich text in code page 1251")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg1251{\\b \\'c6\\'e0\\'f0} start.\\par}")
+        << QString::fromUtf8("Жар start.\r\n") << true;
     QTest::newRow("not rich text: read as plain text")
         << QByteArray("Plain start.\r\nCaf\xe9 next.\r\n")
         << QString::fromUtf8("Plain start.\r\nCafé next.\r\n") << false;
@@ -184,6 +193,24 @@ class StartupTest : public QObject {
     QTextCursor first(reader.window->riched->document());
     first.movePosition(QTextCursor::NextCharacter);
     QCOMPARE(first.charFormat().fontWeight() == QFont::Bold, firstWordBold);
+  }
+
+  // The view shows every character; the reading takes code page 1252, as the
+  // pipeline does, where a character beyond it is "?".
+  void aCharacterBeyondCodePage1252IsReadAsAQuestionMark() {
+    const std::string book =
+        "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fcharset204 A;}{\\f1\\fcharset0 B;}}"
+        "\\f0 \\'c6\\'e0\\'f0 and {\\f1 caf\\'e9}.\\par they walked him home at last.\\par}";
+    ReaderFixture reader(book);
+    QVERIFY(reader.window->riched->PlainText().startsWith(QString::fromUtf8("Жар and café.\r\n")));
+    const std::string pipelineText = PlainText(LoadBookFile(reader.folder.Path(kBookFileName)));
+    QVERIFY(pipelineText.starts_with("??? and caf\xE9.\r\n"));
+    std::vector<std::string> pipelineSpeaks;
+    ReadViewText(pipelineText, FullPronunciationTable(),
+                 [&](const Utterance& utterance) { pipelineSpeaks.push_back(utterance.markup); });
+
+    QTest::mouseClick(reader.window->btnRead, Qt::LeftButton);
+    QCOMPARE(reader.log->utterances, pipelineSpeaks);
   }
 
   void aBookThatCannotBeReadLeavesTheViewEmpty_data() {
@@ -256,7 +283,7 @@ class StartupTest : public QObject {
     auto log = std::make_shared<SpeechLog>();
     QTimer::singleShot(0, [] { fTarnwellMain->close(); });
     QCOMPARE(RunReader(RecordingConnector(log), settings), 0);
-    // The position fails first, so the bookmark is never attempted.
+    // The position and the bookmark are one write: one error for the whole close.
     QCOMPARE(boxes.Texts(),
              QStringList{QString::fromStdString("Unable to write to " + settings.string() + ".")});
   }

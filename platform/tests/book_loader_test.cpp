@@ -56,11 +56,16 @@ TEST_F(BookLoaderTest, LoadsReadOnlyFile) {
 }
 
 // Hostile bytes of book size and beyond: a document bounded by the text limit.
+// Without closing braces or control words the document never ends, and its
+// groups nest far past the depth the reader keeps.
 TEST_F(BookLoaderTest, HundredMegabytesOfRandomBytesGiveBoundedDocument) {
   std::mt19937_64 random(7);
   std::string bytes = "{\\rtf1 ";
   bytes.resize(100'000'000);
-  for (std::size_t i = 7; i < bytes.size(); ++i) bytes[i] = static_cast<char>(random());
+  for (std::size_t i = 7; i < bytes.size(); ++i) {
+    const auto byte = static_cast<char>(random());
+    bytes[i] = byte == '}' || byte == '\\' ? '{' : byte;
+  }
   std::ofstream("random.rtf", std::ios::binary) << bytes;
   const std::size_t length = PlainText(LoadBookFile("random.rtf")).size();
   EXPECT_LE(length, kDefaultTextLimit);

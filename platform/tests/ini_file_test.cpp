@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "ini_text.h"
+#include "special_files.h"
 #include "text_primitives.h"
 
 namespace tarnwell {
@@ -220,6 +221,117 @@ TEST_F(IniFileTest, WriterKilledMidWriteLeavesAWholeFile) {
   IniFile(path_).WriteInteger("Bookmarks", "Cursor", -1);
   ExpectOnlyTheSettingsFile();
 }
+
+// What a close writes, in its order.
+void QueueClose(IniUpdate& update) {
+  update.WriteInteger("Metrics", "Left", -2000);
+  update.WriteInteger("Metrics", "Top", 37);
+  update.WriteInteger("Bookmarks", "Line", 12);
+  update.WriteInteger("Bookmarks", "Cursor", 3456);
+  update.WriteInteger("Bookmarks", "LastVoice", 0);
+  update.WriteInteger("Bookmarks", "LastChapter", 7);
+}
+
+struct StartingText {
+  const char* name;
+  const char* text;  // nullptr: no file
+};
+
+constexpr StartingText kStartingTexts[] = {
+    {"NoFile", nullptr},
+    {"EmptyFile", ""},
+    {"BookmarksFirst", "[Bookmarks]\r\nCursor=1\r\n[Metrics]\r\nLeft=5\r\n"},
+    {"HandEdited", "; mine\n[metrics]\ntop = 0x10\n\n[Other]\nLeft=1\n[BOOKMARKS]\nlastchapter=2"},
+};
+
+class IniUpdateTest : public IniFileTest, public testing::WithParamInterface<StartingText> {};
+
+// One replacement, and the very text that the writes one by one would leave.
+TEST_P(IniUpdateTest, LeavesWhatItsWritesOneByOneLeave) {
+  const fs::path oneByOne = folder_ / "one by one.INI";
+  if (GetParam().text) {
+    WriteFile(path_, GetParam().text);
+    WriteFile(oneByOne, GetParam().text);
+  }
+  IniUpdate update(path_);
+  QueueClose(update);
+  EXPECT_EQ(ReadFile(path_), GetParam().text ? GetParam().text : "") << "written before Commit";
+  update.Commit();
+
+  IniFile ini(oneByOne);
+  ini.WriteInteger("Metrics", "Left", -2000);
+  ini.WriteInteger("Metrics", "Top", 37);
+  ini.WriteInteger("Bookmarks", "Line", 12);
+  ini.WriteInteger("Bookmarks", "Cursor", 3456);
+  ini.WriteInteger("Bookmarks", "LastVoice", 0);
+  ini.WriteInteger("Bookmarks", "LastChapter", 7);
+  EXPECT_EQ(ReadFile(path_), ReadFile(oneByOne));
+}
+
+INSTANTIATE_TEST_SUITE_P(StartingTexts, IniUpdateTest, testing::ValuesIn(kStartingTexts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A write that fails part of the way (here the disk fills up) leaves the file
+// as it was: not one of the queued keys reaches it.
+TEST_F(IniFileTest, AnUpdateThatCannotBeWrittenWritesNothing) {
+  const std::string before = "[Metrics]\r\nLeft=1\r\nTop=2\r\n";
+  WriteFile(path_, before);
+  const int status = RunInChild([&] {
+    signal(SIGXFSZ, SIG_IGN);
+    // Room for the new position, not for the bookmark after it.
+    const rlimit limit{before.size() + 8, before.size() + 8};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 4;
+    IniUpdate update(path_);
+    QueueClose(update);
+    try {
+      update.Commit();
+    } catch (const IniWriteError& error) {
+      return std::string(error.what()) == "Unable to write to " + path_.string() ? 0 : 2;
+    }
+    return 3;
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(ReadFile(path_), before);
+  ExpectOnlyTheSettingsFile();
+}
+
+// Whatever else the settings path names is read as no file, without waiting
+// on it, and refuses writes without being replaced.
+struct SpecialCase {
+  const char* name;
+  test_files::SpecialFile kind;
+};
+
+constexpr SpecialCase kSpecialCases[] = {
+    {"DeviceLink", test_files::SpecialFile::kDeviceLink},
+    {"Fifo", test_files::SpecialFile::kFifo},
+    {"Folder", test_files::SpecialFile::kFolder},
+    {"DanglingLink", test_files::SpecialFile::kDanglingLink},
+};
+
+class IniSpecialFileTest : public IniFileTest, public testing::WithParamInterface<SpecialCase> {};
+
+TEST_P(IniSpecialFileTest, ReadsAsDefaultsAndIsNeverReplaced) {
+  test_files::MakeSpecialFile(GetParam().kind, path_);
+  const std::string before = test_files::DescribeEntry(path_);
+  alarm(20);  // a read that waits on a FIFO ends the test here
+  IniFile ini(path_);
+  EXPECT_EQ(ini.ReadInteger("Metrics", "Left", 7), 7);
+  try {
+    ini.WriteInteger("Metrics", "Left", 2);
+    ADD_FAILURE() << "wrote to " << before;
+  } catch (const IniWriteError& error) {
+    EXPECT_EQ(std::string(error.what()), "Unable to write to " + path_.string());
+  }
+  IniUpdate update(path_);
+  QueueClose(update);
+  EXPECT_THROW(update.Commit(), IniWriteError);
+  alarm(0);
+  EXPECT_EQ(test_files::DescribeEntry(path_), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(SpecialFiles, IniSpecialFileTest, testing::ValuesIn(kSpecialCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SettingsFilePath, IsTheExecutableWithIniExtension) {
   const fs::path executable = fs::read_symlink("/proc/self/exe");

@@ -1,6 +1,8 @@
 // Each folder under rtf_fixtures holds an input.rtf and the plain text that the
-// book loader must make of it, in expected.txt. expected.txt is UTF-8 and has a
-// bare line feed where the plain text has CR LF, so that it reads easily.
+// book loader must make of it for the reading pipeline, in expected.txt.
+// expected.txt is UTF-8 and has a bare line feed where the plain text has
+// CR LF, so that it reads easily. A folder may also hold shown.txt, the text
+// as the window shows it, where that differs: characters beyond code page 1252.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 
 #include "code_page_1252.h"
 #include "rich_text.h"
+#include "shown_text.h"
 #include "text_primitives.h"
 
 namespace tarnwell {
@@ -41,7 +44,11 @@ TEST_P(RtfFixtureTest, LoadsToExpectedPlainText) {
   const fs::path folder = fs::path(TARNWELL_RTF_FIXTURES) / GetParam();
   const auto expected = Utf8ToCp1252(ReplaceAll(ReadFile(folder / "expected.txt"), "\n", "\r\n"));
   ASSERT_TRUE(expected.has_value()) << "expected.txt is not UTF-8";
-  EXPECT_EQ(PlainText(LoadBookFile(folder / "input.rtf")), *expected);
+  const RichDocument document = LoadBookFile(folder / "input.rtf");
+  EXPECT_EQ(PlainText(document), *expected);
+  if (fs::exists(folder / "shown.txt")) {
+    EXPECT_EQ(ShownText(document), ReadFile(folder / "shown.txt"));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, RtfFixtureTest, testing::ValuesIn(FixtureNames()),

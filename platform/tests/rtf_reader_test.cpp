@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "code_page_1252.h"
 #include "rich_text.h"
+#include "shown_text.h"
 
 namespace tarnwell {
 namespace {
@@ -79,22 +81,17 @@ struct InvalidCase {
 const InvalidCase kInvalidCases[] = {
     {"Empty", ""},
     {"PlainText", "Once upon a time"},
-    {"HeaderNotAtStart", " {\\rtf1 a}"},
+    {"BlanksOnly", " \r\n\t"},
+    {"ByteOrderMarkOnly", "\xEF\xBB\xBF"},
+    {"TextBeforeHeader", "x{\\rtf1 a}"},
     {"OtherControlWord", "{\\rtfx a}"},
-    {"MissingClosingBrace", "{\\rtf1 a{\\b b}"},
-    {"ExtraClosingBrace", "{\\rtf1 a}}"},
-    {"TextAfterDocument", "{\\rtf1 a}b"},
-    {"TruncatedAfterBackslash", "{\\rtf1 a\\"},
-    {"TruncatedHexEscape", "{\\rtf1 a\\'4"},
-    {"BadHexEscape", "{\\rtf1 a\\'zz}"},
-    {"BinaryPastEnd", "{\\rtf1 {\\bin99999999999 ab}}"},
-    {"BinarySaturatedCount", "{\\rtf1 \\bin99999999999999999999999 x}"},
-    {"DeepNesting", "{\\rtf1 " + std::string(100000, '{') + std::string(100001, '}')},
+    {"OtherByteOrderMark", "\xFF\xFE{\\rtf1 a}"},
 };
 
 class RtfInvalidTest : public testing::TestWithParam<InvalidCase> {};
 
 TEST_P(RtfInvalidTest, IsNotValidRichText) {
+  EXPECT_FALSE(IsRichText(GetParam().bytes));
   try {
     ParseRichText(GetParam().bytes);
     FAIL() << "accepted";
@@ -104,6 +101,98 @@ TEST_P(RtfInvalidTest, IsNotValidRichText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Invalid, RtfInvalidTest, testing::ValuesIn(kInvalidCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Damage that word processors read past; the document is what could be read.
+struct DamageCase {
+  const char* name;
+  std::string bytes;
+  const char* expected;
+};
+
+const DamageCase kDamageCases[] = {
+    {"ByteOrderMark", "\xEF\xBB\xBF{\\rtf1 a}", "L:[a]\n"},
+    {"BlanksBeforeHeader", "\r\n \t{\\rtf1 a}", "L:[a]\n"},
+    {"ByteOrderMarkAndBlankLine", "\xEF\xBB\xBF\r\n{\\rtf1 a}", "L:[a]\n"},
+    {"ExtraClosingBrace", "{\\rtf1 a\\par}}", "L:[a]|\n"},
+    {"TextAndGroupsAfterDocument", "{\\rtf1 a}b\\par{\\rtf1 c}\\'zz{", "L:[a]\n"},
+    {"MissingClosingBraces", "{\\rtf1\\qc a\\par{\\b b{\\i c", "C:[a]|\nC:[<B>b][<BI>c]\n"},
+    {"CutInsideSkippedDestination", "{\\rtf1 a\\par{\\*\\x hid", "L:[a]|\n"},
+    {"CutAfterBackslash", "{\\rtf1 a\\", "L:[a]\n"},
+    {"CutInsideControlWord", "{\\rtf1 a\\b", "L:[a]\n"},
+    {"CutInsideHexEscape", "{\\rtf1 a\\'4", "L:[a\\'4]\n"},
+    {"BadHexEscapeIsText", "{\\rtf1 a\\'zz b}", "L:[a\\'zz b]\n"},
+    {"BadHexEscapeThenControlWord", "{\\rtf1 a\\'4\\b b}", "L:[a\\'4][<B>b]\n"},
+    {"BadHexEscapeInSkippedDestination", "{\\rtf1{\\*\\x \\'q}a}", "L:[a]\n"},
+    {"BinaryPastEnd", "{\\rtf1 a{\\*\\x\\bin99999999999 ab}}", "L:[a]\n"},
+    {"BinarySaturatedCount", "{\\rtf1 a\\bin99999999999999999999999 x}", "L:[a]\n"},
+    // Groups past the depth limit share the deepest kept group's state, and
+    // still count toward the closing of the document.
+    {"DeepNesting",
+     "{\\rtf1 " + std::string(100000, '{') + "\\b a" + std::string(100001, '}') + "b",
+     "L:[<B>a]\n"},
+};
+
+class RtfDamageTest : public testing::TestWithParam<DamageCase> {};
+
+TEST_P(RtfDamageTest, ReadsWhatCanBeRead) {
+  EXPECT_TRUE(IsRichText(GetParam().bytes));
+  EXPECT_EQ(Describe(ParseRichText(GetParam().bytes)), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Damage, RtfDamageTest, testing::ValuesIn(kDamageCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Which code page decodes an 8-bit character. \'e0 is "à" in 1252, "а" in
+// 1251, "ŕ" in 1250 and "‡" in Mac Roman.
+struct CodePageCase {
+  const char* name;
+  const char* rtf;
+  const char* shown;
+};
+
+constexpr CodePageCase kCodePageCases[] = {
+    {"NoDeclarationIs1252", R"({\rtf1 \'e0})", "à"},
+    {"AnsiCodePage", R"({\rtf1\ansi\ansicpg1251 \'e0})", "а"},
+    {"RawBytesToo", "{\\rtf1\\ansi\\ansicpg1251 \xe0}", "а"},
+    {"UnsupportedCodePageStays1252", R"({\rtf1\ansi\ansicpg932 \'e0})", "à"},
+    {"MacCharacterSet", R"({\rtf1\mac \'e0})", "‡"},
+    {"PcCharacterSet", R"({\rtf1\pc \'e0})", "α"},
+    {"PcaCharacterSet", R"({\rtf1\pca \'e0})", "Ó"},
+    {"FontCharsetOverridesDocument",
+     R"({\rtf1\ansi\ansicpg1251{\fonttbl{\f0\fcharset0 A;}{\f1\fcharset238 B;}}\'e0\f0\'e0\f1\'e0})",
+     "аàŕ"},
+    {"DefaultFontApplies",
+     R"({\rtf1\ansi\deff1{\fonttbl{\f0\fcharset0 A;}{\f1\fcharset204 B;}}\'e0})", "а"},
+    {"FontEndsWithItsGroup", R"({\rtf1{\fonttbl{\f1\fcharset204 B;}}{\f1\'e0}\'e0})", "аà"},
+    {"PlainReturnsToDefaultFont",
+     R"({\rtf1\deff0{\fonttbl{\f0\fcharset0 A;}{\f1\fcharset204 B;}}\f1\'e0\plain\'e0})", "аà"},
+    {"FontTableWithoutGroups", R"({\rtf1{\fonttbl\f0\fcharset0 A;\f1\fcharset238 B;}\f1\'e0})",
+     "ŕ"},
+    {"FontCodePage", R"({\rtf1{\fonttbl{\f1\cpg10000 B;}}\f1\'e0})", "‡"},
+    {"SymbolAndDefaultCharsetsKeepDocument",
+     R"({\rtf1\ansicpg1251{\fonttbl{\f1\fcharset2 S;}{\f2\fcharset1 D;}}\f1\'e0\f2\'e0})", "аа"},
+    {"UnsupportedFontCharsetKeepsDocument",
+     R"({\rtf1\ansicpg1251{\fonttbl{\f1\fcharset128 J;}}\f1\'e0})", "а"},
+    {"UndefinedByteIsReplacementCharacter", R"({\rtf1\ansicpg1253 \'aa})", "\uFFFD"},
+    {"UndefinedByteOf1252StaysAControl", R"({\rtf1 \'81})", "\u0081"},
+    {"FontOutsideTheTableIsNoDefinition",
+     R"({\rtf1{\fonttbl{\f1\fcharset204 B;}}{\*\x\f1\fcharset238}\f1\'e0})", "а"},
+    {"NamedCharactersIgnoreCodePage", R"({\rtf1\ansicpg1251\emdash\ldblquote\bullet})", "—“•"},
+    {"UnicodeBeyond1252IsShown", R"({\rtf1\u1078?\u8364?})", "ж€"},
+    {"UnicodePairIsOneQuestionMark", R"({\rtf1\u-10179?\u-8704?})", "?"},
+};
+
+class RtfCodePageTest : public testing::TestWithParam<CodePageCase> {};
+
+// The window shows the characters; the reading pipeline gets code page 1252.
+TEST_P(RtfCodePageTest, DecodesInTheCodePageInForce) {
+  const RichDocument document = ParseRichText(GetParam().rtf);
+  EXPECT_EQ(ShownText(document), GetParam().shown);
+  EXPECT_EQ(PlainText(document), Utf8ToCp1252(GetParam().shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(CodePages, RtfCodePageTest, testing::ValuesIn(kCodePageCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ParseRichText, AcceptsTrailingBlanksAndPadding) {
@@ -121,11 +210,12 @@ TEST(ParseRichText, BinaryDataIsSkippedEvenWithBracesInside) {
   EXPECT_EQ(PlainText(ParseRichText(std::string_view(kRtf, sizeof kRtf - 1))), "ab");
 }
 
-TEST(TextLimit, DropsTextPastTheLimitButStillChecksTheWholeFile) {
+TEST(TextLimit, DropsTextPastTheLimit) {
   EXPECT_EQ(PlainText(ParseRichText("{\\rtf1 abc\\par def}", 6)), "abc\r\nd");
   EXPECT_EQ(PlainText(ParseRichText("{\\rtf1 abc\\par def}", 4)), "abc")
       << "a break that does not fit whole is dropped, and all after it";
-  EXPECT_THROW(ParseRichText("{\\rtf1 abc\\par def", 2), RichTextError);
+  EXPECT_EQ(PlainText(ParseRichText("{\\rtf1 a\\u1078?\\u8364?bc", 3)), "a?\x80")
+      << "a character counts one, however long its UTF-8";
   EXPECT_EQ(PlainText(PlainTextDocument("ab\ncd", 5)), "ab\r\nc");
 }
 

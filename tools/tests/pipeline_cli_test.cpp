@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -109,8 +110,9 @@ struct RunResult {
 // A file name of this test's own: ctest runs the tests in parallel processes.
 std::string UniqueTempPath(const std::string& suffix) {
   const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  return ::testing::TempDir() + "tarnwell_" + test->name() + "_" + std::to_string(getpid()) + "_" +
-         suffix;
+  std::string name = test->name();
+  std::replace(name.begin(), name.end(), '/', '_');  // a parameterised test's name has one
+  return ::testing::TempDir() + "tarnwell_" + name + "_" + std::to_string(getpid()) + "_" + suffix;
 }
 
 // Runs the tool on `input` written to a file, or with `arguments` alone when
@@ -270,18 +272,46 @@ TEST(TarnwellPipeline, AtTwiceTheRateAParagraphTakesAtMostSixTenthsAndItsPauseHa
   EXPECT_NEAR(pauses[0].lengthMs, 250, 60);
 }
 
-TEST(TarnwellPipeline, ReadsAnRtfBookThroughTheBookLoader) {
-  const std::string rtfPath = UniqueTempPath("small book.rtf");
-  std::ofstream(rtfPath, std::ios::binary)
-      << "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 Georgia;}}\\pard\\qc\\b CHAPTER II\\b0\\par\n"
-         "Wait\\'85 it is Mr. Lee.\\par\n}";
-  const auto result = RunPipeline("--listed-only '" + rtfPath + "'", std::nullopt);
+// Rich text is known by its content, not by the name of the file.
+struct InputKindCase {
+  const char* name;
+  const char* fileName;  // nullptr: the bytes come on standard input
+  std::string bytes;
+  const char* expected;
+};
+
+const std::string kRtfBook =
+    "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 Georgia;}}\\pard\\qc\\b CHAPTER II\\b0\\par\n"
+    "Wait\\'85 it is Mr. Lee.\\par\n}";
+constexpr char kRtfBookSpoken[] =
+    "<VOICE REQUIRED=\"Name=Microsoft Sam\">Chapter Two</VOICE>\n"
+    "<VOICE REQUIRED=\"Name=Microsoft Sam\">Wait<silence msec=\"500\"/> it is Mister "
+    "Lee.</VOICE>\n";
+
+const InputKindCase kInputKindCases[] = {
+    {"RtfSuffix", "small book.rtf", kRtfBook, kRtfBookSpoken},
+    {"UpperCaseSuffix", "BOOK.RTF", kRtfBook, kRtfBookSpoken},
+    {"TextSuffix", "book.txt", kRtfBook, kRtfBookSpoken},
+    {"StandardInput", nullptr, kRtfBook, kRtfBookSpoken},
+    {"ByteOrderMarkAndBlankLine", "book.rtf", "\xEF\xBB\xBF\r\n" + kRtfBook, kRtfBookSpoken},
+    {"LinesInAnRtfNamedFile", "lines.rtf", "Not rich text, {\\rtf1 though it says so.\n",
+     "<VOICE REQUIRED=\"Name=Microsoft Sam\">Not rich text, {\\rtf1 though it says so.</VOICE>\n"},
+};
+
+class PipelineInputKindTest : public ::testing::TestWithParam<InputKindCase> {};
+
+TEST_P(PipelineInputKindTest, ReadsRichTextByItsContent) {
+  const InputKindCase& input = GetParam();
+  const std::string path = UniqueTempPath(input.fileName ? input.fileName : "standard input");
+  std::ofstream(path, std::ios::binary) << input.bytes;
+  const std::string source = input.fileName ? "'" + path + "'" : "< '" + path + "'";
+  const auto result = RunPipeline("--listed-only " + source, std::nullopt);
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.out,
-            "<VOICE REQUIRED=\"Name=Microsoft Sam\">Chapter Two</VOICE>\n"
-            "<VOICE REQUIRED=\"Name=Microsoft Sam\">Wait<silence msec=\"500\"/> it is Mister "
-            "Lee.</VOICE>\n");
+  EXPECT_EQ(result.out, input.expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(InputKinds, PipelineInputKindTest, ::testing::ValuesIn(kInputKindCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tarnwell
