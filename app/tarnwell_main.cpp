@@ -50,6 +50,8 @@ TfTarnwellMain::TfTarnwellMain(const EngineConnector& connectEngine,
   ConnectHandlers();
   fTarnwellMain = this;
   RunHandler(this, [this] { FormCreate(); });
+  RestoreListenerChoices();
+  InstallListenerKeys();
 }
 
 TfTarnwellMain::~TfTarnwellMain() {
@@ -185,12 +187,14 @@ void TfTarnwellMain::FormCreate() {
 }
 
 void TfTarnwellMain::FormDestroy() {
-  // The position and the bookmark reach the file together, or neither does.
+  // The position, the bookmark and the listener's choices reach the file
+  // together, or none does.
   IniUpdate settings(settingsFile_);
   closingWrites_ = &settings;
   const auto done = qScopeGuard([this] { closingWrites_ = nullptr; });
   SaveWindowPosition();
   btnSetBookmark->click();
+  SaveListenerChoices();
   settings.Commit();
 }
 

@@ -12,8 +12,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "link_label.h"
+#include "listener_choices.h"
 #include "rich_text_view.h"
 #include "sp_voice.h"
 #include "speech_engine.h"
@@ -106,6 +108,16 @@ class TfTarnwellMain : public QWidget {
 
   const std::filesystem::path& SettingsFile() const { return settingsFile_; }
 
+  // The listener's speed and voice, used from the next sentence on and saved
+  // in [Speech] at close. A rate is kept within 50..300 %; a voice id that is
+  // not offered means the book's own voice.
+  const ListenerChoices& Choices() const { return choices_; }
+  const std::vector<VoiceOption>& OfferedVoices() const { return offeredVoices_; }
+  void SetRatePercent(int percent);
+  void SetVoiceId(const std::string& id);
+  // Moves `step` places through the book's own voice and the offered ones.
+  void StepVoice(int step);
+
   // Clicks `button` the next time the window handles input, as a mouse click
   // would be: at once when idle, at the next pump point during a reading.
   void ClickAtPumpPoint(QAbstractButton* button);
@@ -126,12 +138,17 @@ class TfTarnwellMain : public QWidget {
   void RestoreWindowPosition();
   void SaveWindowPosition();
   void OpenLink(const char* address);
+  void InstallListenerKeys();
+  void RestoreListenerChoices();
+  void SaveListenerChoices();
   // Runs `write` on the settings writes of the action under way (a close),
   // else on writes of its own that reach the file when it returns.
   void WriteSettings(const std::function<void(IniUpdate&)>& write);
 
   std::filesystem::path settingsFile_;
   IniUpdate* closingWrites_ = nullptr;
+  ListenerChoices choices_;
+  std::vector<VoiceOption> offeredVoices_;
   int readingDepth_ = 0;
   bool closeRequested_ = false;
 };

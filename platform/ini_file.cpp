@@ -31,6 +31,14 @@ std::int32_t IniFile::ReadInteger(std::string_view section, std::string_view key
   return value ? ReadSettingsInteger(*value, fallback) : fallback;
 }
 
+std::string IniFile::ReadString(std::string_view section, std::string_view key,
+                                std::string_view fallback) const {
+  ReadFailure failure;
+  const auto text = ReadRegularFile(path_, kMaxIniBytes, failure);
+  if (!text) return std::string(fallback);
+  return FindIniValue(*text, section, key).value_or(std::string(fallback));
+}
+
 void IniFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {
   IniUpdate update(path_);
   update.WriteInteger(section, key, value);
@@ -40,7 +48,16 @@ void IniFile::WriteInteger(std::string_view section, std::string_view key, std::
 IniUpdate::IniUpdate(std::filesystem::path path) : path_(std::move(path)) {}
 
 void IniUpdate::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {
-  writes_.push_back({std::string(section), std::string(key), value});
+  writes_.push_back({std::string(section), std::string(key), FormatSettingsInteger(value)});
+}
+
+void IniUpdate::WriteString(std::string_view section, std::string_view key,
+                            std::string_view value) {
+  std::string line(value);
+  for (char& c : line) {
+    if (c == '\r' || c == '\n') c = ' ';
+  }
+  writes_.push_back({std::string(section), std::string(key), std::move(line)});
 }
 
 void IniUpdate::Commit() {
@@ -55,7 +72,7 @@ void IniUpdate::Commit() {
   if (!text && failure.error != std::errc::no_such_file_or_directory) ThrowUnableToWrite(path_);
   std::string updated = text.value_or(std::string{});
   for (const Write& write : writes) {
-    updated = SetIniValue(updated, write.section, write.key, FormatSettingsInteger(write.value));
+    updated = SetIniValue(updated, write.section, write.key, write.value);
   }
   if (ReplaceFileAtomically(path_, updated)) ThrowUnableToWrite(path_);
 }

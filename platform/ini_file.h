@@ -31,6 +31,11 @@ class IniFile {
   std::int32_t ReadInteger(std::string_view section, std::string_view key,
                            std::int32_t fallback) const;
 
+  // The text under [section] key (trimmed, one pair of surrounding quotes
+  // removed), or `fallback` when the file, the section or the key is missing.
+  std::string ReadString(std::string_view section, std::string_view key,
+                         std::string_view fallback) const;
+
   // Writes the value in decimal, replacing the key's line in place or adding
   // the key (and its section) at the end. The file is replaced atomically, so
   // it is always either the old or the new one. Throws IniWriteError when the
@@ -53,6 +58,10 @@ class IniUpdate {
   // Queues the value, to be written as IniFile::WriteInteger would. Never throws.
   void WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
 
+  // Queues a text value; line breaks in it become blanks, so that it stays
+  // one line. Never throws.
+  void WriteString(std::string_view section, std::string_view key, std::string_view value);
+
   // Applies the queued writes, in their order, to the file's current text and
   // replaces the file once; the queue is then empty. Does nothing when nothing
   // is queued. Throws IniWriteError when the file cannot be read or replaced,
@@ -63,7 +72,7 @@ class IniUpdate {
   struct Write {
     std::string section;
     std::string key;
-    std::int32_t value;
+    std::string value;
   };
 
   std::filesystem::path path_;

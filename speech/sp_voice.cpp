@@ -3,6 +3,7 @@
 #include <atomic>
 #include <future>
 #include <string>
+#include <utility>
 
 #include "espeak_engine.h"
 #include "pulse_audio_sink.h"
@@ -36,8 +37,10 @@ auto TSpVoice::OnSpeakingThread(Work work) {
 }
 
 std::uint32_t TSpVoice::Speak(std::string_view markupCp1252, std::uint32_t flags) {
-  return OnSpeakingThread(
-      [this, markup = std::string(markupCp1252), flags] { return engine_->Speak(markup, flags); });
+  return OnSpeakingThread([this, markup = std::string(markupCp1252), flags] {
+    if (choicesError_) std::rethrow_exception(std::exchange(choicesError_, nullptr));
+    return engine_->Speak(markup, flags);
+  });
 }
 
 std::vector<VoiceOption> TSpVoice::ListenerVoices() const {
@@ -45,7 +48,15 @@ std::vector<VoiceOption> TSpVoice::ListenerVoices() const {
 }
 
 void TSpVoice::SetListenerChoices(const ListenerChoices& choices) {
-  OnSpeakingThread([this, choices] { engine_->SetListenerChoices(choices); });
+  // Queued ahead of the next utterance: the caller need not wait for the
+  // sentence being spoken to end.
+  thread_.Post([this, choices] {
+    try {
+      engine_->SetListenerChoices(choices);
+    } catch (...) {
+      choicesError_ = std::current_exception();
+    }
+  });
 }
 
 }  // namespace tarnwell

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -39,7 +40,8 @@ class TSpVoice {
   // The engine's voices; see SpeechEngine.
   std::vector<VoiceOption> ListenerVoices() const;
   // Applies the listener's choices from the next utterance on, on the
-  // speaking thread; see SpeechEngine. Throws its SpeechError.
+  // speaking thread (see SpeechEngine), and returns at once. When the engine
+  // refuses them, the next Speak throws its SpeechError.
   void SetListenerChoices(const ListenerChoices& choices);
 
  private:
@@ -50,7 +52,8 @@ class TSpVoice {
 
   std::unique_ptr<SpeechEngine> engine_;
   std::unique_ptr<SpeechWait> wait_;
-  SpeakingThread thread_;  // last: ends before the engine and the wait go
+  std::exception_ptr choicesError_;  // touched on the speaking thread only
+  SpeakingThread thread_;            // last: ends before the engine and the wait go
 };
 
 }  // namespace tarnwell

@@ -168,11 +168,12 @@ class SettingsFileTest : public QObject {
                                          "[Metrics]\r\nLeft=1\r\nTop=2\r\n[Bookmarks]\r\n"
                                          "Line=0\r\nCursor=30\r\nLastVoice=0\r\n"
                                          "LastChapter=9\r\n");
+    // A close also keeps the listener's choices, in a section of their own.
     QTest::newRow("close") << true
                            << QByteArray(
                                   "[Metrics]\r\nLeft=-2000\r\nTop=37\r\n[Bookmarks]\r\n"
                                   "Line=0\r\nCursor=30\r\nLastVoice=0\r\n"
-                                  "LastChapter=9\r\n");
+                                  "LastChapter=9\r\n[Speech]\r\nVoice=\r\nRate=100\r\n");
   }
 
   void eachActionReplacesTheFileOnce() {

@@ -253,7 +253,7 @@ class StartupTest : public QObject {
     QVERIFY(fTarnwellMain == nullptr);
   }
 
-  void aNormalCloseSavesMetricsThenBookmarks() {
+  void aNormalCloseSavesMetricsThenBookmarksThenSpeech() {
     MessageBoxCatcher boxes;
     BookFolder folder;
     folder.WriteBook(kBook);
@@ -269,7 +269,8 @@ class StartupTest : public QObject {
     QVERIFY(boxes.boxes().empty());
     const std::string expected = "[Metrics]\nLeft=" + std::to_string(openedAt.x()) +
                                  "\nTop=" + std::to_string(openedAt.y()) +
-                                 "\n[Bookmarks]\nLine=0\nCursor=5\nLastVoice=0\nLastChapter=4\n";
+                                 "\n[Bookmarks]\nLine=0\nCursor=5\nLastVoice=0\nLastChapter=4\n"
+                                 "[Speech]\nVoice=\nRate=100\n";
     std::string text = folder.SettingsText();
     std::erase(text, '\r');
     QCOMPARE(QString::fromStdString(text), QString::fromStdString(expected));

@@ -5,6 +5,7 @@
 #include <QMetaObject>
 #include <QTest>
 #include <QThread>
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -38,6 +39,7 @@ std::uint32_t RecordingEngine::Speak(std::string_view markup, std::uint32_t flag
   if (!log_->failure.empty()) throw SpeechError(log_->failure);
   log_->utterances.emplace_back(markup);
   log_->flags.push_back(flags);
+  log_->choices.push_back(current_);
   const int number = static_cast<int>(log_->utterances.size());
   if (log_->whileSpeaking) {
     // The window waits in its event loop meanwhile, as it does for real speech.
@@ -50,6 +52,17 @@ std::uint32_t RecordingEngine::Speak(std::string_view markup, std::uint32_t flag
   }
   std::this_thread::sleep_for(log_->speakingTime);
   return static_cast<std::uint32_t>(number);
+}
+
+void RecordingEngine::SetListenerChoices(const ListenerChoices& choices) {
+  const bool offered =
+      choices.voiceId.empty() ||
+      std::any_of(log_->voices.begin(), log_->voices.end(),
+                  [&](const VoiceOption& voice) { return voice.id == choices.voiceId; });
+  if (!offered || !IsValidRatePercent(choices.ratePercent)) {
+    throw SpeechError("refused listener choices");
+  }
+  current_ = choices;
 }
 
 EngineConnector RecordingConnector(std::shared_ptr<SpeechLog> log) {

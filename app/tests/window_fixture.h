@@ -32,6 +32,11 @@ struct SpeechLog {
   std::chrono::milliseconds speakingTime{0};
   // When set, Speak raises SpeechError with this message instead.
   std::string failure;
+  // The voices the engine offers, and the listener's choices in force when
+  // each utterance was spoken.
+  std::vector<VoiceOption> voices = {{"en-us", "English (America), male"},
+                                     {"en+f3", "English (Great Britain), female 3"}};
+  std::vector<ListenerChoices> choices;
 
   // The utterances holding `words`, in order.
   std::vector<int> IndexesHolding(std::string_view words) const;
@@ -44,9 +49,13 @@ class RecordingEngine final : public SpeechEngine {
  public:
   explicit RecordingEngine(std::shared_ptr<SpeechLog> log) : log_(std::move(log)) {}
   std::uint32_t Speak(std::string_view markup, std::uint32_t flags) override;
+  std::vector<VoiceOption> ListenerVoices() const override { return log_->voices; }
+  // Takes choices as the real engine does: a rate in range and an offered voice.
+  void SetListenerChoices(const ListenerChoices& choices) override;
 
  private:
   std::shared_ptr<SpeechLog> log_;
+  ListenerChoices current_;
 };
 
 // A connector that hands the window a RecordingEngine writing to `log`.

@@ -91,6 +91,19 @@ TEST_F(IniFileTest, MissingFileReadsDefaultsAndFirstWriteCreatesIt) {
   ExpectOnlyTheSettingsFile();
 }
 
+TEST_F(IniFileTest, TextValuesStayOnTheirLineAndReadBackTrimmed) {
+  IniUpdate update(path_);
+  update.WriteString("Speech", "Voice", "en-us+f3");
+  update.WriteString("Speech", "Note", "two\r\nlines");
+  update.Commit();
+  EXPECT_EQ(ReadFile(path_), "[Speech]\r\nVoice=en-us+f3\r\nNote=two  lines\r\n");
+  WriteFile(path_, "[Speech]\nVoice =  \"en+m3\"  \n");
+  const IniFile ini(path_);
+  EXPECT_EQ(ini.ReadString("speech", "VOICE", "none"), "en+m3");
+  EXPECT_EQ(ini.ReadString("Speech", "Rate", "none"), "none");
+  EXPECT_EQ(IniFile(folder_ / "missing.INI").ReadString("Speech", "Voice", "none"), "none");
+}
+
 TEST_F(IniFileTest, WriteKeepsEveryOtherByteOfAHandEditedFile) {
   const std::string before =
       "; written by hand\n[Metrics]\nLeft = 0x10   ; hex\nTop=5\n\n"

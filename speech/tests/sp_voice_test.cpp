@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "espeak_engine.h"
+#include "memory_audio_sink.h"
 #include "scoped_environment.h"
 
 namespace tarnwell {
@@ -41,18 +43,24 @@ TEST(TSpVoiceTest, AnEngineWithoutChoicesOffersNoneAndTakesOnlyTheDefaults) {
   std::vector<std::string> log;
   TSpVoice voice(std::make_unique<RecordingEngine>(log));
   EXPECT_TRUE(voice.ListenerVoices().empty());
-  EXPECT_NO_THROW(voice.SetListenerChoices({}));
-  EXPECT_THROW(voice.SetListenerChoices({"", 200}), SpeechError);
-  EXPECT_THROW(voice.SetListenerChoices({"en-us", kNormalRatePercent}), SpeechError);
+  voice.SetListenerChoices({});
+  EXPECT_NO_THROW(voice.Speak("a", kSpeakIsXml));
+  // Refused choices are reported by the next utterance, which is not spoken.
+  voice.SetListenerChoices({"", 200});
+  EXPECT_THROW(voice.Speak("b", kSpeakIsXml), SpeechError);
+  EXPECT_NO_THROW(voice.Speak("c", kSpeakIsXml));
+  EXPECT_EQ(log, (std::vector<std::string>{"8:a", "8:c"}));
 }
 
-TEST(ConnectSpeechEngineTest, TheReadersEngineOffersAndTakesTheListenersChoices) {
-  const testing::ScopedEnvironment noServer("PULSE_SERVER", testing::kNoSoundServer);
-  TSpVoice voice(ConnectSpeechEngine());
+TEST(TSpVoiceTest, TheReadersEngineOffersAndTakesTheListenersChoices) {
+  TSpVoice voice(std::make_unique<EspeakEngine>(std::make_unique<MemoryAudioSink>()));
   const std::vector<VoiceOption> voices = voice.ListenerVoices();
   ASSERT_FALSE(voices.empty());
-  EXPECT_NO_THROW(voice.SetListenerChoices({voices.back().id, 250}));
-  EXPECT_THROW(voice.SetListenerChoices({"no-such-voice", 250}), SpeechError);
+  voice.SetListenerChoices({voices.back().id, 250});
+  EXPECT_NO_THROW(voice.Speak("<VOICE REQUIRED=\"Name=Microsoft Sam\">Hi.</VOICE>", kSpeakIsXml));
+  voice.SetListenerChoices({"no-such-voice", 250});
+  EXPECT_THROW(voice.Speak("<VOICE REQUIRED=\"Name=Microsoft Sam\">Hi.</VOICE>", kSpeakIsXml),
+               SpeechError);
 }
 
 TEST(ConnectSpeechEngineTest, WithoutSoundServerConnectsButSpeakFailsClearly) {
