@@ -22,10 +22,10 @@ void ShowApplicationError(const char* kind, const std::exception& error) {
 
 }  // namespace
 
-int RunReader(const EngineConnector& connectEngine, const std::filesystem::path& settingsFile) {
+int RunReader(const EngineConnector& connectEngine, const SettingsLocation& settings) {
   std::unique_ptr<TfTarnwellMain> window;
   try {
-    window = std::make_unique<TfTarnwellMain>(connectEngine, settingsFile);
+    window = std::make_unique<TfTarnwellMain>(connectEngine, settings);
   } catch (const SpeechError& error) {
     ShowApplicationError("SpeechError", error);
     return 1;

@@ -39,9 +39,8 @@ QFont DesignFont(int points, bool bold) {
 
 }  // namespace
 
-TfTarnwellMain::TfTarnwellMain(const EngineConnector& connectEngine,
-                               std::filesystem::path settingsFile)
-    : settingsFile_(std::move(settingsFile)) {
+TfTarnwellMain::TfTarnwellMain(const EngineConnector& connectEngine, SettingsLocation settings)
+    : settingsFile_(std::move(settings.file)), settingsFolderMadeOnWrite_(settings.createsFolder) {
   BuildControls();
   SpVoice1 = std::make_unique<TSpVoice>(connectEngine());
   ConnectHandlers();
@@ -208,7 +207,7 @@ void TfTarnwellMain::InitializeForm() {
 
   riched->SetTextLimit(kTextLimit);
   riched->ClearText();
-  riched->LoadDocument(LoadBookFile(kBookFileName));
+  riched->LoadDocument(LoadBookFile(FindBookFile(kBookFileName, InstalledDataFolder())));
 }
 
 void TfTarnwellMain::RestoreWindowPosition() {
@@ -223,9 +222,14 @@ void TfTarnwellMain::SaveWindowPosition() {
   // pos(), not x() and y(): only pos() is the outer corner in every state of
   // the native window.
   const QPoint corner = pos();
+  PrepareSettingsWrite();
   IniFile settings(settingsFile_);
   settings.WriteInteger("Metrics", "Left", corner.x());
   settings.WriteInteger("Metrics", "Top", corner.y());
+}
+
+void TfTarnwellMain::PrepareSettingsWrite() const {
+  PrepareSettingsFolder({settingsFile_, settingsFolderMadeOnWrite_});
 }
 
 void TfTarnwellMain::SpVoice1Bookmark() {}

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "link_label.h"
+#include "program_locations.h"
 #include "rich_text_view.h"
 #include "sp_voice.h"
 #include "speech_engine.h"
@@ -23,7 +24,8 @@ namespace tarnwell {
 // Connects to a speech engine; throws SpeechError when none can be had.
 using EngineConnector = std::function<std::unique_ptr<SpeechEngine>()>;
 
-// The book, opened by this name from the current directory.
+// The book, opened by this name from the current directory, else from the
+// installed data folder.
 inline constexpr char kBookFileName[] = "The Voyage of Jasper Tarnwell.rtf";
 
 class TfTarnwellMain : public QWidget {
@@ -32,8 +34,9 @@ class TfTarnwellMain : public QWidget {
  public:
   // Builds the window and its controls, then connects the voice through
   // `connectEngine` (its error propagates and no window is built), then runs
-  // FormCreate. `settingsFile` holds the [Metrics] and [Bookmarks] sections.
-  TfTarnwellMain(const EngineConnector& connectEngine, std::filesystem::path settingsFile);
+  // FormCreate. `settings` names the file that holds the [Metrics] and
+  // [Bookmarks] sections.
+  TfTarnwellMain(const EngineConnector& connectEngine, SettingsLocation settings);
   // Runs FormDestroy; its error is shown in the error box.
   ~TfTarnwellMain() override;
 
@@ -113,8 +116,12 @@ class TfTarnwellMain : public QWidget {
   void RestoreWindowPosition();
   void SaveWindowPosition();
   void OpenLink(const char* address);
+  // Before each write of the settings file: makes its folder when it lies
+  // under the config home. A failure shows in the write itself.
+  void PrepareSettingsWrite() const;
 
   std::filesystem::path settingsFile_;
+  bool settingsFolderMadeOnWrite_ = false;
   int readingDepth_ = 0;
   bool closeRequested_ = false;
 };

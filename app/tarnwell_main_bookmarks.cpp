@@ -13,6 +13,7 @@ constexpr char kSection[] = "Bookmarks";
 }  // namespace
 
 void TfTarnwellMain::btnSetBookmarkClick() {
+  PrepareSettingsWrite();
   IniFile settings(settingsFile_);
   settings.WriteInteger(kSection, "Line", riched->FirstVisibleLine());
   settings.WriteInteger(kSection, "Cursor", riched->SelStart());
