@@ -109,6 +109,7 @@ class TfTarnwellMain : public QWidget {
   class ReadingScope;
 
   void BuildControls();
+  void DescribeControls();
   QPushButton* AddButton(const char* caption, QRect geometry);
   LinkLabel* AddLink(const char* caption, int top);
   void ConnectHandlers();
