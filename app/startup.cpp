@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "error_box.h"
+#include "media_keys.h"
 
 namespace tarnwell {
 namespace {
@@ -33,6 +34,7 @@ int RunReader(const EngineConnector& connectEngine, const SettingsLocation& sett
     ShowApplicationError("Error", error);
     return 1;
   }
+  new MediaKeys(*window);  // owned by the window
   window->show();
   // Asks for the keyboard, so Read has the focus and the accelerators work
   // even where no window manager hands it over.

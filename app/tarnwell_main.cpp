@@ -2,6 +2,7 @@
 #include "tarnwell_main.h"
 
 #include <QGuiApplication>
+#include <QMetaObject>
 #include <QScreen>
 #include <QStyle>
 #include <chrono>
@@ -269,6 +270,12 @@ void TfTarnwellMain::SaveWindowPosition() {
   IniFile settings(settingsFile_);
   settings.WriteInteger("Metrics", "Left", corner.x());
   settings.WriteInteger("Metrics", "Top", corner.y());
+}
+
+void TfTarnwellMain::ClickAtPumpPoint(QAbstractButton* button) {
+  // Queued, so the click waits for the event loop or the read loop's next
+  // pump point, like a click of the mouse.
+  QMetaObject::invokeMethod(button, &QAbstractButton::click, Qt::QueuedConnection);
 }
 
 void TfTarnwellMain::PrepareSettingsWrite() const {

@@ -2,6 +2,7 @@
 // one bookmark, a font-size button and a panel of links.
 #pragma once
 
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
@@ -100,6 +101,18 @@ class TfTarnwellMain : public QWidget {
   std::string SelectNextParagraph();
 
   const std::filesystem::path& SettingsFile() const { return settingsFile_; }
+
+  // True while a reading runs, a nested one included.
+  bool IsReading() const { return readingDepth_ > 0; }
+
+  // Clicks `button` as the user would, once the window next takes a click:
+  // at once when idle, at the read loop's next pump point during a reading.
+  // For requests that come from outside the window (the media keys).
+  void ClickAtPumpPoint(QAbstractButton* button);
+
+ signals:
+  // A reading began (true), or the last running one ended (false).
+  void ReadingChanged(bool reading);
 
  protected:
   // A close asked for during a reading is kept until the reading has ended.

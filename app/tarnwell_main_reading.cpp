@@ -31,9 +31,13 @@ std::string ToCp1252(const QString& text) {
 // out a close that was asked for meanwhile once the outermost one has ended.
 class TfTarnwellMain::ReadingScope {
  public:
-  explicit ReadingScope(TfTarnwellMain& window) : window_(window) { ++window_.readingDepth_; }
+  explicit ReadingScope(TfTarnwellMain& window) : window_(window) {
+    if (++window_.readingDepth_ == 1) emit window_.ReadingChanged(true);
+  }
   ~ReadingScope() {
-    if (--window_.readingDepth_ == 0 && window_.closeRequested_) {
+    if (--window_.readingDepth_ > 0) return;
+    emit window_.ReadingChanged(false);
+    if (window_.closeRequested_) {
       window_.closeRequested_ = false;
       // Queued, so that an error box of the ending reading comes first.
       QMetaObject::invokeMethod(&window_, &QWidget::close, Qt::QueuedConnection);

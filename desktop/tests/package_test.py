@@ -64,7 +64,7 @@ def check_package(package, app_id, book_file):
     # The dependencies come from the libraries the programs link.
     depends = {entry.split()[0] for entry in control_field(package, "Depends").split(", ")}
     for library in ("libc6", "libstdc++6", "libqt6core6", "libqt6gui6", "libqt6widgets6",
-                    "libespeak-ng1", "libpulse0"):
+                    "libqt6dbus6", "libespeak-ng1", "libpulse0"):
         check(library in depends, f"Depends lacks {library}: {sorted(depends)}")
 
     tar = subprocess.run(["dpkg-deb", "--fsys-tarfile", package], capture_output=True,
