@@ -13,6 +13,7 @@ packages=(
   xvfb xauth fonts-dejavu-core
   dpkg-dev desktop-file-utils appstream qt6-svg-dev
   dbus libglib2.0-bin at-spi2-core python3-pyatspi
+  speech-dispatcher speech-dispatcher-espeak-ng python3-speechd pulseaudio-utils
 )
 
 missing=()

@@ -19,6 +19,7 @@ import time
 
 NOBODY = 65534
 PR_SET_CHILD_SUBREAPER = 36
+SPEECH_DISPATCHER_MODULES = "/usr/lib/speech-dispatcher-modules"
 
 
 def run_as_ordinary_user(argv, env=None):
@@ -51,15 +52,18 @@ NEEDED = [
 ]
 
 
-def skip_unless_installed(*extra):
-    """Ends the test as skipped (exit code 77) when a program it needs, or the
-    pyatspi module, is missing; names the Debian package to install."""
-    missing = [package for program, package in NEEDED + list(extra)
+def skip_unless_installed(programs=(), modules=()):
+    """Ends the test as skipped (exit code 77) when a program or Python module
+    it needs is missing, naming the Debian packages to install. `programs` and
+    `modules` are (name, package) pairs added to what every private desktop
+    needs."""
+    missing = [package for program, package in NEEDED + list(programs)
                if shutil.which(program) is None]
-    try:
-        import pyatspi  # noqa: F401
-    except ImportError:
-        missing.append("python3-pyatspi")
+    for module, package in [("pyatspi", "python3-pyatspi")] + list(modules):
+        try:
+            __import__(module)
+        except ImportError:
+            missing.append(package)
     if missing:
         print("skipped: install " + " ".join(missing))
         sys.exit(77)
@@ -200,6 +204,39 @@ class DesktopSession:
                    "--method", "org.freedesktop.DBus.Properties.Set", "org.a11y.Status",
                    "ScreenReaderEnabled", "<true>")
 
+    def start_sound_server(self, folder):
+        """A PulseAudio daemon of this session whose one device is a null sink
+        (it plays in real time into nothing); programs started afterwards use it.
+        Returns its address."""
+        socket = os.path.join(folder, "pulse-native")
+        self.start(["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
+                    "--use-pid-file=no", "--disable-shm=yes", "-L", "module-null-sink",
+                    "-L", f"module-native-protocol-unix auth-anonymous=1 socket={socket}"],
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_for(lambda: os.path.exists(socket), 20, "the sound server")
+        self.env["PULSE_SERVER"] = "unix:" + socket
+        return self.env["PULSE_SERVER"]
+
+    def start_speech_dispatcher(self, folder):
+        """speech-dispatcher with a configuration and a socket of its own,
+        speaking with eSpeak NG on this session's sound server. Returns the
+        socket's path."""
+        config = os.path.join(folder, "speechd")
+        os.makedirs(os.path.join(config, "modules"))
+        open(os.path.join(config, "modules", "espeak-ng.conf"), "w").close()
+        with open(os.path.join(config, "speechd.conf"), "w") as out:
+            out.write(f'LogLevel 3\nLogDir "{config}"\nAudioOutputMethod "pulse"\n'
+                      'AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"\n'
+                      'DefaultModule espeak-ng\n')
+        socket = os.path.join(folder, "speechd.sock")
+        self.start(["speech-dispatcher", "--run-single", "--timeout", "0",
+                    "--communication-method", "unix_socket", "--socket-path", socket,
+                    "--config-dir", config, "--pid-file", os.path.join(config, "pid"),
+                    "--module-dir", SPEECH_DISPATCHER_MODULES],
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_for(lambda: os.path.exists(socket), 20, "speech-dispatcher")
+        return socket
+
     def gdbus(self, *arguments):
         """Runs `gdbus ARGUMENTS --session`-style on this session bus; returns its output."""
         command, rest = arguments[0], arguments[1:]
@@ -229,6 +266,9 @@ def wait_for(condition, timeout, what):
 
 def find_application(pyatspi, name, process):
     """The accessible application `name` once its window is up."""
+    # While the reader reads, it answers between sentences only; wait as long
+    # as a sentence may take rather than AT-SPI's default of 0.8 s.
+    pyatspi.setTimeout(30000, 30000)
 
     def application():
         if process.poll() is not None:

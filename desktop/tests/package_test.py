@@ -148,7 +148,7 @@ def main():
     if len(sys.argv) == 4 and sys.argv[1] == "--probe":
         probe(sys.argv[2], sys.argv[3])
         return 0
-    session.skip_unless_installed(("cpack", "cmake"), ("dpkg-shlibdeps", "dpkg-dev"))
+    session.skip_unless_installed(programs=[("cpack", "cmake"), ("dpkg-shlibdeps", "dpkg-dev")])
     build_dir, app_id, book_file = sys.argv[1:4]
     work = session.make_shared_folder("tarnwell-package-")
     try:
