@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "ini_file.h"
@@ -59,6 +60,10 @@ struct ChoiceCase {
   std::string expectedFile;
   bool expectedCreatesFolder;
 };
+
+void PrintTo(const ChoiceCase& row, std::ostream* out) {
+  *out << row.name;
+}
 
 class SettingsChoice : public testing::TestWithParam<ChoiceCase> {};
 
@@ -159,6 +164,10 @@ struct BookCase {
   bool inDataFolder;
   const char* expected;  // "current", "data" or "name"
 };
+
+void PrintTo(const BookCase& row, std::ostream* out) {
+  *out << row.name;
+}
 
 class BookLookup : public ProgramLocationsTest, public testing::WithParamInterface<BookCase> {};
 
