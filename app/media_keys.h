@@ -74,8 +74,6 @@ class MediaKeys : public QObject {
   double Volume() const { return 1.0; }
   void SetVolume(double) {}
   qlonglong Position() const { return 0; }
-  bool Yes() const { return true; }
-  bool No() const { return false; }
 
  public slots:
   void Raise() {}
@@ -98,6 +96,10 @@ class MediaKeys : public QObject {
   void Seeked(qlonglong position);
 
  private:
+  // The fixed answers of the Can... properties.
+  bool Yes() const { return true; }
+  bool No() const { return false; }
+
   bool Register();
   // A reading runs or a click of Read waits to start one.
   bool ReadingOrAboutTo() const;

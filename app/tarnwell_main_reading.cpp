@@ -27,8 +27,9 @@ std::string ToCp1252(const QString& text) {
 
 }  // namespace
 
-// Counts the readings in progress (a Read during a reading nests) and carries
-// out a close that was asked for meanwhile once the outermost one has ended.
+// Counts the readings in progress (a Read during a reading nests), tells when
+// the outermost one begins and ends, and then carries out a close that was
+// asked for meanwhile.
 class TfTarnwellMain::ReadingScope {
  public:
   explicit ReadingScope(TfTarnwellMain& window) : window_(window) {
