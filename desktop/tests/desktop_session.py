@@ -115,6 +115,7 @@ class DesktopSession:
 
     def __init__(self):
         self.processes = []
+        self.runtime_folder = None
         self.env = dict(os.environ)
         for name in ("DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS",
                      "AT_SPI_BUS_ADDRESS", "QT_QPA_PLATFORM",
@@ -126,6 +127,9 @@ class DesktopSession:
         # daemon, its registry) become children of this process when their
         # parents end, so that they too are ended here by their ids.
         ctypes.CDLL(None, use_errno=True).prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0)
+        # Qt and the sound server keep their sockets and locks here.
+        self.runtime_folder = tempfile.mkdtemp(prefix="tarnwell-runtime-")
+        self.env["XDG_RUNTIME_DIR"] = self.runtime_folder
         try:
             self._start_x_server()
             self._start_session_bus()
@@ -164,6 +168,9 @@ class DesktopSession:
         for pid in _children():
             os.kill(pid, signal.SIGKILL)
         _reap()
+        if self.runtime_folder:
+            remove_tree(self.runtime_folder)
+            self.runtime_folder = None
 
     def start(self, argv, cwd=None, extra_env=None, **popen_args):
         """Starts a program on this desktop; it is ended with the session."""

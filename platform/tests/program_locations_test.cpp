@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <ostream>
@@ -40,9 +41,11 @@ mode_t ModeOf(const fs::path& path) {
 class ProgramLocationsTest : public testing::Test {
  protected:
   void SetUp() override {
+    // A row's name holds a slash; the folder must still be a single one.
+    std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '-');
     folder_ =
-        fs::temp_directory_path() / ("tarnwell-locations-" + std::to_string(getpid()) + "-" +
-                                     testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::temp_directory_path() / ("tarnwell-locations-" + std::to_string(getpid()) + "-" + name);
     fs::remove_all(folder_);
     fs::create_directories(folder_);
     fs::permissions(folder_, fs::perms::all);
