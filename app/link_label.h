@@ -12,6 +12,9 @@ class LinkLabel : public QLabel {
  public:
   using QLabel::QLabel;
 
+  // What a click does; a screen reader's press of the link comes here.
+  void Activate() { emit clicked(); }
+
  signals:
   void clicked();
 

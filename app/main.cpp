@@ -1,12 +1,15 @@
 // The reader's entry: no arguments are read; the book is opened from the
-// current directory and the settings file lies beside the executable.
+// current directory (else from the installed data folder) and the settings
+// file lies beside the executable (else under the user's config home).
 #include <QApplication>
 
-#include "ini_file.h"
+#include "program_locations.h"
 #include "sp_voice.h"
 #include "startup.h"
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
-  return tarnwell::RunReader(tarnwell::ConnectSpeechEngine, tarnwell::SettingsFilePath());
+  // Ties the window to the desktop entry and its icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral(TARNWELL_APP_ID));
+  return tarnwell::RunReader(tarnwell::ConnectSpeechEngine, tarnwell::ChooseSettingsLocation());
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "error_box.h"
+#include "media_keys.h"
 
 namespace tarnwell {
 namespace {
@@ -22,10 +23,10 @@ void ShowApplicationError(const char* kind, const std::exception& error) {
 
 }  // namespace
 
-int RunReader(const EngineConnector& connectEngine, const std::filesystem::path& settingsFile) {
+int RunReader(const EngineConnector& connectEngine, const SettingsLocation& settings) {
   std::unique_ptr<TfTarnwellMain> window;
   try {
-    window = std::make_unique<TfTarnwellMain>(connectEngine, settingsFile);
+    window = std::make_unique<TfTarnwellMain>(connectEngine, settings);
   } catch (const SpeechError& error) {
     ShowApplicationError("SpeechError", error);
     return 1;
@@ -33,6 +34,7 @@ int RunReader(const EngineConnector& connectEngine, const std::filesystem::path&
     ShowApplicationError("Error", error);
     return 1;
   }
+  new MediaKeys(*window);  // owned by the window
   window->show();
   // Asks for the keyboard, so Read has the focus and the accelerators work
   // even where no window manager hands it over.

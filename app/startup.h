@@ -1,8 +1,6 @@
 // The program's run from the built window to its exit code.
 #pragma once
 
-#include <filesystem>
-
 #include "tarnwell_main.h"
 
 namespace tarnwell {
@@ -11,6 +9,6 @@ namespace tarnwell {
 // and runs the event loop until it closes; returns 0. When the window cannot
 // be built, shows the "Application Error" box and returns 1 without touching
 // the settings file. Needs a QApplication.
-int RunReader(const EngineConnector& connectEngine, const std::filesystem::path& settingsFile);
+int RunReader(const EngineConnector& connectEngine, const SettingsLocation& settings);
 
 }  // namespace tarnwell

@@ -3,16 +3,21 @@
 
 #include <QGuiApplication>
 #include <QScopeGuard>
+#include <QMetaObject>
 #include <QScreen>
 #include <QStyle>
 #include <chrono>
 #include <random>
+#include <string>
+#include <string_view>
 #include <utility>
 
+#include "accessibility.h"
 #include "button_clicks.h"
 #include "button_pictures.h"
 #include "error_box.h"
 #include "ini_file.h"
+#include "link_addresses.h"
 #include "painting_speech_wait.h"
 #include "window_layout.h"
 
@@ -41,9 +46,8 @@ QFont DesignFont(int points, bool bold) {
 
 }  // namespace
 
-TfTarnwellMain::TfTarnwellMain(const EngineConnector& connectEngine,
-                               std::filesystem::path settingsFile)
-    : settingsFile_(std::move(settingsFile)) {
+TfTarnwellMain::TfTarnwellMain(const EngineConnector& connectEngine, SettingsLocation settings)
+    : settingsFile_(std::move(settings.file)), settingsFolderMadeOnWrite_(settings.createsFolder) {
   BuildControls();
   SpVoice1 =
       std::make_unique<TSpVoice>(connectEngine(), std::make_unique<PaintingSpeechWait>(this));
@@ -102,7 +106,7 @@ void TfTarnwellMain::BuildControls() {
   btnGoToBookmark = AddButton("&Go To Bookmark", {608, 214, 159, 48});
   btnGoToBookmark->setIcon(MakeButtonPicture(ButtonPicture::OpenBook));
 
-  pnlSpeaking = new QFrame(this);
+  pnlSpeaking = new Panel(this);
   pnlSpeaking->setGeometry(608, 276, 160, 165);
   pnlSpeaking->setFrameStyle(QFrame::Panel | QFrame::Raised);
   pnlSpeaking->setAutoFillBackground(true);
@@ -152,6 +156,7 @@ void TfTarnwellMain::BuildControls() {
   };
   for (const auto& [control, name] : names) control->setObjectName(QString::fromLatin1(name));
   setObjectName(QStringLiteral("fTarnwellMain"));
+  DescribeControls();
 
   setTabOrder(btnRead, btnStop);
   setTabOrder(btnStop, btnSetBookmark);
@@ -159,6 +164,44 @@ void TfTarnwellMain::BuildControls() {
   setTabOrder(btnGoToBookmark, btnIncreaseFont);
   setTabOrder(btnIncreaseFont, btnClose);
   btnRead->setFocus();
+}
+
+void TfTarnwellMain::DescribeControls() {
+  InstallAccessibleKinds();
+  // What a screen reader says for each control: its name (the buttons and the
+  // links are named by their captions), then what it does.
+  struct Spoken {
+    QWidget* control;
+    const char* name;
+    std::string description;
+  };
+  const auto opens = [](const char* address) { return std::string("Opens ") + address; };
+  std::string_view mailbox = EmailLinkAddress;
+  mailbox.remove_prefix(std::string_view("mailto:").size());
+  const Spoken spoken[] = {
+      {riched, "Book text",
+       "The Voyage of Jasper Tarnwell. Reading starts at the caret; the paragraph being read is "
+       "selected."},
+      {pnlSpeaking, "Links", kPanelHint},
+      {btnRead, nullptr, "Reads the book aloud from the caret, paragraph by paragraph"},
+      {btnStop, nullptr, "Stops the reading after the sentence being spoken"},
+      {btnSetBookmark, nullptr, "Saves the place in the book"},
+      {btnGoToBookmark, nullptr, "Returns to the saved place"},
+      {btnIncreaseFont, nullptr, "Makes the text larger, up to 48 points"},
+      {btnClose, nullptr, "Closes the reader and saves the place as the bookmark"},
+      {lblAmosPellingerLink, nullptr, opens(AuthorLinkAddress)},
+      {lblMillbrookHeronLink, nullptr, opens(SharedTitleLinkAddress)},
+      {lblNellHarrow, nullptr, opens(SharedTitleLinkAddress)},
+      {lblQuillReader, nullptr, opens(QuillReaderLinkAddress)},
+      {lbl4Novels, nullptr, opens(NovelsLinkAddress)},
+      {lblAllSoftware, nullptr, opens(SoftwareLinkAddress)},
+      {lblemail, nullptr, "Writes to " + std::string(mailbox)},
+  };
+  for (const Spoken& control : spoken) {
+    if (control.name != nullptr)
+      control.control->setAccessibleName(QString::fromUtf8(control.name));
+    control.control->setAccessibleDescription(QString::fromStdString(control.description));
+  }
 }
 
 void TfTarnwellMain::ConnectHandlers() {
@@ -199,6 +242,7 @@ void TfTarnwellMain::FormDestroy() {
 }
 
 void TfTarnwellMain::WriteSettings(const std::function<void(IniUpdate&)>& write) {
+  PrepareSettingsWrite();
   if (closingWrites_ != nullptr) {
     write(*closingWrites_);
     return;
@@ -231,7 +275,7 @@ void TfTarnwellMain::InitializeForm() {
 
   riched->SetTextLimit(kTextLimit);
   riched->ClearText();
-  riched->LoadDocument(LoadBookFile(kBookFileName));
+  riched->LoadDocument(LoadBookFile(FindBookFile(kBookFileName, InstalledDataFolder())));
 }
 
 void TfTarnwellMain::RestoreWindowPosition() {
@@ -250,6 +294,10 @@ void TfTarnwellMain::SaveWindowPosition() {
     settings.WriteInteger("Metrics", "Left", corner.x());
     settings.WriteInteger("Metrics", "Top", corner.y());
   });
+}
+
+void TfTarnwellMain::PrepareSettingsWrite() const {
+  PrepareSettingsFolder({settingsFile_, settingsFolderMadeOnWrite_});
 }
 
 void TfTarnwellMain::SpVoice1Bookmark() {}

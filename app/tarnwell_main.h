@@ -2,6 +2,7 @@
 // one bookmark, a font-size button and a panel of links.
 #pragma once
 
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
@@ -16,6 +17,7 @@
 
 #include "link_label.h"
 #include "listener_choices.h"
+#include "program_locations.h"
 #include "rich_text_view.h"
 #include "sp_voice.h"
 #include "speech_engine.h"
@@ -27,7 +29,8 @@ class IniUpdate;
 // Connects to a speech engine; throws SpeechError when none can be had.
 using EngineConnector = std::function<std::unique_ptr<SpeechEngine>()>;
 
-// The book, opened by this name from the current directory.
+// The book, opened by this name from the current directory, else from the
+// installed data folder.
 inline constexpr char kBookFileName[] = "The Voyage of Jasper Tarnwell.rtf";
 
 // The window's caption.
@@ -40,8 +43,9 @@ class TfTarnwellMain : public QWidget {
  public:
   // Builds the window and its controls, then connects the voice through
   // `connectEngine` (its error propagates and no window is built), then runs
-  // FormCreate. `settingsFile` holds the [Metrics] and [Bookmarks] sections.
-  TfTarnwellMain(const EngineConnector& connectEngine, std::filesystem::path settingsFile);
+  // FormCreate. `settings` names the file that holds the [Metrics] and
+  // [Bookmarks] sections.
+  TfTarnwellMain(const EngineConnector& connectEngine, SettingsLocation settings);
   // Runs FormDestroy; its error is shown in the error box.
   ~TfTarnwellMain() override;
 
@@ -118,9 +122,17 @@ class TfTarnwellMain : public QWidget {
   // Moves `step` places through the book's own voice and the offered ones.
   void StepVoice(int step);
 
-  // Clicks `button` the next time the window handles input, as a mouse click
-  // would be: at once when idle, at the next pump point during a reading.
+  // True while a reading runs, a nested one included.
+  bool IsReading() const { return readingDepth_ > 0; }
+
+  // Clicks `button` as the user would, once the window next takes a click:
+  // at once when idle, at the read loop's next pump point during a reading.
+  // For requests that come from outside the window (the media keys).
   void ClickAtPumpPoint(QAbstractButton* button);
+
+ signals:
+  // A reading began (true), or the last running one ended (false).
+  void ReadingChanged(bool reading);
 
  protected:
   // A close asked for during a reading is kept until the reading has ended
@@ -131,6 +143,7 @@ class TfTarnwellMain : public QWidget {
   class ReadingScope;
 
   void BuildControls();
+  void DescribeControls();
   QPushButton* AddButton(const char* caption, QRect geometry);
   LinkLabel* AddLink(const char* caption, int top);
   void ConnectHandlers();
@@ -145,7 +158,12 @@ class TfTarnwellMain : public QWidget {
   // else on writes of its own that reach the file when it returns.
   void WriteSettings(const std::function<void(IniUpdate&)>& write);
 
+  // Before each write of the settings file: makes its folder when it lies
+  // under the config home. A failure shows in the write itself.
+  void PrepareSettingsWrite() const;
+
   std::filesystem::path settingsFile_;
+  bool settingsFolderMadeOnWrite_ = false;
   IniUpdate* closingWrites_ = nullptr;
   ListenerChoices choices_;
   std::vector<VoiceOption> offeredVoices_;

@@ -34,14 +34,19 @@ std::string ToCp1252(const QString& text) {
 
 }  // namespace
 
-// Counts the readings in progress (a Read during a reading nests) and carries
-// out a close that was asked for meanwhile once the outermost one has ended.
+// Counts the readings in progress (a Read during a reading nests), tells when
+// the outermost one begins and ends, and then carries out a close that was
+// asked for meanwhile.
 class TfTarnwellMain::ReadingScope {
  public:
-  explicit ReadingScope(TfTarnwellMain& window) : window_(window) { ++window_.readingDepth_; }
+  explicit ReadingScope(TfTarnwellMain& window) : window_(window) {
+    if (++window_.readingDepth_ == 1) emit window_.ReadingChanged(true);
+  }
   ~ReadingScope() {
     window_.riched->ClearSpokenRange();
-    if (--window_.readingDepth_ == 0 && window_.closeRequested_) {
+    if (--window_.readingDepth_ > 0) return;
+    emit window_.ReadingChanged(false);
+    if (window_.closeRequested_) {
       window_.closeRequested_ = false;
       // Queued, so that an error box of the ending reading comes first.
       QMetaObject::invokeMethod(&window_, &QWidget::close, Qt::QueuedConnection);

@@ -11,6 +11,9 @@ packages=(
   libespeak-ng-dev espeak-ng-data
   libpulse-dev pulseaudio
   xvfb xauth fonts-dejavu-core
+  dpkg-dev desktop-file-utils appstream qt6-svg-dev
+  dbus libglib2.0-bin at-spi2-core python3-pyatspi
+  speech-dispatcher speech-dispatcher-espeak-ng python3-speechd pulseaudio-utils
 )
 
 missing=()

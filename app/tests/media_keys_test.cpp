@@ -1,0 +1,292 @@
+// The media keys on a private session bus (the test runs under
+// dbus-run-session): a client of its own connection calls the reader through
+// the bus daemon, as a desktop's media-key handler does, and watches the
+// properties it announces.
+#include "media_keys.h"
+
+#include <QDBusArgument>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QDBusVariant>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+#include <chrono>
+#include <optional>
+#include <thread>
+
+#include "ini_file.h"
+#include "window_fixture.h"
+
+namespace tarnwell::testing {
+namespace {
+
+const QString kService = QStringLiteral("org.mpris.MediaPlayer2.tarnwell");
+const QString kRoot = QStringLiteral("org.mpris.MediaPlayer2");
+const QString kPlayer = QStringLiteral("org.mpris.MediaPlayer2.Player");
+const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
+
+// Many short paragraphs, then the closing words: a reading long enough for a
+// call to arrive while it runs.
+std::string LongBook() {
+  std::string book;
+  for (int paragraph = 1; paragraph <= 150; ++paragraph) {
+    book += "Paragraph " + std::to_string(paragraph) + " begins. It ends.\r\n";
+  }
+  return book + "And they walked him home at last.\r\n";
+}
+
+// A value that came inside a D-Bus variant, unpacked to plain Qt types.
+QVariantMap ToMap(const QVariant& value) {
+  if (value.canConvert<QDBusArgument>()) return qdbus_cast<QVariantMap>(value);
+  return value.toMap();
+}
+
+}  // namespace
+
+// A client with a bus connection of its own.
+class BusClient : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit BusClient(const QString& service = kService)
+      : service_(service),
+        bus_(QDBusConnection::connectToBus(QDBusConnection::SessionBus,
+                                           QStringLiteral("client-%1").arg(++count_))) {
+    bus_.connect(service_, QString::fromLatin1(kMprisObjectPath), kProperties,
+                 QStringLiteral("PropertiesChanged"), this,
+                 SLOT(OnPropertiesChanged(QString, QVariantMap, QStringList)));
+  }
+  ~BusClient() override { QDBusConnection::disconnectFromBus(bus_.name()); }
+
+  QDBusConnection& Bus() { return bus_; }
+
+  // Sends the call and returns at once; the reply comes later.
+  QDBusPendingCall Send(const QString& interface, const QString& method,
+                        const QVariantList& arguments = {}) {
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        service_, QString::fromLatin1(kMprisObjectPath), interface, method);
+    call.setArguments(arguments);
+    return bus_.asyncCall(call);
+  }
+
+  // Calls and waits for the reply, the reader's event loop running meanwhile.
+  QDBusMessage Call(const QString& interface, const QString& method,
+                    const QVariantList& arguments = {}) {
+    QDBusPendingCall pending = Send(interface, method, arguments);
+    if (!QTest::qWaitFor([&] { return pending.isFinished(); }, 10000)) return {};
+    return pending.reply();
+  }
+
+  QVariant Get(const QString& interface, const QString& property) {
+    const QDBusMessage reply = Call(kProperties, QStringLiteral("Get"), {interface, property});
+    if (reply.type() != QDBusMessage::ReplyMessage) return {};
+    return reply.arguments().value(0).value<QDBusVariant>().variant();
+  }
+
+  // The PlaybackStatus values announced, in order, and the announced chapters.
+  QStringList statuses;
+  QList<int> chapters;
+
+ private slots:
+  void OnPropertiesChanged(const QString& interface, const QVariantMap& changed,
+                           const QStringList&) {
+    if (interface != kPlayer) return;
+    if (changed.contains(QStringLiteral("PlaybackStatus")))
+      statuses.append(changed.value(QStringLiteral("PlaybackStatus")).toString());
+    if (changed.contains(QStringLiteral("Metadata"))) {
+      chapters.append(ToMap(changed.value(QStringLiteral("Metadata")))
+                          .value(QStringLiteral("xesam:trackNumber"))
+                          .toInt());
+    }
+  }
+
+ private:
+  static inline int count_ = 0;
+  QString service_;
+  QDBusConnection bus_;
+};
+
+// A window with media keys on a book of its own.
+struct MediaKeysFixture {
+  explicit MediaKeysFixture(std::string_view book = "And they walked him home at last.\r\n")
+      : reader(book), keys(new MediaKeys(*reader.window)) {}
+
+  ReaderFixture reader;
+  MediaKeys* keys;  // owned by the window
+};
+
+class MediaKeysTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void offersBothInterfacesUnderTheReadersName() {
+    MediaKeysFixture fixture;
+    QCOMPARE(fixture.keys->ServiceName(), kService);
+
+    // Introspected by an outside program, as media-key daemons do.
+    QProcess gdbus;
+    gdbus.start(QStringLiteral("gdbus"), {"introspect", "--session", "--dest", kService,
+                                          "--object-path", QString::fromLatin1(kMprisObjectPath)});
+    QVERIFY(QTest::qWaitFor([&] { return gdbus.state() == QProcess::NotRunning; }, 20000));
+    const QString interfaces = QString::fromUtf8(gdbus.readAllStandardOutput());
+    QCOMPARE(gdbus.exitCode(), 0);
+    for (const char* expected :
+         {"interface org.mpris.MediaPlayer2 {", "interface org.mpris.MediaPlayer2.Player {",
+          "PlayPause();", "readonly s PlaybackStatus = 'Stopped';", "readonly a{sv} Metadata"}) {
+      QVERIFY2(interfaces.contains(QLatin1String(expected)), expected);
+    }
+
+    BusClient client;
+    QCOMPARE(client.Get(kRoot, "Identity").toString(), QString("Tarnwell"));
+    QCOMPARE(client.Get(kRoot, "DesktopEntry").toString(), QString(TARNWELL_APP_ID));
+    QCOMPARE(client.Get(kRoot, "CanQuit").toBool(), true);
+    QCOMPARE(client.Get(kPlayer, "CanPlay").toBool(), true);
+    QCOMPARE(client.Get(kPlayer, "CanPause").toBool(), true);
+    QCOMPARE(client.Get(kPlayer, "CanGoNext").toBool(), false);
+  }
+
+  void theKeysClickAsTheButtonsDo_data() {
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<bool>("duringReading");
+    QTest::addColumn<QString>("clicked");  // "btnRead", "btnStop", "btnClose" or ""
+    QTest::newRow("Play, idle") << "Play" << false << "btnRead";
+    QTest::newRow("PlayPause, idle") << "PlayPause" << false << "btnRead";
+    QTest::newRow("Pause, idle") << "Pause" << false << "";
+    QTest::newRow("Stop, idle") << "Stop" << false << "";
+    QTest::newRow("Play, reading") << "Play" << true << "";
+    QTest::newRow("PlayPause, reading") << "PlayPause" << true << "btnStop";
+    QTest::newRow("Pause, reading") << "Pause" << true << "btnStop";
+    QTest::newRow("Stop, reading") << "Stop" << true << "btnStop";
+    QTest::newRow("Quit, idle") << "Quit" << false << "btnClose";
+  }
+
+  void theKeysClickAsTheButtonsDo() {
+    QFETCH(QString, method);
+    QFETCH(bool, duringReading);
+    QFETCH(QString, clicked);
+    MediaKeysFixture fixture(LongBook());
+    TfTarnwellMain& window = *fixture.reader.window;
+    SpeechLog& log = *fixture.reader.log;
+    BusClient client;
+    const QString interface = method == "Quit" ? kRoot : kPlayer;
+
+    // Each click as it reaches the button: its name, whether a reading ran,
+    // and how many sentences had been spoken. Taken at the press, which comes
+    // before the click's handler runs (a Read click runs its whole reading).
+    struct Click {
+      QString button;
+      bool reading;
+      std::size_t spokenBefore;
+    };
+    std::vector<Click> clicks;
+    for (QPushButton* button : {window.btnRead, window.btnStop, window.btnClose}) {
+      QObject::connect(button, &QPushButton::pressed, &window, [&, button] {
+        clicks.push_back({button->objectName(), window.IsReading(), log.utterances.size()});
+      });
+    }
+
+    std::optional<QDBusPendingCall> call;
+    const auto answered = [&call] { return call && call->isFinished(); };
+    if (duringReading) {
+      // Sent while the second sentence is spoken; each sentence then takes a
+      // little time, as speech does, until the reader has answered.
+      log.whileSpeaking = [&](int number) {
+        if (number == 2) call = client.Send(interface, method);
+        if (number >= 2 && !answered()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      };
+      QTest::mouseClick(window.btnRead, Qt::LeftButton);
+      clicks.erase(clicks.begin());  // the click that started the reading
+    } else {
+      call = client.Send(interface, method);
+    }
+    QVERIFY(QTest::qWaitFor([&] { return answered() && !window.IsReading(); }, 20000));
+    QCOMPARE(call->reply().type(), QDBusMessage::ReplyMessage);
+    QTest::qWait(50);  // a click the call queued has had its turn
+
+    QStringList buttons;
+    for (const Click& click : clicks) buttons.append(click.button);
+    QCOMPARE(buttons, clicked.isEmpty() ? QStringList() : QStringList{clicked});
+    if (clicked == "btnStop") {
+      // At a pump point of the reading, and then as the Stop button stops it:
+      // after the sentence being spoken and at most one more.
+      QVERIFY(clicks.front().reading);
+      QVERIFY(log.utterances.size() - clicks.front().spokenBefore <= 2);
+      QVERIFY(log.IndexesHolding("walked him home").empty());
+    }
+    if (clicked == "btnRead") QVERIFY(!log.IndexesHolding("walked him home").empty());
+    QVERIFY(fixture.reader.boxes.boxes().empty());
+  }
+
+  void playbackStatusFollowsTheReading() {
+    MediaKeysFixture fixture(LongBook());
+    TfTarnwellMain& window = *fixture.reader.window;
+    BusClient client;
+    std::optional<QDBusPendingCall> statusWhileReading;
+    fixture.reader.log->whileSpeaking = [&](int number) {
+      if (number == 3)
+        statusWhileReading = client.Send(kProperties, "Get", {kPlayer, "PlaybackStatus"});
+    };
+
+    QCOMPARE(client.Call(kPlayer, "Play").type(), QDBusMessage::ReplyMessage);
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+          return !window.IsReading() && statusWhileReading && statusWhileReading->isFinished();
+        },
+        20000));
+    QCOMPARE(statusWhileReading->reply().arguments().value(0).value<QDBusVariant>().variant(),
+             QVariant("Playing"));
+    QCOMPARE(client.Get(kPlayer, "PlaybackStatus"), QVariant("Stopped"));
+    QTRY_COMPARE(client.statuses, QStringList({"Playing", "Stopped"}));
+  }
+
+  void metadataCarriesTitleAuthorAndChapter_data() {
+    QTest::addColumn<bool>("fromBookmark");
+    QTest::addColumn<int>("chapter");
+    QTest::newRow("a chapter heading is read") << false << 7;
+    QTest::newRow("a bookmark is restored") << true << 12;
+  }
+
+  void metadataCarriesTitleAuthorAndChapter() {
+    QFETCH(bool, fromBookmark);
+    QFETCH(int, chapter);
+    MediaKeysFixture fixture(
+        "CHAPTER VII\r\nThe first words.\r\nAnd they walked him home at last.\r\n");
+    TfTarnwellMain& window = *fixture.reader.window;
+    BusClient client;
+    const QVariantMap before = ToMap(client.Get(kPlayer, "Metadata"));
+    QCOMPARE(before.value("xesam:trackNumber").toInt(), 0);
+
+    if (fromBookmark) {
+      IniFile(window.SettingsFile()).WriteInteger("Bookmarks", "LastChapter", chapter);
+      QTest::mouseClick(window.btnGoToBookmark, Qt::LeftButton);
+    } else {
+      QTest::mouseClick(window.btnRead, Qt::LeftButton);
+    }
+
+    QTRY_COMPARE(client.chapters, QList<int>{chapter});
+    const QVariantMap metadata = ToMap(client.Get(kPlayer, "Metadata"));
+    QCOMPARE(metadata.value("xesam:title").toString(), QString("The Voyage of Jasper Tarnwell"));
+    QCOMPARE(metadata.value("xesam:artist").toStringList(), QStringList{"Amos Pellinger"});
+    QCOMPARE(metadata.value("xesam:trackNumber").toInt(), chapter);
+    QCOMPARE(metadata.value("mpris:trackid").value<QDBusObjectPath>().path(),
+             QString("/org/example/tarnwell/chapter/%1").arg(chapter));
+  }
+
+  void aSecondReaderTakesANameOfItsOwn() {
+    BusClient first;
+    QVERIFY(first.Bus().registerService(kService));
+    MediaKeysFixture fixture;
+    const QString instance =
+        kService + ".instance" + QString::number(QCoreApplication::applicationPid());
+    QCOMPARE(fixture.keys->ServiceName(), instance);
+    BusClient client(instance);
+    QCOMPARE(client.Get(kPlayer, "PlaybackStatus"), QVariant("Stopped"));
+  }
+};
+
+}  // namespace tarnwell::testing
+
+QTEST_MAIN(tarnwell::testing::MediaKeysTest)
+#include "media_keys_test.moc"

@@ -1,0 +1,66 @@
+// Where the reader finds its book and keeps its settings file, whether it runs
+// from its build folder, from a copy of its own, or installed under a prefix.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <utility>
+
+namespace tarnwell {
+
+// The settings file used for the whole run.
+struct SettingsLocation {
+  // Implicit, so that a plain path names a file whose folder already exists.
+  SettingsLocation(std::filesystem::path settingsFile, bool inConfigHome = false)
+      : file(std::move(settingsFile)), createsFolder(inConfigHome) {}
+
+  std::filesystem::path file;
+  // True under the user's config home: the folder is made at the first write.
+  bool createsFolder;
+};
+
+// What the choice of the settings file reads from the environment.
+struct ConfigEnvironment {
+  std::optional<std::string> xdgConfigHome;  // $XDG_CONFIG_HOME
+  std::optional<std::string> home;           // $HOME, else the user's home from the password file
+};
+
+// The settings file for a run: `besideExecutable` when its folder is writable
+// (a copy of its own, the source tree); else a file of the same name in
+// <config home>/tarnwell, where the config home is $XDG_CONFIG_HOME when that
+// is an absolute path and $HOME/.config otherwise. With neither variable
+// usable, `besideExecutable`. Never fails.
+SettingsLocation ChooseSettingsLocation(const std::filesystem::path& besideExecutable,
+                                        bool besideIsWritable,
+                                        const ConfigEnvironment& environment);
+
+// The choice above for this process: the executable's settings file, its
+// folder tested for writing with this process's effective ids, and the real
+// environment. Throws std::filesystem::filesystem_error when the executable's
+// path cannot be read.
+SettingsLocation ChooseSettingsLocation();
+
+// True when this process may create files in `folder` (effective ids; a
+// read-only file system counts as not writable). Never fails.
+bool IsWritableFolder(const std::filesystem::path& folder);
+
+// Before a write: makes the folder of a settings file under the config home,
+// with any missing parents, each with mode 0700; folders that exist are left
+// as they are. Does nothing for a file beside the executable. Returns the
+// system's error; the write that follows then reports the file as unwritable.
+std::error_code PrepareSettingsFolder(const SettingsLocation& location);
+
+// <executable's folder>/../share/tarnwell (as installed, relative to the
+// executable, never a fixed prefix); empty when the executable's path cannot
+// be read. Never fails.
+std::filesystem::path InstalledDataFolder();
+
+// The file the book is opened from: `name` in the current folder when it is
+// there; else <dataFolder>/<name> when that is there; else `name`, so that the
+// failing open names the book as given. Never fails.
+std::filesystem::path FindBookFile(const std::filesystem::path& name,
+                                   const std::filesystem::path& dataFolder);
+
+}  // namespace tarnwell

@@ -1,0 +1,212 @@
+#include "program_locations.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <ostream>
+#include <string>
+
+#include "ini_file.h"
+
+namespace tarnwell {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs `body` in a forked child as an ordinary user ("nobody" when the test
+// runs as root, which writes through every permission bit) and returns its
+// exit code.
+int RunAsOrdinaryUser(const std::function<int()>& body) {
+  const pid_t child = fork();
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(99);
+    _exit(body());
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+mode_t ModeOf(const fs::path& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+// A fresh folder that every user may enter and write in, removed at the end.
+class ProgramLocationsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    // A row's name holds a slash; the folder must still be a single one.
+    std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '-');
+    folder_ =
+        fs::temp_directory_path() / ("tarnwell-locations-" + std::to_string(getpid()) + "-" + name);
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    fs::permissions(folder_, fs::perms::all);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  fs::path folder_;
+};
+
+struct ChoiceCase {
+  const char* name;
+  bool besideIsWritable;
+  std::optional<std::string> xdgConfigHome;
+  std::optional<std::string> home;
+  std::string expectedFile;
+  bool expectedCreatesFolder;
+};
+
+void PrintTo(const ChoiceCase& row, std::ostream* out) {
+  *out << row.name;
+}
+
+class SettingsChoice : public testing::TestWithParam<ChoiceCase> {};
+
+TEST_P(SettingsChoice, PicksTheFileForTheRun) {
+  const ChoiceCase& row = GetParam();
+  const SettingsLocation location = ChooseSettingsLocation(
+      "/opt/reader/bin/tarnwell.INI", row.besideIsWritable, {row.xdgConfigHome, row.home});
+  EXPECT_EQ(location.file, fs::path(row.expectedFile));
+  EXPECT_EQ(location.createsFolder, row.expectedCreatesFolder);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SettingsChoice,
+    testing::Values(ChoiceCase{"WritableFolderKeepsItBesideTheExecutable", true, "/home/ann/.cfg",
+                               "/home/ann", "/opt/reader/bin/tarnwell.INI", false},
+                    ChoiceCase{"XdgConfigHome", false, "/home/ann/.cfg", "/home/ann",
+                               "/home/ann/.cfg/tarnwell/tarnwell.INI", true},
+                    ChoiceCase{"XdgConfigHomeUnsetMeansDotConfig", false, std::nullopt, "/home/ann",
+                               "/home/ann/.config/tarnwell/tarnwell.INI", true},
+                    ChoiceCase{"XdgConfigHomeEmptyMeansDotConfig", false, "", "/home/ann",
+                               "/home/ann/.config/tarnwell/tarnwell.INI", true},
+                    ChoiceCase{"RelativeXdgConfigHomeIsIgnored", false, "cfg", "/home/ann",
+                               "/home/ann/.config/tarnwell/tarnwell.INI", true},
+                    ChoiceCase{"NoUsableHomeKeepsItBesideTheExecutable", false, "cfg", "home",
+                               "/opt/reader/bin/tarnwell.INI", false}),
+    [](const testing::TestParamInfo<ChoiceCase>& info) { return info.param.name; });
+
+TEST_F(ProgramLocationsTest, AFolderIsWritableOnlyWhenItsBitsAllowThisUser) {
+  const fs::path open = folder_ / "open";
+  const fs::path closed = folder_ / "closed";
+  EXPECT_EQ(RunAsOrdinaryUser([&] {
+              if (mkdir(open.c_str(), 0755) != 0 || mkdir(closed.c_str(), 0555) != 0) return 10;
+              if (!IsWritableFolder(open)) return 1;
+              if (IsWritableFolder(closed)) return 2;
+              if (IsWritableFolder(folder_ / "missing")) return 3;
+              return 0;
+            }),
+            0);
+}
+
+// An installed copy, as an ordinary user: the folder beside the executable is
+// not the user's, so the settings go under the config home, whose folder is
+// made with the first write and read back from there.
+TEST_F(ProgramLocationsTest, AnUnwritableProgramFolderSendsTheSettingsToTheConfigHome) {
+  const fs::path program = folder_ / "bin";
+  fs::create_directory(program);
+  // Root's folder for "nobody"; for any other user, a folder of their own that
+  // they may not write in.
+  chmod(program.c_str(), geteuid() == 0 ? 0755 : 0555);
+  const fs::path configHome = folder_ / "config";
+  const int outcome = RunAsOrdinaryUser([&] {
+    const SettingsLocation location = ChooseSettingsLocation(
+        program / "tarnwell.INI", IsWritableFolder(program), {configHome.string(), std::nullopt});
+    if (location.file != configHome / "tarnwell" / "tarnwell.INI") return 1;
+    if (fs::exists(configHome)) return 2;  // nothing is made before a write
+    if (PrepareSettingsFolder(location)) return 3;
+    IniFile settings(location.file);
+    settings.WriteInteger("Metrics", "Left", 42);
+    if (IniFile(location.file).ReadInteger("Metrics", "Left", 0) != 42) return 4;
+    if (fs::exists(program / "tarnwell.INI")) return 5;
+    // Private to the user, as the base-directory convention asks.
+    if (ModeOf(configHome) != 0700 || ModeOf(configHome / "tarnwell") != 0700) return 6;
+    return 0;
+  });
+  EXPECT_EQ(outcome, 0);
+}
+
+TEST_F(ProgramLocationsTest, AnExistingConfigHomeKeepsItsMode) {
+  const fs::path configHome = folder_ / "config";
+  fs::create_directory(configHome);
+  fs::permissions(configHome, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+  const SettingsLocation location(configHome / "tarnwell" / "tarnwell.INI", true);
+  EXPECT_FALSE(PrepareSettingsFolder(location));
+  EXPECT_EQ(ModeOf(configHome), 0755u);
+  EXPECT_EQ(ModeOf(configHome / "tarnwell"), 0700u);
+  EXPECT_FALSE(PrepareSettingsFolder(location)) << "a second write finds the folder there";
+}
+
+TEST_F(ProgramLocationsTest, AFileBesideTheExecutableNeverMakesAFolder) {
+  const SettingsLocation location(folder_ / "no such folder" / "tarnwell.INI");
+  EXPECT_FALSE(PrepareSettingsFolder(location));
+  EXPECT_FALSE(fs::exists(folder_ / "no such folder"));
+}
+
+TEST_F(ProgramLocationsTest, AConfigHomeThatIsAFileMakesTheWriteFail) {
+  std::ofstream(folder_ / "config") << "not a folder";
+  const SettingsLocation location(folder_ / "config" / "tarnwell" / "tarnwell.INI", true);
+  EXPECT_EQ(PrepareSettingsFolder(location), std::errc::not_a_directory);
+  IniFile settings(location.file);
+  EXPECT_THROW(settings.WriteInteger("Metrics", "Left", 1), IniWriteError);
+}
+
+struct BookCase {
+  const char* name;
+  bool inCurrentFolder;
+  bool danglingLinkInCurrentFolder;
+  bool inDataFolder;
+  const char* expected;  // "current", "data" or "name"
+};
+
+void PrintTo(const BookCase& row, std::ostream* out) {
+  *out << row.name;
+}
+
+class BookLookup : public ProgramLocationsTest, public testing::WithParamInterface<BookCase> {};
+
+TEST_P(BookLookup, OpensTheCurrentFolderFirstThenTheInstalledCopy) {
+  const BookCase& row = GetParam();
+  const fs::path current = folder_ / "current";
+  const fs::path data = folder_ / "share" / "tarnwell";
+  fs::create_directories(current);
+  fs::create_directories(data);
+  const fs::path book = "The Voyage of Jasper Tarnwell.rtf";
+  if (row.inCurrentFolder) std::ofstream(current / book) << "{\\rtf1 here}";
+  if (row.danglingLinkInCurrentFolder) fs::create_symlink(folder_ / "gone.rtf", current / book);
+  if (row.inDataFolder) std::ofstream(data / book) << "{\\rtf1 installed}";
+
+  const fs::path previous = fs::current_path();
+  fs::current_path(current);
+  const fs::path found = FindBookFile(book, data);
+  fs::current_path(previous);
+
+  const std::string expected = row.expected;
+  EXPECT_EQ(found, expected == "data" ? data / book : book);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, BookLookup,
+    testing::Values(BookCase{"OnlyInTheCurrentFolder", true, false, false, "current"},
+                    BookCase{"OnlyInstalled", false, false, true, "data"},
+                    BookCase{"BothTheCurrentFolderWins", true, false, true, "current"},
+                    BookCase{"NeitherGivesTheNameAsItStands", false, false, false, "name"},
+                    BookCase{"ADanglingLinkIsNotABook", false, true, true, "data"}),
+    [](const testing::TestParamInfo<BookCase>& info) { return info.param.name; });
+
+TEST(InstalledDataFolder, LiesBesideTheExecutablesFolderUnderShare) {
+  const fs::path executable = fs::read_symlink("/proc/self/exe");
+  EXPECT_EQ(InstalledDataFolder(), executable.parent_path().parent_path() / "share" / "tarnwell");
+}
+
+}  // namespace
+}  // namespace tarnwell
