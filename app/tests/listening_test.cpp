@@ -1,8 +1,10 @@
 // The listener's speed and voice in the window: the keys, the saved settings
 // and what each sentence is spoken with.
+#include <QMenu>
 #include <QTest>
 #include <fstream>
 
+#include "listener_menu.h"
 #include "window_fixture.h"
 
 namespace tarnwell::testing {
@@ -22,6 +24,21 @@ void PostCtrlKeys(TfTarnwellMain& window, std::vector<Qt::Key> keys) {
   Post([&window, keys] {
     for (const Qt::Key key : keys) QTest::keyClick(&window, key, Qt::ControlModifier);
   });
+}
+
+// The submenu of `menu` whose title is `title`, or null.
+QMenu* Submenu(const QMenu& menu, const QString& title) {
+  for (QAction* action : menu.actions()) {
+    if (action->menu() != nullptr && action->text() == title) return action->menu();
+  }
+  return nullptr;
+}
+
+QAction* Entry(const QMenu& menu, const QString& text) {
+  for (QAction* action : menu.actions()) {
+    if (action->text() == text) return action;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -48,6 +65,34 @@ class ListeningTest : public QObject {
         {"en+f3", 100},
     };
     QCOMPARE(reader.log->choices, expected);
+  }
+
+  void theMenuShowsAndChangesTheChoices() {
+    ReaderFixture reader(kBook);
+    TfTarnwellMain& window = *reader.window;
+    window.SetRatePercent(150);
+    {
+      QMenu menu;
+      AddListenerMenus(menu, window);
+      QMenu* speed = Submenu(menu, "Speed: 1.5×");
+      QMenu* voice = Submenu(menu, "Voice: The Book's Own Voice");
+      QVERIFY(speed != nullptr && voice != nullptr);
+      QVERIFY(Entry(*speed, "1.5×")->isChecked());
+      QVERIFY(Entry(*voice, "The Book's Own Voice")->isChecked());
+      Entry(*speed, "2.0×")->trigger();
+      QMenu* british = Submenu(*voice, "English (Great Britain)");
+      QVERIFY(british != nullptr);
+      Entry(*british, "female 3")->trigger();
+    }
+    QTest::mouseClick(window.btnRead, Qt::LeftButton);
+    QCOMPARE(reader.log->choices.front(), (ListenerChoices{"en+f3", 200}));
+
+    QMenu again;
+    AddListenerMenus(again, window);
+    QVERIFY(Submenu(again, "Speed: 2.0×") != nullptr);
+    QVERIFY(Submenu(again, "Voice: English (Great Britain), female 3") != nullptr);
+    Entry(*Submenu(again, "Speed: 2.0×"), "Slower")->trigger();
+    QCOMPARE(window.Choices().ratePercent, 190);
   }
 
   void theRateStaysWithinItsRange() {

@@ -1,0 +1,15 @@
+// The listener's speed and voice in the text view's context menu: two
+// submenus whose titles show the current values.
+#pragma once
+
+class QMenu;
+
+namespace tarnwell {
+
+class TfTarnwellMain;
+
+// Adds "Speed" and "Voice" submenus to `menu`; their actions change the
+// window's choices, which apply from the next sentence.
+void AddListenerMenus(QMenu& menu, TfTarnwellMain& window);
+
+}  // namespace tarnwell
