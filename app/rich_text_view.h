@@ -7,7 +7,7 @@
 #include <QTextEdit>
 #include <utility>
 
-#include "rich_text.h"
+#include "rich_document.h"
 
 namespace tarnwell {
 
@@ -19,7 +19,6 @@ class RichTextView : public QTextEdit {
 
   // Most characters a load keeps; text beyond it is dropped. Never fails.
   void SetTextLimit(int limit) { textLimit_ = limit; }
-  int TextLimit() const { return textLimit_; }
 
   // Empties the view.
   void ClearText();
@@ -87,7 +86,7 @@ class RichTextView : public QTextEdit {
 
   void ScrollDocumentRangeIntoView(int from, int to);
 
-  int textLimit_ = 32767;
+  int textLimit_ = static_cast<int>(kBookTextLimit);
   int spokenStart_ = -1;  // view positions of the tinted sentence
   int spokenLength_ = 0;
   // The plain text is asked for at every paragraph of a reading; it is built

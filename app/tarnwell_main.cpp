@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "accessibility.h"
+#include "book_loader.h"
 #include "button_clicks.h"
 #include "button_pictures.h"
 #include "error_box.h"
@@ -30,7 +31,6 @@ namespace {
 constexpr char kWindowFontFace[] = "MS Sans Serif";
 constexpr int kWindowFontPoints = 8;
 constexpr char kPanelHint[] = "You must be online for these links to work";
-constexpr int kTextLimit = 0xFFFFF;
 const QColor kTeal(0, 128, 128);
 const QColor kLinkColour(255, 255, 160);
 
@@ -273,7 +273,7 @@ void TfTarnwellMain::InitializeForm() {
 
   RestoreWindowPosition();
 
-  riched->SetTextLimit(kTextLimit);
+  riched->SetTextLimit(static_cast<int>(kBookTextLimit));
   riched->ClearText();
   riched->LoadDocument(LoadBookFile(FindBookFile(kBookFileName, InstalledDataFolder())));
 }

@@ -110,8 +110,6 @@ class TfTarnwellMain : public QWidget {
   // follows, leaving the caret where the selection ended.
   std::string SelectNextParagraph();
 
-  const std::filesystem::path& SettingsFile() const { return settingsFile_; }
-
   // The listener's speed and voice, used from the next sentence on and saved
   // in [Speech] at close. A rate is kept within 50..300 %; a voice id that is
   // not offered means the book's own voice.

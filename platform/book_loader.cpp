@@ -1,5 +1,6 @@
 #include "file_io.h"
-#include "rich_text.h"
+#include "book_loader.h"
+#include "rtf_reader.h"
 
 namespace tarnwell {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "file_io.h"
 #include "ini_text.h"
-#include "text_primitives.h"
+#include "settings_values.h"
 
 namespace tarnwell {
 namespace {

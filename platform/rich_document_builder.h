@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "rich_text.h"
+#include "rich_document.h"
 
 namespace tarnwell {
 

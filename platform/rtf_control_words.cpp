@@ -3,7 +3,7 @@
 #include <array>
 #include <unordered_map>
 
-#include "rich_text.h"
+#include "rich_document.h"
 
 namespace tarnwell {
 namespace {

@@ -12,7 +12,7 @@
 #include "code_page_1252.h"
 #include "code_pages.h"
 #include "rich_document_builder.h"
-#include "rich_text.h"
+#include "rtf_reader.h"
 #include "rtf_control_words.h"
 
 namespace tarnwell {
@@ -427,7 +427,7 @@ RichDocument ParseRichText(std::string_view fileBytes, std::size_t textLimit) {
 }
 
 RichDocument ParseRichText(std::string_view fileBytes) {
-  return ParseRichText(fileBytes, kDefaultTextLimit);
+  return ParseRichText(fileBytes, kBookTextLimit);
 }
 
 }  // namespace tarnwell

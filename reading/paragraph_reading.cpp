@@ -19,10 +19,6 @@ TrackedText ExpandedParagraph(std::string_view paragraph) {
 
 }  // namespace
 
-bool HoldsEndOfBook(std::string_view markup) {
-  return ContainsText(EndOfBookPhrase, markup);
-}
-
 bool ParagraphReading::IsBlank(std::string_view paragraph) {
   return Trim(paragraph).empty();
 }

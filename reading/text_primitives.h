@@ -27,27 +27,8 @@ bool IsBlankByte(char c);
 // Removes every byte with code 0..32 from both ends; bytes above 32 always stay.
 std::string Trim(std::string_view text);
 
-// `count` bytes from 1-based `index`. An index below 1 counts as 1 (the count is
-// not shortened); an index past the end or a negative count gives "".
-std::string Substring(std::string_view text, std::int64_t index, std::int64_t count);
-
 // Removes `count` bytes from 1-based `index`, in place. An index below 1 or past
 // the end, or a count of 0 or less, removes nothing; a long count stops at the end.
 void DeleteRange(std::string& text, std::int64_t index, std::int64_t count);
-
-// Cuts the path before its extension and appends `extension`. The extension is
-// what follows the last full stop of the file name; "/", "\" and ":" separate
-// folders, so a full stop in a folder name is never taken for one.
-std::string ChangeFileExt(std::string_view path, std::string_view extension);
-
-// Reads a settings integer: optional sign and decimal digits, or hex digits after
-// "0x", "0X" or "$"; it must fit 32 bits and nothing may follow it.
-std::optional<std::int32_t> ParseSettingsInteger(std::string_view text);
-
-// ParseSettingsInteger, or `fallback` when the text is not such an integer.
-std::int32_t ReadSettingsInteger(std::string_view text, std::int32_t fallback);
-
-// Decimal text, with a minus sign when negative, no leading zeros, no blanks.
-std::string FormatSettingsInteger(std::int32_t value);
 
 }  // namespace tarnwell

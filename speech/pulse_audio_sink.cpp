@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "speech_engine.h"
+#include "speech_error.h"
 
 namespace tarnwell {
 

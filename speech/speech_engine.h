@@ -3,21 +3,15 @@
 #pragma once
 
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "listener_choices.h"
+#include "speech_error.h"
 
 namespace tarnwell {
 
-// Raised when the engine cannot be had or an utterance cannot be spoken. The
-// message is the engine's own description of the fault.
-class SpeechError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 // Flag value the reader always passes: the text is markup.
 inline constexpr std::uint32_t kSpeakIsXml = 8;

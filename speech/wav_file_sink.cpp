@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "speech_engine.h"
+#include "speech_error.h"
 
 namespace tarnwell {
 namespace {

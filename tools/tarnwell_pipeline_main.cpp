@@ -15,7 +15,7 @@
 #include "phoneme_line.h"
 #include "pipeline_options.h"
 #include "pronunciation_table.h"
-#include "rich_text.h"
+#include "rtf_reader.h"
 #include "view_reading.h"
 #include "view_text.h"
 #include "wav_file_sink.h"

@@ -22,7 +22,7 @@
 #include "ini_file.h"
 #include "ini_text.h"
 #include "special_files.h"
-#include "text_primitives.h"
+#include "settings_values.h"
 #include "window_fixture.h"
 #include "window_layout.h"
 

@@ -12,7 +12,7 @@
 #include "error_box.h"
 #include "ini_file.h"
 #include "pronunciation_table.h"
-#include "rich_text.h"
+#include "book_loader.h"
 #include "view_reading.h"
 #include "window_fixture.h"
 #include "window_layout.h"

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "code_page_1252.h"
-#include "rich_text.h"
+#include "book_loader.h"
 #include "view_reading.h"
 #include "window_fixture.h"
 

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "code_page_1252.h"
-#include "rich_text.h"
+#include "rtf_reader.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "file_io.h"
-#include "rich_text.h"
+#include "book_loader.h"
 
 namespace tarnwell {
 namespace {
@@ -68,8 +68,8 @@ TEST_F(BookLoaderTest, HundredMegabytesOfRandomBytesGiveBoundedDocument) {
   }
   std::ofstream("random.rtf", std::ios::binary) << bytes;
   const std::size_t length = PlainText(LoadBookFile("random.rtf")).size();
-  EXPECT_LE(length, kDefaultTextLimit);
-  EXPECT_GE(length, kDefaultTextLimit - 1) << "a break that does not fit may leave one short";
+  EXPECT_LE(length, kBookTextLimit);
+  EXPECT_GE(length, kBookTextLimit - 1) << "a break that does not fit may leave one short";
 }
 
 // Far beyond any book: refused before it is read (a sparse file takes no disk).

@@ -18,7 +18,7 @@
 
 #include "ini_text.h"
 #include "special_files.h"
-#include "text_primitives.h"
+#include "settings_values.h"
 
 namespace tarnwell {
 namespace {

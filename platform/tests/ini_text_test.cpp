@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "text_primitives.h"
+#include "settings_values.h"
 
 namespace tarnwell {
 namespace {
@@ -14,34 +14,17 @@ struct ValueReading {
   std::int32_t expected;
 };
 
+// The numbers themselves are the settings integers' own tests; these are the
+// ways a line of the file can hold one.
 constexpr ValueReading kValueReadings[] = {
     {"Decimal", "Key=123", 123},
-    {"Zero", "Key=0", 0},
-    {"Negative", "Key=-45", -45},
-    {"PlusSign", "Key=+45", 45},
-    {"LeadingZeros", "Key=0042", 42},
-    {"Int32Max", "Key=2147483647", 2147483647},
-    {"Int32Min", "Key=-2147483648", -2147483647 - 1},
-    {"OverflowPositive", "Key=2147483648", 7},
-    {"OverflowNegative", "Key=-2147483649", 7},
-    {"HugeNumber", "Key=99999999999999999999", 7},
-    {"HexLower", "Key=0x1f", 31},
-    {"HexUpperPrefix", "Key=0X1F", 31},
-    {"HexDollar", "Key=$FF", 255},
-    {"HexAllBitsIsMinusOne", "Key=$FFFFFFFF", -1},
-    {"HexHighBit", "Key=0x80000000", -2147483647 - 1},
-    {"HexTooWide", "Key=0x100000000", 7},
-    {"HexPrefixOnly", "Key=0x", 7},
-    {"HexBadDigit", "Key=0x1G", 7},
-    {"SignedHex", "Key=-0x10", 7},
-    {"TrailingText", "Key=12abc", 7},
-    {"TrailingDot", "Key=12.", 7},
-    {"InnerBlank", "Key=1 2", 7},
-    {"SignOnly", "Key=-", 7},
+    {"Hexadecimal", "Key=$FF", 255},
+    {"NotANumber", "Key=12abc", 7},
     {"Empty", "Key=", 7},
     {"BareKey", "Key", 7},
     {"BlanksAroundValue", "Key =  \t42 \t", 42},
     {"BlanksAroundKey", "  Key\t= 42", 42},
+    {"InnerBlank", "Key=1 2", 7},
     {"DoubleQuoted", "Key=\"42\"", 42},
     {"SingleQuoted", "Key='42'", 42},
     {"UnmatchedQuote", "Key=\"42", 7},

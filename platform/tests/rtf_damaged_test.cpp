@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "code_page_1252.h"
-#include "rich_text.h"
+#include "book_loader.h"
 #include "text_primitives.h"
 
 namespace tarnwell {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "code_page_1252.h"
-#include "rich_text.h"
+#include "book_loader.h"
 #include "shown_text.h"
 #include "text_primitives.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "code_page_1252.h"
-#include "rich_text.h"
+#include "rtf_reader.h"
 #include "shown_text.h"
 
 namespace tarnwell {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "rich_text.h"
+#include "rich_document.h"
 
 namespace tarnwell {
 

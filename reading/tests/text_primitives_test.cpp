@@ -60,22 +60,6 @@ TEST(Trim, RemovesBytesUpToSpaceFromBothEndsOnly) {
   for (const Case& c : cases) EXPECT_EQ(Trim(c.text), c.expected);
 }
 
-TEST(Substring, FollowsItsOutOfRangeRules) {
-  struct Case {
-    std::int64_t index, count;
-    std::string_view expected;
-  };
-  const Case cases[] = {
-      {1, 3, "abc"}, {2, 2, "bc"},  {4, 1, "d"}, {4, 10, "d"},  // a long count stops at the end
-      {0, 2, "ab"},  {-5, 2, "ab"},                             // index below 1 is 1, count kept
-      {5, 1, ""},    {100, 1, ""},                              // past the end
-      {2, -1, ""},   {2, 0, ""},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(Substring("abcd", c.index, c.count), c.expected) << c.index << "," << c.count;
-  }
-}
-
 TEST(DeleteRange, RemovesNothingOutOfRangeAndStopsAtTheEnd) {
   struct Case {
     std::int64_t index, count;
@@ -90,72 +74,6 @@ TEST(DeleteRange, RemovesNothingOutOfRangeAndStopsAtTheEnd) {
     DeleteRange(text, c.index, c.count);
     EXPECT_EQ(text, c.expected) << c.index << "," << c.count;
   }
-}
-
-TEST(ChangeFileExt, ReplacesOnlyTheFileNamesExtension) {
-  struct Case {
-    std::string_view path, expected;
-  };
-  const Case cases[] = {
-      {"/opt/tarnwell/tarnwell", "/opt/tarnwell/tarnwell.INI"},
-      {"/home/a.b/tarnwell", "/home/a.b/tarnwell.INI"},  // a full stop in a folder name
-      {"/opt/tarnwell.exe", "/opt/tarnwell.INI"},
-      {"tarnwell.x.y", "tarnwell.x.INI"},
-      {"C:\\dir.d\\reader", "C:\\dir.d\\reader.INI"},
-      {"C:reader.exe", "C:reader.INI"},
-      {"", ".INI"},
-      {"/dir/.hidden", "/dir/.INI"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(ChangeFileExt(c.path, ".INI"), c.expected) << c.path;
-}
-
-TEST(SettingsInteger, ReadsDecimalAndHexThatFit32BitsWithNothingAfter) {
-  struct Case {
-    std::string_view text;
-    std::optional<std::int32_t> expected;
-  };
-  const Case cases[] = {
-      {"0", 0},
-      {"42", 42},
-      {"+42", 42},
-      {"-2000", -2000},
-      {"007", 7},
-      {"2147483647", 2147483647},
-      {"-2147483648", std::numeric_limits<std::int32_t>::min()},
-      {"2147483648", std::nullopt},
-      {"-2147483649", std::nullopt},
-      {"99999999999999999999", std::nullopt},
-      {"0x1F", 31},
-      {"0X1f", 31},
-      {"$10", 16},
-      {"0xFFFFFFFF", -1},  // a 32-bit pattern
-      {"0x7FFFFFFF", 2147483647},
-      {"0x100000000", std::nullopt},
-      {"0x", std::nullopt},
-      {"$", std::nullopt},
-      {"0xG", std::nullopt},
-      {"12abc", std::nullopt},
-      {"12 ", std::nullopt},
-      {"1.5", std::nullopt},
-      {"", std::nullopt},
-      {"-", std::nullopt},
-      {"+-1", std::nullopt},
-      {"abc", std::nullopt},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(ParseSettingsInteger(c.text), c.expected) << '"' << c.text << '"';
-    EXPECT_EQ(ReadSettingsInteger(c.text, 77), c.expected.value_or(77));
-  }
-}
-
-TEST(SettingsInteger, WritesPlainDecimalThatReadsBack) {
-  for (std::int32_t value : {0, 1, -1, 122, -2000, std::numeric_limits<std::int32_t>::max(),
-                             std::numeric_limits<std::int32_t>::min()}) {
-    const std::string text = FormatSettingsInteger(value);
-    EXPECT_EQ(ParseSettingsInteger(text), value) << text;
-  }
-  EXPECT_EQ(FormatSettingsInteger(-2000), "-2000");
-  EXPECT_EQ(FormatSettingsInteger(84), "84");
 }
 
 }  // namespace

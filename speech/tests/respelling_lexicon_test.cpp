@@ -14,7 +14,7 @@
 
 #include "pronunciation_table.h"
 #include "respelling_audit.h"
-#include "rich_text.h"
+#include "book_loader.h"
 #include "ssml_mapping.h"
 #include "view_reading.h"
 #include "voice_wrap.h"

@@ -13,7 +13,7 @@
 
 #include "audio_sink.h"
 #include "espeak_engine.h"
-#include "rich_text.h"
+#include "book_loader.h"
 #include "view_reading.h"
 
 namespace tarnwell {

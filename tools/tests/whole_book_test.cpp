@@ -6,7 +6,7 @@
 
 #include "code_page_1252.h"
 #include "end_of_book.h"
-#include "rich_text.h"
+#include "book_loader.h"
 #include "text_primitives.h"
 #include "view_reading.h"
 #include "voice_wrap.h"

@@ -1,0 +1,11 @@
+#include "end_of_book.h"
+
+#include "text_primitives.h"
+
+namespace tarnwell {
+
+bool HoldsEndOfBook(std::string_view markup) {
+  return ContainsText(EndOfBookPhrase, markup);
+}
+
+}  // namespace tarnwell
