@@ -59,8 +59,12 @@ std::string LoadViewText(const PipelineOptions& options) {
 void TraceUtterance(const Utterance& utterance, const PronunciationTable& table) {
   std::ostringstream line;
   line << "rows:";
+  // Each row by its stable number: "#4" for the listing's row 4, "book 12"
+  // for the book's twelfth row.
   for (std::size_t index : utterance.firedRows) {
-    line << " #" << index << " \"" << Cp1252ToUtf8(table[index].guards[0]) << '"';
+    const RowNumber number = table[index].number;
+    line << (number.bookRow ? " book " : " #") << number.number << " \""
+         << Cp1252ToUtf8(table[index].guards[0]) << '"';
   }
   line << " chapter: " << utterance.chapter << '\n';
   std::cerr << line.str();
