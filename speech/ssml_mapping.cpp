@@ -87,6 +87,108 @@ std::optional<std::string> PhonemesForHint(const MarkupToken& hint, const Markup
          std::string(text.substr(end));
 }
 
+// How an utterance is written for the engine that will speak it.
+struct MappingStyle {
+  // Part-of-speech hints become eSpeak NG phoneme input; otherwise the word
+  // stays as written.
+  bool phonemeHints = true;
+  // Silences end a piece and become its pause instead of an SSML break.
+  bool splitAtSilences = false;
+};
+
+bool HasWords(std::string_view text) {
+  return text.find_first_not_of(" \t\r\n") != std::string_view::npos;
+}
+
+// Builds the pieces of one utterance, keeping emphasis well nested across a
+// split: it is closed at the end of one piece and reopened in the next.
+class PieceWriter {
+ public:
+  void Text(std::string_view ssml) {
+    current_.ssml += ssml;
+    currentHasWords_ = currentHasWords_ || HasWords(ssml);
+  }
+  void Tag(std::string_view ssml) { current_.ssml += ssml; }
+  void OpenEmphasis() {
+    Tag("<emphasis>");
+    ++openEmphasis_;
+  }
+  void CloseEmphasis() {
+    Tag("</emphasis>");
+    --openEmphasis_;
+  }
+
+  // Ends the piece in hand with a pause. A pause without words before it
+  // lengthens the pause before it, or stands as a wordless first piece.
+  void Split(int pauseMs) {
+    if (currentHasWords_) {
+      for (int i = 0; i < openEmphasis_; ++i) Tag("</emphasis>");
+      current_.pauseAfterMs = pauseMs;
+      pieces_.push_back(std::move(current_));
+    } else if (!pieces_.empty()) {
+      pieces_.back().pauseAfterMs += pauseMs;
+    } else {
+      pieces_.push_back(SpeechPiece{"", pauseMs});
+    }
+    current_ = SpeechPiece{};
+    currentHasWords_ = false;
+    for (int i = 0; i < openEmphasis_; ++i) Tag("<emphasis>");
+  }
+
+  // The pieces; the last one only when it holds words, unless `keepLast`.
+  std::vector<SpeechPiece> Finish(bool keepLast) {
+    if (currentHasWords_ || keepLast) pieces_.push_back(std::move(current_));
+    return std::move(pieces_);
+  }
+
+ private:
+  std::vector<SpeechPiece> pieces_;
+  SpeechPiece current_;
+  bool currentHasWords_ = false;
+  int openEmphasis_ = 0;
+};
+
+std::vector<SpeechPiece> MapTokens(const std::vector<MarkupToken>& tokens, MappingStyle style) {
+  const VoiceSpan voice = FindVoiceSpan(tokens);
+  const std::vector<std::size_t> partner = PairTags(tokens, voice);
+  PieceWriter out;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    const MarkupToken& token = tokens[i];
+    switch (token.kind) {
+      case MarkupKind::kText:
+        out.Text(EscapeBookText(DecodeCharacterEntities(token.text)));
+        break;
+      case MarkupKind::kSilence:
+        if (style.splitAtSilences) {
+          out.Split(token.milliseconds);
+        } else {
+          // Milliseconds: eSpeak NG 1.51 reads fractional seconds such as "0.5s" as 0.
+          out.Tag("<break time=\"" + std::to_string(token.milliseconds) + "ms\"/>");
+        }
+        break;
+      case MarkupKind::kEmphasisOpen:
+        if (partner[i] != kNone) out.OpenEmphasis();
+        break;
+      case MarkupKind::kEmphasisClose:
+        if (partner[i] != kNone) out.CloseEmphasis();
+        break;
+      case MarkupKind::kPartOfSpeechOpen:
+        if (style.phonemeHints && partner[i] == i + 2) {
+          if (auto phonemes = PhonemesForHint(token, tokens[i + 1])) {
+            out.Text(*phonemes);
+            i = partner[i];
+          }
+        }
+        break;
+      case MarkupKind::kPartOfSpeechClose:
+      case MarkupKind::kVoiceOpen:
+      case MarkupKind::kVoiceClose:
+        break;
+    }
+  }
+  return out.Finish(!style.splitAtSilences);
+}
+
 }  // namespace
 
 std::string EscapeBookText(std::string_view textCp1252) {
@@ -122,47 +224,21 @@ std::string EscapeBookText(std::string_view textCp1252) {
 
 MappedUtterance MapMarkupToSsml(std::string_view markupCp1252) {
   const std::vector<MarkupToken> tokens = TokenizeMarkup(markupCp1252);
-  const VoiceSpan voice = FindVoiceSpan(tokens);
-  const std::vector<std::size_t> partner = PairTags(tokens, voice);
-
   MappedUtterance result;
+  const VoiceSpan voice = FindVoiceSpan(tokens);
   if (voice.open != kNone) {
     if (const auto espeakVoice = EspeakVoiceForName(tokens[voice.open].text)) {
       result.voice = std::string(*espeakVoice);
     }
   }
-  std::string& out = result.ssml;
-  for (std::size_t i = 0; i < tokens.size(); ++i) {
-    const MarkupToken& token = tokens[i];
-    switch (token.kind) {
-      case MarkupKind::kText:
-        out += EscapeBookText(DecodeCharacterEntities(token.text));
-        break;
-      case MarkupKind::kSilence:
-        // Milliseconds: eSpeak NG 1.51 reads fractional seconds such as "0.5s" as 0.
-        out += "<break time=\"" + std::to_string(token.milliseconds) + "ms\"/>";
-        break;
-      case MarkupKind::kEmphasisOpen:
-        if (partner[i] != kNone) out += "<emphasis>";
-        break;
-      case MarkupKind::kEmphasisClose:
-        if (partner[i] != kNone) out += "</emphasis>";
-        break;
-      case MarkupKind::kPartOfSpeechOpen:
-        if (partner[i] == i + 2) {
-          if (auto phonemes = PhonemesForHint(token, tokens[i + 1])) {
-            out += *phonemes;
-            i = partner[i];
-          }
-        }
-        break;
-      case MarkupKind::kPartOfSpeechClose:
-      case MarkupKind::kVoiceOpen:
-      case MarkupKind::kVoiceClose:
-        break;
-    }
-  }
+  // Never split, so there is exactly one piece.
+  result.ssml = std::move(MapTokens(tokens, MappingStyle{}).front().ssml);
   return result;
+}
+
+std::vector<SpeechPiece> MapMarkupToSpeechPieces(std::string_view markupCp1252) {
+  return MapTokens(TokenizeMarkup(markupCp1252),
+                   MappingStyle{.phonemeHints = false, .splitAtSilences = true});
 }
 
 }  // namespace tarnwell
