@@ -35,4 +35,8 @@ std::uint32_t TSpVoice::Speak(std::string_view markupCp1252, std::uint32_t flags
   return result.get();
 }
 
+void TSpVoice::Cancel() {
+  engine_->Cancel();
+}
+
 }  // namespace tarnwell

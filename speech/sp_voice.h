@@ -35,6 +35,10 @@ class TSpVoice {
   // Returns the stream number. Throws the engine's SpeechError.
   std::uint32_t Speak(std::string_view markupCp1252, std::uint32_t flags);
 
+  // Asks the engine to stop the utterance being spoken (see
+  // SpeechEngine::Cancel). Safe from any thread, also while Speak waits.
+  void Cancel();
+
  private:
   std::unique_ptr<SpeechEngine> engine_;
   std::unique_ptr<SpeechWait> wait_;

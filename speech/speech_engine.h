@@ -26,6 +26,11 @@ class SpeechEngine {
   // Speaks one utterance of markup in code page 1252 and blocks until it has
   // been heard. Returns the stream number. Throws SpeechError on failure.
   virtual std::uint32_t Speak(std::string_view markupCp1252, std::uint32_t flags) = 0;
+
+  // Stops the utterance being spoken, if the engine can: the Speak in
+  // progress then returns early. Safe to call from any thread; engines that
+  // cannot stop do nothing.
+  virtual void Cancel() {}
 };
 
 }  // namespace tarnwell
