@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <future>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -53,10 +54,19 @@ double TimedSpeak(SpeechEngine& engine, const std::string& markup) {
   return MsSince(start);
 }
 
+struct ModuleCase {
+  const char* module;
+  bool keepsSsml;
+};
+
+void PrintTo(const ModuleCase& c, std::ostream* os) {
+  *os << c.module;
+}
+
 // Each test runs once on a module that obeys SSML and once on one that
 // strips it.
 class SpeechDispatcherModuleTest : public testing::SpeechServerFixture,
-                                   public ::testing::WithParamInterface<const char*> {
+                                   public ::testing::WithParamInterface<ModuleCase> {
  protected:
   // The spoken length of `markup`, first sound to last.
   double SpokenMs(SpeechEngine& engine, const std::string& markup) {
@@ -66,7 +76,7 @@ class SpeechDispatcherModuleTest : public testing::SpeechServerFixture,
 };
 
 TEST_P(SpeechDispatcherModuleTest, SpeakReturnsOnlyOnceTheSentenceHasBeenHeard) {
-  SpeechDispatcherEngine engine(GetParam(), "", 1.0);
+  SpeechDispatcherEngine engine(GetParam().module, "", 1.0);
   for (int utterance = 0; utterance < 2; ++utterance) {
     const Heard heard = SpeakAndRecord(engine, kSentence);
     const double spokenMs = SpokenLengthMs(heard.samples, kRate);
@@ -81,7 +91,7 @@ TEST_P(SpeechDispatcherModuleTest, SpeakReturnsOnlyOnceTheSentenceHasBeenHeard) 
 }
 
 TEST_P(SpeechDispatcherModuleTest, PauseIsHeardAsSilence) {
-  SpeechDispatcherEngine engine(GetParam(), "", 1.0);
+  SpeechDispatcherEngine engine(GetParam().module, "", 1.0);
   const Heard plain = SpeakAndRecord(engine, Wrapped("The ferry crossed the grey water."));
   const Heard paused =
       SpeakAndRecord(engine, Wrapped(R"(The ferry crossed<silence msec="500"/>the grey water.)"));
@@ -94,7 +104,7 @@ TEST_P(SpeechDispatcherModuleTest, PauseIsHeardAsSilence) {
 }
 
 TEST_P(SpeechDispatcherModuleTest, BookTextThatLooksLikeMarkupIsReadAsText) {
-  SpeechDispatcherEngine engine(GetParam(), "", 1.0);
+  SpeechDispatcherEngine engine(GetParam().module, "", 1.0);
   // The book's own "<", ">" and "&" reach the engine as character entities.
   const double withoutTag = SpokenMs(engine, Wrapped("Kate wrote on the slate."));
   const Heard withTag =
@@ -110,9 +120,25 @@ TEST_P(SpeechDispatcherModuleTest, BookTextThatLooksLikeMarkupIsReadAsText) {
   EXPECT_GT(withBareAmpersand, withoutAmpersand + 100) << "the ampersand was not read";
 }
 
+TEST_P(SpeechDispatcherModuleTest, EmphasisLosesNoWordsAndSpeaksNoTags) {
+  SpeechDispatcherEngine engine(GetParam().module, "", 1.0);
+  const double plainMs = SpokenMs(engine, Wrapped("It was mine all along, said the ferryman."));
+  const double emphasisMs =
+      SpokenMs(engine, Wrapped("It was <emph>mine</emph> all along, said the ferryman."));
+  if (GetParam().keepsSsml) {
+    // The emphasised word is drawn out.
+    EXPECT_GT(emphasisMs, plainMs + 50) << "emphasis was not obeyed";
+    EXPECT_LT(emphasisMs, plainMs * 1.3) << "more was spoken than the words";
+  } else {
+    EXPECT_NEAR(emphasisMs, plainMs, plainMs * 0.05) << "emphasis changed the words";
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Modules, SpeechDispatcherModuleTest,
-                         ::testing::Values("espeak-ng", "flite"), [](const auto& info) {
-                           std::string name = info.param;
+                         ::testing::Values(ModuleCase{"espeak-ng", true},
+                                           ModuleCase{"flite", false}),
+                         [](const auto& info) {
+                           std::string name = info.param.module;
                            std::replace(name.begin(), name.end(), '-', '_');
                            return name;
                          });
