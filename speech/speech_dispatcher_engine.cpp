@@ -142,13 +142,15 @@ void SpeechDispatcherEngine::Disconnect() {
 std::unique_ptr<SpeechDispatcherConnection> SpeechDispatcherEngine::Connect() {
   auto connection = std::make_unique<SpeechDispatcherConnection>(
       [this](std::size_t messageId, SpeechServerEvent event) { OnEvent(messageId, event); });
-  const std::vector<std::string> modules = connection->Modules();
-  if (std::find(modules.begin(), modules.end(), module_) == modules.end()) {
-    throw SpeechError("speech-dispatcher has no module \"" + module_ + "\"");
+  if (!module_.empty()) {
+    const std::vector<std::string> modules = connection->Modules();
+    if (std::find(modules.begin(), modules.end(), module_) == modules.end()) {
+      throw SpeechError("speech-dispatcher has no module \"" + module_ + "\"");
+    }
+    connection->SelectModule(module_);
   }
-  connection->SelectModule(module_);
   connection->SetLanguage(kBookLanguage);
-  if (!voice_.empty()) {
+  if (!module_.empty() && !voice_.empty()) {
     const std::vector<ServerVoice> voices = connection->Voices(module_);
     if (std::none_of(voices.begin(), voices.end(),
                      [&](const ServerVoice& v) { return v.name == voice_; })) {

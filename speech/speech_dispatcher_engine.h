@@ -32,11 +32,11 @@ std::chrono::milliseconds SpeakTimeout(std::size_t characters, double rateFactor
 
 class SpeechDispatcherEngine final : public SpeechEngine {
  public:
-  // Connects (see SpeechDispatcherConnection) and selects `module` and, when
-  // `voice` is not empty, that voice of it; otherwise the module's own voice
-  // for English. `rateFactor` is the reader's rate (see SpeechDispatcherRate).
-  // Throws SpeechError naming speech-dispatcher when no server answers, or
-  // when it has no such module or the module no such voice.
+  // Connects (see SpeechDispatcherConnection) and selects `module` (an empty
+  // one keeps the server's default module) and, when `voice` is not empty,
+  // that voice of it; otherwise the module's own voice for English. `rateFactor` is the reader's
+  // rate (see SpeechDispatcherRate). Throws SpeechError naming speech-dispatcher when no server
+  // answers, or when it has no such module or the module no such voice.
   SpeechDispatcherEngine(std::string module, std::string voice, double rateFactor);
   ~SpeechDispatcherEngine() override;
 

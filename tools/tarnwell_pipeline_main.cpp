@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "code_page_1252.h"
+#include "pipeline_engine.h"
 #include "pipeline_options.h"
 #include "pronunciation_table.h"
 #include "rich_text.h"
@@ -66,6 +67,13 @@ int Run(const PipelineOptions& options) {
   }
   const PronunciationTable& table =
       options.listedOnly ? ListedPronunciationTable() : FullPronunciationTable();
+  std::unique_ptr<SpeechEngine> speaker;
+  try {
+    speaker = ConnectPipelineEngine(options);
+  } catch (const SpeechError& error) {
+    std::cerr << "tarnwell-pipeline: " << error.what() << '\n';
+    return 2;
+  }
   std::vector<std::string> spoken;
   ReadViewText(view, table, [&](const Utterance& utterance) {
     std::cout << Cp1252ToUtf8(utterance.markup) << '\n';
@@ -74,6 +82,10 @@ int Run(const PipelineOptions& options) {
       TraceUtterance(utterance, table);
     }
     if (options.wavPath) spoken.push_back(utterance.markup);
+    if (speaker) {
+      std::cout.flush();
+      speaker->Speak(utterance.markup, kSpeakIsXml);
+    }
   });
   std::cout.flush();
   if (options.wavPath) SpeakUtterancesToWav(spoken, *options.wavPath);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -6,10 +7,9 @@
 #include <iterator>
 #include <memory>
 
-#include <unistd.h>
-
-#include "view_text.h"
 #include "pipeline_options.h"
+#include "pipeline_run.h"
+#include "view_text.h"
 
 namespace tarnwell {
 namespace {
@@ -42,38 +42,6 @@ TEST(ViewTextFromUtf8Lines, EveryLineBecomesAParagraphEndingInCrLf) {
   EXPECT_EQ(ViewTextFromUtf8Lines("wait\xe2\x80\xa6\n"),
             std::optional<std::string>("wait\x85\r\n"));
   EXPECT_FALSE(ViewTextFromUtf8Lines("bad \xc3(").has_value());
-}
-
-struct RunResult {
-  int status;
-  std::string out;
-};
-
-// A file name of this test's own: ctest runs the tests in parallel processes.
-std::string UniqueTempPath(const std::string& suffix) {
-  const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-  return testing::TempDir() + "tarnwell_" + test->name() + "_" + std::to_string(getpid()) + "_" +
-         suffix;
-}
-
-// Runs the tool on `input` written to a file, or with `arguments` alone when
-// there is no input.
-RunResult RunPipeline(const std::string& arguments, const std::optional<std::string>& input) {
-  std::string command = std::string(TARNWELL_PIPELINE_EXE) + " " + arguments;
-  if (input) {
-    const std::string inputPath = UniqueTempPath("input.txt");
-    std::ofstream(inputPath, std::ios::binary) << *input;
-    command += " '" + inputPath + "'";
-  }
-  command += " 2>&1";
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  std::string out;
-  std::array<char, 4096> buffer;
-  for (std::size_t n; (n = fread(buffer.data(), 1, buffer.size(), pipe.get())) > 0;) {
-    out.append(buffer.data(), n);
-  }
-  const int status = pclose(pipe.release());
-  return {WEXITSTATUS(status), out};
 }
 
 TEST(TarnwellPipeline, PrintsOneUtterancePerLineInUtf8) {
