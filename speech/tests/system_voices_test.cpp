@@ -43,7 +43,9 @@ class SystemVoiceIdTest : public ::testing::TestWithParam<IdCase> {};
 TEST_P(SystemVoiceIdTest, ParsesOnlyWhatFormatMakes) {
   const IdCase& c = GetParam();
   EXPECT_EQ(ParseSystemVoiceId(c.id), c.parsed);
-  if (c.parsed) EXPECT_EQ(FormatSystemVoiceId(*c.parsed), c.id);
+  if (c.parsed) {
+    EXPECT_EQ(FormatSystemVoiceId(*c.parsed), c.id);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SystemVoiceIdTest, ::testing::ValuesIn(kIdCases),
