@@ -78,11 +78,17 @@ void SpeechDispatcherEngine::Cancel() {
     ++cancelGeneration_;
   }
   stateChanged_.notify_all();
-  const std::lock_guard lock(connectionMutex_);
-  if (connection_) connection_->Cancel();
+  // Never wait here for a connection being made or a piece being sent: the
+  // speaking thread sees the new generation after either and cancels itself.
+  const std::unique_lock lock(connectionMutex_, std::try_to_lock);
+  if (lock.owns_lock() && connection_) connection_->Cancel();
 }
 
 bool SpeechDispatcherEngine::SpeakPiece(const std::string& ssml, std::uint64_t generation) {
+  {
+    const std::lock_guard lock(stateMutex_);
+    if (cancelGeneration_ != generation) return false;
+  }
   std::size_t messageId = 0;
   {
     const std::lock_guard lock(connectionMutex_);
@@ -108,7 +114,7 @@ bool SpeechDispatcherEngine::SpeakPiece(const std::string& ssml, std::uint64_t g
   }
   if (cancelGeneration_ != generation) {
     lock.unlock();
-    // A Cancel that came while the piece was being sent may have missed it.
+    // A Cancel that came while the piece was being sent did not reach the server.
     const std::lock_guard connectionLock(connectionMutex_);
     if (connection_) connection_->Cancel();
     return false;

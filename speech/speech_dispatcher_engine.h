@@ -56,7 +56,8 @@ class SpeechDispatcherEngine final : public SpeechEngine {
 
   // Stops this engine's speech: the message being spoken is cancelled on the
   // server (only ours; another client's speech goes on) and the Speak in
-  // progress returns. Safe to call from any thread.
+  // progress returns. Safe to call from any thread; it waits only for the
+  // server's answer to the cancel, never for a connection being made.
   void Cancel() override;
 
  private:

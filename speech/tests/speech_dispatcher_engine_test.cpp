@@ -16,6 +16,7 @@
 #include "engine_choice.h"
 #include "espeak_engine.h"
 #include "speech_server_fixture.h"
+#include "ssml_mapping.h"
 #include "system_voices.h"
 
 namespace tarnwell {
@@ -185,8 +186,27 @@ TEST_F(SpeechDispatcherServerTest, KilledServerFailsSpeakWithinTheTimeoutAndSpea
     EXPECT_NE(std::string(error.what()).find("speech-dispatcher"), std::string::npos)
         << error.what();
   }
-  const auto timeout = SpeakTimeout(kLongSentence.size(), 1.0);
+  const auto timeout = SpeakTimeout(MapMarkupToSpeechPieces(kLongSentence).at(0).ssml.size(), 1.0);
   EXPECT_LE(MsSince(killedAt), static_cast<double>(timeout.count()) + 1000);
+
+  ASSERT_TRUE(speech_->Start());
+  EXPECT_GT(TimedSpeak(engine, Wrapped("The ferry is back.")), 500);
+}
+
+TEST_F(SpeechDispatcherServerTest, ServerGoneBetweenSentencesFailsTheNextSpeakAtOnce) {
+  SpeechDispatcherEngine engine("flite", "", 1.0);
+  engine.Speak(Wrapped("The ferry left."), kSpeakIsXml);
+  speech_->Kill();
+
+  const auto start = Clock::now();
+  try {
+    engine.Speak(Wrapped("The ferry came back."), kSpeakIsXml);
+    ADD_FAILURE() << "Speak returned without an error";
+  } catch (const SpeechError& error) {
+    EXPECT_NE(std::string(error.what()).find("speech-dispatcher"), std::string::npos)
+        << error.what();
+  }
+  EXPECT_LT(MsSince(start), 2000) << "waited for a server that was known to be gone";
 
   ASSERT_TRUE(speech_->Start());
   EXPECT_GT(TimedSpeak(engine, Wrapped("The ferry is back.")), 500);
