@@ -50,13 +50,13 @@ struct Measure {
 Measure Listen(SpeechEngine& engine, const std::string& pulseAddress, bool twoSentences) {
   MonitorRecording recording(pulseAddress);
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  const double calledAtMs = recording.RecordedMs();
+  const auto called = MonitorRecording::Clock::now();
   engine.Speak(kFirst, kSpeakIsXml);
   if (twoSentences) engine.Speak(kSecond, kSpeakIsXml);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   const std::vector<std::int16_t> samples = recording.Stop();
   Measure measure;
-  measure.firstAudioMs = testing::FirstSoundAfterMs(samples, calledAtMs);
+  measure.firstAudioMs = testing::FirstSoundAfterMs(samples, recording.PositionMs(called));
   if (twoSentences) {
     measure.gapMs = testing::LongestInnerSilenceMs(samples, MonitorRecording::kSampleRate);
   }

@@ -44,11 +44,31 @@ MonitorRecording::MonitorRecording(const std::string& pulseAddress)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     started_ = std::filesystem::exists(file_) && std::filesystem::file_size(file_) > 0;
   }
+  watcher_ = std::thread([this] { Watch(); });
 }
 
 MonitorRecording::~MonitorRecording() {
   Stop();
   std::filesystem::remove_all(folder_);
+}
+
+void MonitorRecording::Watch() {
+  std::unique_lock lock(mutex_);
+  while (!stopped_) {
+    lock.unlock();
+    const Clock::time_point now = Clock::now();
+    const auto recorded = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double, std::milli>(RecordedMs()));
+    lock.lock();
+    if (!start_ || now - recorded < *start_) start_ = now - recorded;
+    stopping_.wait_for(lock, std::chrono::milliseconds(5), [this] { return stopped_; });
+  }
+}
+
+double MonitorRecording::PositionMs(Clock::time_point moment) const {
+  const std::lock_guard lock(mutex_);
+  if (!start_) return 0;
+  return std::chrono::duration<double, std::milli>(moment - *start_).count();
 }
 
 double MonitorRecording::RecordedMs() const {
@@ -59,6 +79,12 @@ double MonitorRecording::RecordedMs() const {
 }
 
 std::vector<std::int16_t> MonitorRecording::Stop() {
+  {
+    const std::lock_guard lock(mutex_);
+    stopped_ = true;
+  }
+  stopping_.notify_all();
+  if (watcher_.joinable()) watcher_.join();
   if (pid_ > 0) {
     ::kill(pid_, SIGTERM);
     ::waitpid(pid_, nullptr, 0);

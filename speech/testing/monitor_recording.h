@@ -4,9 +4,14 @@
 
 #include <sys/types.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace tarnwell::testing {
@@ -23,21 +28,33 @@ class MonitorRecording {
   MonitorRecording(const MonitorRecording&) = delete;
   MonitorRecording& operator=(const MonitorRecording&) = delete;
 
+  using Clock = std::chrono::steady_clock;
+
   bool Running() const { return pid_ > 0 && started_; }
 
-  // How much has been recorded so far, in milliseconds: a mark in the
-  // recording for what happens now (it trails the sink by the recorder's
-  // small latency).
-  double RecordedMs() const;
+  // Where a moment falls in the recording, in milliseconds from its start.
+  // The sink plays in real time, so the recording's start is the moment
+  // least far behind the file's growth, watched every few milliseconds;
+  // a recorder that falls behind for a while does not move it.
+  double PositionMs(Clock::time_point moment) const;
 
   // Stops the recorder and returns everything it recorded.
   std::vector<std::int16_t> Stop();
 
  private:
+  void Watch();
+  double RecordedMs() const;
+
   std::filesystem::path folder_;
   std::filesystem::path file_;
   pid_t pid_ = -1;
   bool started_ = false;
+
+  mutable std::mutex mutex_;
+  std::condition_variable stopping_;
+  bool stopped_ = false;
+  std::optional<Clock::time_point> start_;
+  std::thread watcher_;
 };
 
 // True when `parec` is installed.

@@ -85,7 +85,7 @@ TEST_P(SpeechDispatcherModuleTest, SpeakReturnsOnlyOnceTheSentenceHasBeenHeard) 
     EXPECT_GE(FirstSoundAfterMs(heard.samples, heard.calledAtMs), 0);
     EXPECT_GE(heard.returnedAtMs - heard.calledAtMs, spokenMs)
         << "returned before the sentence had been played";
-    // The recording trails the sink by the recorder's latency (20 ms).
+    // Moments are placed in the recording early by the recorder's latency (some 20 ms).
     EXPECT_LE(LastSoundMs(heard.samples), heard.returnedAtMs + 150)
         << "sound went on after Speak had returned";
   }

@@ -25,12 +25,14 @@ Heard SpeechServerFixture::SpeakAndRecord(SpeechEngine& engine, const std::strin
   MonitorRecording recording(sound_->Address());
   EXPECT_TRUE(recording.Running()) << "parec did not start";
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  Heard heard;
-  heard.calledAtMs = recording.RecordedMs();
+  const auto called = MonitorRecording::Clock::now();
   engine.Speak(markup, kSpeakIsXml);
-  heard.returnedAtMs = recording.RecordedMs();
+  const auto returned = MonitorRecording::Clock::now();
   std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<int>(afterMs)));
+  Heard heard;
   heard.samples = recording.Stop();
+  heard.calledAtMs = recording.PositionMs(called);
+  heard.returnedAtMs = recording.PositionMs(returned);
   return heard;
 }
 

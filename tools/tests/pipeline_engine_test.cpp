@@ -78,12 +78,14 @@ TEST_F(PipelineSpeechServerTest, PrintsAsUsualAndEndsOnlyOnceTheLastUtteranceWas
   testing::MonitorRecording recording(sound_->Address());
   ASSERT_TRUE(recording.Running());
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  const double startedAtMs = recording.RecordedMs();
+  const auto started = testing::MonitorRecording::Clock::now();
   const RunResult spoken =
       RunPipeline("--engine speech-dispatcher --voice flite --rate 1.2", kTwoSentences);
-  const double endedAtMs = recording.RecordedMs();
+  const auto ended = testing::MonitorRecording::Clock::now();
   std::this_thread::sleep_for(std::chrono::milliseconds(700));
   const std::vector<std::int16_t> samples = recording.Stop();
+  const double startedAtMs = recording.PositionMs(started);
+  const double endedAtMs = recording.PositionMs(ended);
 
   EXPECT_EQ(spoken.status, 0) << spoken.out;
   EXPECT_EQ(spoken.out, printed.out);
