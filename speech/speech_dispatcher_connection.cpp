@@ -60,8 +60,8 @@ class HeldBackSigpipe {
     sigset_t pending;
     sigpending(&pending);
     if (!wasPending_ && sigismember(&pending, SIGPIPE) == 1) {
-      const timespec now{};
-      sigtimedwait(&pipe_, nullptr, &now);
+      const timespec noWait{};
+      sigtimedwait(&pipe_, nullptr, &noWait);
     }
     pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
   }
