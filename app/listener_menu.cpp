@@ -5,6 +5,8 @@
 #include <QMenu>
 #include <map>
 
+#include "error_box.h"
+#include "system_voices.h"
 #include "tarnwell_main.h"
 
 namespace tarnwell {
@@ -41,10 +43,62 @@ void AddSpeedMenu(QMenu& menu, TfTarnwellMain& window) {
 }
 
 QString CurrentVoiceName(const TfTarnwellMain& window) {
+  const std::string& id = window.Choices().voiceId;
   for (const VoiceOption& voice : window.OfferedVoices()) {
-    if (voice.id == window.Choices().voiceId) return QString::fromStdString(voice.name);
+    if (voice.id == id) return QString::fromStdString(voice.name);
+  }
+  if (const auto system = ParseSystemVoiceId(id)) {
+    return QString::fromStdString(system->voice.empty() ? system->module
+                                                        : system->module + ": " + system->voice);
   }
   return QString::fromUtf8(kBooksOwnVoice);
+}
+
+// A voice change can fail (a system voice that cannot be had): its error goes
+// to the error box, and the voice in use stays.
+void ChooseVoice(TfTarnwellMain& window, const std::string& id) {
+  RunHandler(&window, [&] { window.SetVoiceId(id); });
+}
+
+// Entries of one module, in submenus by language when there are many.
+void AddModuleVoices(QMenu& menu, TfTarnwellMain& window, QActionGroup& group,
+                     const SystemVoiceModule& module) {
+  constexpr std::size_t kMostInOneMenu = 30;
+  QMenu* entries = menu.addMenu(QString::fromStdString(module.module));
+  std::map<QString, QMenu*> languages;
+  for (const SystemVoice& voice : module.voices) {
+    QMenu* into = entries;
+    if (module.voices.size() > kMostInOneMenu && !voice.language.empty()) {
+      QMenu*& submenu = languages[QString::fromStdString(voice.language)];
+      if (submenu == nullptr) submenu = entries->addMenu(QString::fromStdString(voice.language));
+      into = submenu;
+    }
+    QAction* action = into->addAction(QString::fromStdString(voice.name));
+    action->setCheckable(true);
+    action->setChecked(voice.id == window.Choices().voiceId);
+    group.addAction(action);
+    const std::string id = voice.id;
+    QObject::connect(action, &QAction::triggered, &window,
+                     [&window, id] { ChooseVoice(window, id); });
+  }
+}
+
+// The desktop's voices, asked for only when the submenu opens: asking may
+// start the speech server.
+void AddSystemVoicesMenu(QMenu& voices, TfTarnwellMain& window, QActionGroup& group) {
+  QMenu* system = voices.addMenu(QStringLiteral("System Voices (speech-dispatcher)"));
+  QObject::connect(system, &QMenu::aboutToShow, system, [system, &window, &group] {
+    if (!system->isEmpty()) return;
+    const SystemVoiceList list = ListSystemVoices();
+    if (!list.unavailableReason.empty()) {
+      system->addAction(QString::fromStdString("Not available: " + list.unavailableReason))
+          ->setEnabled(false);
+      return;
+    }
+    for (const SystemVoiceModule& module : list.modules) {
+      AddModuleVoices(*system, window, group, module);
+    }
+  });
 }
 
 void AddVoiceMenu(QMenu& menu, TfTarnwellMain& window) {
@@ -56,8 +110,14 @@ void AddVoiceMenu(QMenu& menu, TfTarnwellMain& window) {
     action->setChecked(id == window.Choices().voiceId);
     group->addAction(action);
     QObject::connect(action, &QAction::triggered, &window,
-                     [&window, id] { window.SetVoiceId(id); });
+                     [&window, id] { ChooseVoice(window, id); });
   };
+  if (!window.SystemVoiceNote().empty()) {
+    voices
+        ->addAction(
+            QString::fromStdString("Saved voice not available: " + window.SystemVoiceNote()))
+        ->setEnabled(false);
+  }
   add(voices, QString::fromUtf8(kBooksOwnVoice), std::string());
   voices->addSeparator();
   // "English (America), female 3" goes under "English (America)" as "female 3".
@@ -70,6 +130,8 @@ void AddVoiceMenu(QMenu& menu, TfTarnwellMain& window) {
     if (submenu == nullptr) submenu = voices->addMenu(family);
     add(submenu, comma < 0 ? name : name.mid(comma + 2), voice.id);
   }
+  voices->addSeparator();
+  AddSystemVoicesMenu(*voices, window, *group);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 
 #include "ini_file.h"
 #include "listener_choices.h"
@@ -14,6 +15,10 @@ inline constexpr char kSpeechSection[] = "Speech";
 // [Speech] Voice (an id of `offered`) and Rate (percent). A missing,
 // hand-spoilt or out-of-range value gives its default. Never fails.
 ListenerChoices ReadListenerChoices(const IniFile& settings, std::span<const VoiceOption> offered);
+
+// The [Speech] Voice when it names one of the desktop's voices (a system
+// voice id), else "".
+std::string ReadSavedSystemVoice(const IniFile& settings);
 
 // Queues both keys, Voice and then Rate.
 void WriteListenerChoices(IniUpdate& settings, const ListenerChoices& choices);

@@ -2,8 +2,8 @@
 #include "tarnwell_main.h"
 
 #include <QGuiApplication>
-#include <QScopeGuard>
 #include <QMetaObject>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStyle>
 #include <chrono>
@@ -47,7 +47,9 @@ QFont DesignFont(int points, bool bold) {
 }  // namespace
 
 TfTarnwellMain::TfTarnwellMain(const EngineConnector& connectEngine, SettingsLocation settings)
-    : settingsFile_(std::move(settings.file)), settingsFolderMadeOnWrite_(settings.createsFolder) {
+    : settingsFile_(std::move(settings.file)),
+      settingsFolderMadeOnWrite_(settings.createsFolder),
+      connectEngine_(connectEngine) {
   BuildControls();
   SpVoice1 =
       std::make_unique<TSpVoice>(connectEngine(), std::make_unique<PaintingSpeechWait>(this));

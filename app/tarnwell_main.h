@@ -112,13 +112,18 @@ class TfTarnwellMain : public QWidget {
 
   // The listener's speed and voice, used from the next sentence on and saved
   // in [Speech] at close. A rate is kept within 50..300 %; a voice id that is
-  // not offered means the book's own voice.
+  // neither offered nor a system voice means the book's own voice. Choosing a
+  // system voice (or leaving one) changes the engine, and throws SpeechError,
+  // keeping the voice in use, when that engine cannot be had.
   const ListenerChoices& Choices() const { return choices_; }
   const std::vector<VoiceOption>& OfferedVoices() const { return offeredVoices_; }
   void SetRatePercent(int percent);
   void SetVoiceId(const std::string& id);
   // Moves `step` places through the book's own voice and the offered ones.
   void StepVoice(int step);
+  // Why a system voice saved in the settings does not speak; "" when it does
+  // or none was saved.
+  const std::string& SystemVoiceNote() const { return systemVoiceNote_; }
 
   // True while a reading runs, a nested one included.
   bool IsReading() const { return readingDepth_ > 0; }
@@ -163,8 +168,12 @@ class TfTarnwellMain : public QWidget {
   std::filesystem::path settingsFile_;
   bool settingsFolderMadeOnWrite_ = false;
   IniUpdate* closingWrites_ = nullptr;
+  EngineConnector connectEngine_;  // the built-in engine, again after a system voice
   ListenerChoices choices_;
   std::vector<VoiceOption> offeredVoices_;
+  bool systemVoiceSpeaks_ = false;
+  std::string systemVoiceNote_;
+  std::string keptSystemVoice_;  // saved, not reachable at start, not yet replaced
   int readingDepth_ = 0;
   bool closeRequested_ = false;
 };

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "listener_settings.h"
+#include "system_voices.h"
 #include "tarnwell_main.h"
 
 namespace tarnwell {
@@ -29,12 +30,24 @@ void TfTarnwellMain::InstallListenerKeys() {
 
 void TfTarnwellMain::RestoreListenerChoices() {
   offeredVoices_ = SpVoice1->ListenerVoices();
-  choices_ = ReadListenerChoices(IniFile(settingsFile_), offeredVoices_);
+  const IniFile settings(settingsFile_);
+  choices_ = ReadListenerChoices(settings, offeredVoices_);
   SpVoice1->SetListenerChoices(choices_);
+  const std::string savedVoice = ReadSavedSystemVoice(settings);
+  if (savedVoice.empty()) return;
+  try {
+    SetVoiceId(savedVoice);
+  } catch (const SpeechError& error) {
+    // The built-in voice speaks; the saved choice is kept for the next start.
+    systemVoiceNote_ = error.what();
+    keptSystemVoice_ = savedVoice;
+  }
 }
 
 void TfTarnwellMain::SaveListenerChoices() {
-  WriteSettings([this](IniUpdate& settings) { WriteListenerChoices(settings, choices_); });
+  ListenerChoices saved = choices_;
+  if (!keptSystemVoice_.empty()) saved.voiceId = keptSystemVoice_;
+  WriteSettings([&saved](IniUpdate& settings) { WriteListenerChoices(settings, saved); });
 }
 
 void TfTarnwellMain::SetRatePercent(int percent) {
@@ -43,9 +56,21 @@ void TfTarnwellMain::SetRatePercent(int percent) {
 }
 
 void TfTarnwellMain::SetVoiceId(const std::string& id) {
+  const bool toSystemVoice = ParseSystemVoiceId(id).has_value();
   const bool offered = std::any_of(offeredVoices_.begin(), offeredVoices_.end(),
                                    [&](const VoiceOption& voice) { return voice.id == id; });
-  choices_.voiceId = offered ? id : std::string();
+  ListenerChoices next = choices_;
+  next.voiceId = toSystemVoice || offered ? id : std::string();
+  // A system voice is an engine of its own; the built-in voices share one.
+  if (toSystemVoice) {
+    const double rate = next.ratePercent / 100.0;
+    SpVoice1->UseEngine([&id, rate] { return ConnectSystemVoice(id, rate); });
+  } else if (systemVoiceSpeaks_) {
+    SpVoice1->UseEngine(connectEngine_);
+  }
+  systemVoiceSpeaks_ = toSystemVoice;
+  keptSystemVoice_.clear();
+  choices_ = next;
   SpVoice1->SetListenerChoices(choices_);
 }
 

@@ -44,7 +44,17 @@ std::uint32_t TSpVoice::Speak(std::string_view markupCp1252, std::uint32_t flags
 }
 
 std::vector<VoiceOption> TSpVoice::ListenerVoices() const {
+  const std::lock_guard lock(engineMutex_);
   return engine_->ListenerVoices();
+}
+
+void TSpVoice::UseEngine(const std::function<std::unique_ptr<SpeechEngine>()>& connect) {
+  OnSpeakingThread([this, &connect] {
+    std::unique_ptr<SpeechEngine> engine = connect();
+    if (!engine) throw SpeechError("No speech engine to connect the voice to");
+    const std::lock_guard lock(engineMutex_);
+    engine_ = std::move(engine);
+  });
 }
 
 void TSpVoice::SetListenerChoices(const ListenerChoices& choices) {
@@ -60,6 +70,7 @@ void TSpVoice::SetListenerChoices(const ListenerChoices& choices) {
 }
 
 void TSpVoice::Cancel() {
+  const std::lock_guard lock(engineMutex_);
   engine_->Cancel();
 }
 

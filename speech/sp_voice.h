@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string_view>
 #include <vector>
 
@@ -44,6 +46,11 @@ class TSpVoice {
   // refuses them, the next Speak throws its SpeechError.
   void SetListenerChoices(const ListenerChoices& choices);
 
+  // Makes the engine that `connect` returns speak from now on; `connect` runs
+  // on the speaking thread, between utterances. Returns once it has. When
+  // `connect` throws, the engine in use stays and its error is thrown here.
+  void UseEngine(const std::function<std::unique_ptr<SpeechEngine>()>& connect);
+
   // Asks the engine to stop the utterance being spoken (see
   // SpeechEngine::Cancel). Safe from any thread, also while Speak waits.
   void Cancel();
@@ -55,6 +62,8 @@ class TSpVoice {
   auto OnSpeakingThread(Work work);
 
   std::unique_ptr<SpeechEngine> engine_;
+  // Held where the engine is replaced and where another thread reaches it.
+  mutable std::mutex engineMutex_;
   std::unique_ptr<SpeechWait> wait_;
   std::exception_ptr choicesError_;  // touched on the speaking thread only
   SpeakingThread thread_;            // last: ends before the engine and the wait go

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ssml_mapping.h"
+#include "system_voices.h"
 
 namespace tarnwell {
 namespace {
@@ -70,6 +71,20 @@ std::uint32_t SpeechDispatcherEngine::Speak(std::string_view markupCp1252, std::
     if (piece.pauseAfterMs > 0 && !WaitPause(piece.pauseAfterMs, generation)) break;
   }
   return ++streamNumber_;
+}
+
+void SpeechDispatcherEngine::SetListenerChoices(const ListenerChoices& choices) {
+  const std::string ownId = FormatSystemVoiceId({module_, voice_});
+  if (!choices.voiceId.empty() && choices.voiceId != ownId) {
+    throw SpeechError("speech-dispatcher speaks in \"" + ownId + "\", not \"" + choices.voiceId +
+                      "\"");
+  }
+  if (!IsValidRatePercent(choices.ratePercent)) {
+    throw SpeechError("speech-dispatcher takes a rate from 50 to 300 %");
+  }
+  rateFactor_ = choices.ratePercent / 100.0;
+  const std::lock_guard lock(connectionMutex_);
+  if (connection_) connection_->SetRate(SpeechDispatcherRate(rateFactor_));
 }
 
 void SpeechDispatcherEngine::Cancel() {

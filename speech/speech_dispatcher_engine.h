@@ -60,6 +60,13 @@ class SpeechDispatcherEngine final : public SpeechEngine {
   // server's answer to the cancel, never for a connection being made.
   void Cancel() override;
 
+  // Takes the listener's rate from the next utterance on. The voice is the
+  // one this engine was made for: `choices.voiceId` must be empty or its own
+  // id (see system_voices.h). Throws SpeechError for anything else or a rate
+  // outside 50..300 %; the rate in force then stays. Call it on the thread
+  // that calls Speak.
+  void SetListenerChoices(const ListenerChoices& choices) override;
+
  private:
   // Both return false when the utterance was cancelled meanwhile.
   bool SpeakPiece(const std::string& ssml, std::uint64_t generation);
@@ -71,7 +78,7 @@ class SpeechDispatcherEngine final : public SpeechEngine {
 
   const std::string module_;
   const std::string voice_;
-  const double rateFactor_;
+  double rateFactor_;
   std::uint32_t streamNumber_ = 0;
 
   // Held while the connection is used or replaced, never while waiting.

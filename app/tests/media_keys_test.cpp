@@ -259,7 +259,8 @@ class MediaKeysTest : public QObject {
     QCOMPARE(before.value("xesam:trackNumber").toInt(), 0);
 
     if (fromBookmark) {
-      IniFile(fixture.reader.folder.SettingsFile()).WriteInteger("Bookmarks", "LastChapter", chapter);
+      IniFile(fixture.reader.folder.SettingsFile())
+          .WriteInteger("Bookmarks", "LastChapter", chapter);
       QTest::mouseClick(window.btnGoToBookmark, Qt::LeftButton);
     } else {
       QTest::mouseClick(window.btnRead, Qt::LeftButton);

@@ -21,8 +21,8 @@
 #include "close_states.h"
 #include "ini_file.h"
 #include "ini_text.h"
-#include "special_files.h"
 #include "settings_values.h"
+#include "special_files.h"
 #include "window_fixture.h"
 #include "window_layout.h"
 

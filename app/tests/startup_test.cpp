@@ -9,10 +9,10 @@
 #include <random>
 #include <set>
 
+#include "book_loader.h"
 #include "error_box.h"
 #include "ini_file.h"
 #include "pronunciation_table.h"
-#include "book_loader.h"
 #include "view_reading.h"
 #include "window_fixture.h"
 #include "window_layout.h"

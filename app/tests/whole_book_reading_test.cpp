@@ -5,8 +5,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "code_page_1252.h"
 #include "book_loader.h"
+#include "code_page_1252.h"
 #include "view_reading.h"
 #include "window_fixture.h"
 
