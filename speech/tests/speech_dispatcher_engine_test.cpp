@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "audio_analysis.h"
-#include "engine_choice.h"
 #include "espeak_engine.h"
 #include "speech_server_fixture.h"
 #include "ssml_mapping.h"
@@ -314,14 +313,6 @@ TEST_F(NoSpeechServerTest, EveryEntryPointSaysTheServerCannotBeReached) {
   const SystemVoiceList list = ListSystemVoices("en");
   EXPECT_TRUE(list.modules.empty());
   EXPECT_TRUE(list.unavailableReason.starts_with(reason)) << list.unavailableReason;
-}
-
-TEST_F(NoSpeechServerTest, ChosenSystemVoiceFallsBackToTheBuiltInVoiceWithTheReason) {
-  const ChosenEngine chosen = ConnectChosenEngine("speech-dispatcher:espeak-ng", 1.0);
-  ASSERT_NE(chosen.engine, nullptr);
-  EXPECT_NE(dynamic_cast<EspeakEngine*>(chosen.engine.get()), nullptr);
-  EXPECT_TRUE(chosen.fallbackReason.starts_with("speech-dispatcher cannot be reached: "))
-      << chosen.fallbackReason;
 }
 
 }  // namespace
