@@ -1,7 +1,7 @@
-// What the book loader makes of code page 1252, the code page of a document
-// that declares none: every byte above 0x7F, however the file spells it,
-// reaches the reading pipeline as the same byte, and the window shows the
-// character the code page gives it.
+// How the book's readers use code page 1252, the code page of a document that
+// declares none: every byte above 0x7F, however the file spells it, reaches
+// the reading pipeline as the same byte, and the window shows the character
+// the code page gives it.
 #include <gtest/gtest.h>
 
 #include <cstdio>
