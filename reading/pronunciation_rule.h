@@ -19,6 +19,16 @@ struct ReplacementPair {
   std::string_view replacement;
 };
 
+// Which row a rule is, whatever table it is built into: a listed row by its
+// place in the listing the table was written from, a book row by its place
+// among the book's rows (1-based). 0 for a rule of no table.
+struct RowNumber {
+  bool bookRow = false;
+  std::int32_t number = 0;
+
+  friend bool operator==(const RowNumber&, const RowNumber&) = default;
+};
+
 // A row: when its guard holds, each pair in turn replaces every occurrence of
 // its pattern, and a heading row records its chapter number. Unused guard and
 // pair slots are empty.
@@ -27,6 +37,7 @@ struct PronunciationRule {
   std::array<std::string_view, 3> guards{};
   std::array<ReplacementPair, 3> pairs{};
   std::int32_t chapter = 0;  // 0: the row records no chapter
+  RowNumber number;          // set when the table is built
 
   std::size_t GuardCount() const;
   std::size_t PairCount() const;

@@ -4,14 +4,20 @@ namespace tarnwell {
 
 PronunciationTable BuildPronunciationTable(bool withBookRows) {
   PronunciationTable table;
+  std::int32_t listed = 1;
   for (const ListedLine& line : ListedLines()) {
     if (line.bookSlot == 0) {
       table.push_back(line.rule);
+      table.back().number = {false, listed++};
       continue;
     }
+    listed += line.listingRows;
     if (!withBookRows) continue;
-    for (const BookRow& row : BookRows()) {
-      if (row.slot == line.bookSlot) table.push_back(row.rule);
+    const std::span<const BookRow> bookRows = BookRows();
+    for (std::size_t i = 0; i < bookRows.size(); ++i) {
+      if (bookRows[i].slot != line.bookSlot) continue;
+      table.push_back(bookRows[i].rule);
+      table.back().number = {true, static_cast<std::int32_t>(i + 1)};
     }
   }
   return table;

@@ -10,10 +10,11 @@ namespace tarnwell {
 
 // A line of the listed table: a rule, or (bookSlot > 0) the place where the
 // book rows of that slot go. Slots are numbered by the row number at which
-// they begin in the listing.
+// they begin in the listing, and stand for `listingRows` rows of it.
 struct ListedLine {
   PronunciationRule rule;
   int bookSlot = 0;
+  int listingRows = 0;
 };
 
 // One of the book's own rows and the slot it belongs to.
@@ -27,6 +28,7 @@ std::span<const BookRow> BookRows();
 
 // The listed rows in order, with the book rows of each slot at its place when
 // `withBookRows` is true. Book rows whose slot the listing lacks are dropped.
+// Every row carries its stable number (RowNumber).
 PronunciationTable BuildPronunciationTable(bool withBookRows);
 
 // Built once and kept: the table with and without the book's rows.

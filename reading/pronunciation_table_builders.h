@@ -34,9 +34,10 @@ constexpr ListedLine Heading(std::string_view heading, std::string_view spoken,
   return {{GuardKind::kContains, {heading}, {P(heading, spoken)}, chapter}};
 }
 
-// The place of the book's own rows that begin at listed row `slot`.
-constexpr ListedLine BookSlot(int slot) {
-  return {{}, slot};
+// The place of the book's own rows: the listing's rows `slot` to
+// `slot + listingRows - 1` were another book's.
+constexpr ListedLine BookSlot(int slot, int listingRows) {
+  return {{}, slot, listingRows};
 }
 
 // Book rows, in the same three shapes.

@@ -9,7 +9,8 @@ packages=(
   clang libclang-rt-14-dev
   qt6-base-dev
   libespeak-ng-dev espeak-ng-data
-  libpulse-dev pulseaudio
+  libpulse-dev pulseaudio pulseaudio-utils
+  libspeechd-dev speech-dispatcher speech-dispatcher-espeak-ng speech-dispatcher-flite
   xvfb xauth fonts-dejavu-core
   dpkg-dev desktop-file-utils appstream qt6-svg-dev
   dbus libglib2.0-bin at-spi2-core python3-pyatspi

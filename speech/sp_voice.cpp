@@ -59,4 +59,8 @@ void TSpVoice::SetListenerChoices(const ListenerChoices& choices) {
   });
 }
 
+void TSpVoice::Cancel() {
+  engine_->Cancel();
+}
+
 }  // namespace tarnwell

@@ -44,6 +44,10 @@ class TSpVoice {
   // refuses them, the next Speak throws its SpeechError.
   void SetListenerChoices(const ListenerChoices& choices);
 
+  // Asks the engine to stop the utterance being spoken (see
+  // SpeechEngine::Cancel). Safe from any thread, also while Speak waits.
+  void Cancel();
+
  private:
   // Runs `work` on the speaking thread and returns its result (or throws its
   // error) once it is done, having waited through `wait_`.

@@ -12,7 +12,6 @@
 
 namespace tarnwell {
 
-
 // Flag value the reader always passes: the text is markup.
 inline constexpr std::uint32_t kSpeakIsXml = 8;
 
@@ -38,6 +37,11 @@ class SpeechEngine {
     if (choices != ListenerChoices{})
       throw SpeechError("This speech engine offers no choice of voice or rate");
   }
+
+  // Stops the utterance being spoken, if the engine can: the Speak in
+  // progress then returns early. Safe to call from any thread; engines that
+  // cannot stop do nothing.
+  virtual void Cancel() {}
 };
 
 }  // namespace tarnwell

@@ -87,38 +87,6 @@ std::optional<std::string_view> PhonemesForHint(const MarkupToken& hint, const M
 constexpr std::string_view kEmphasisedPhonemesOpen = R"(<prosody volume="+30%" rate="-10%">)";
 constexpr std::string_view kEmphasisedPhonemesClose = "</prosody>";
 
-// Builds the SSML. A phoneme block always has a blank (or a tag) on each side:
-// eSpeak NG 1.51 drops a block that directly follows a quote or a bracket, and
-// reads a tag that directly follows "]]" as words.
-class SsmlWriter {
- public:
-  void Markup(std::string_view tag) { Append(tag); }
-  void BookText(std::string_view textCp1252) { Append(EscapeBookText(textCp1252)); }
-
-  void Phonemes(std::string_view phonemes, bool emphasised) {
-    if (emphasised) Append(kEmphasisedPhonemesOpen);
-    if (!out_.empty() && out_.back() != ' ' && out_.back() != '>') out_ += ' ';
-    out_ += "[[";
-    out_ += phonemes;
-    out_ += "]]";
-    blankOwed_ = true;
-    if (emphasised) Append(kEmphasisedPhonemesClose);
-  }
-
-  std::string Take() { return std::move(out_); }
-
- private:
-  void Append(std::string_view text) {
-    if (text.empty()) return;
-    if (blankOwed_ && text.front() != ' ') out_ += ' ';
-    blankOwed_ = false;
-    out_ += text;
-  }
-
-  std::string out_;
-  bool blankOwed_ = false;
-};
-
 // The book character next to text token `index` on the side `step` (-1 or +1),
 // across emphasis tags, which may stand inside a word; '\0' when another
 // element or the end of the utterance lies between.
@@ -134,20 +102,6 @@ char NeighbourCharacter(const std::vector<MarkupToken>& tokens, std::size_t inde
   return '\0';
 }
 
-// Book text with each respelling of the lexicon replaced by its phonemes.
-void WriteText(SsmlWriter& out, const std::vector<MarkupToken>& tokens, std::size_t index,
-               bool emphasised) {
-  const std::string_view text = tokens[index].text;
-  std::size_t written = 0;
-  for (const RespellingMatch& match : FindRespellings(text, NeighbourCharacter(tokens, index, -1),
-                                                      NeighbourCharacter(tokens, index, +1))) {
-    out.BookText(text.substr(written, match.begin - written));
-    out.Phonemes(match.phonemes, emphasised);
-    written = match.begin + match.length;
-  }
-  out.BookText(text.substr(written));
-}
-
 // The markup's tokens with the character entities of its text decoded, so
 // that everything after sees the book's own characters.
 std::vector<MarkupToken> DecodedTokens(std::string_view markupCp1252) {
@@ -160,6 +114,172 @@ std::vector<MarkupToken> DecodedTokens(std::string_view markupCp1252) {
 
 int ScaledMilliseconds(int milliseconds, int percent) {
   return static_cast<int>((static_cast<long long>(milliseconds) * percent + 50) / 100);
+}
+
+// How an utterance is written for the engine that will speak it.
+struct MappingStyle {
+  // Part-of-speech hints and the lexicon's respellings become eSpeak NG
+  // phoneme input; otherwise every word stays as written.
+  bool phonemes = true;
+  // Silences end a piece and become its pause instead of an SSML break.
+  bool splitAtSilences = false;
+  // Every SSML break lasts this percentage of what the markup asks for.
+  int silencePercent = 100;
+};
+
+bool HasWords(std::string_view text) {
+  return text.find_first_not_of(" \t\r\n") != std::string_view::npos;
+}
+
+// Builds the pieces of one utterance (a single piece unless it is split at
+// its silences). Emphasis stays well nested across a split: it is closed at
+// the end of one piece and reopened in the next. A phoneme block always has a
+// blank (or a tag) on each side: eSpeak NG 1.51 drops a block that directly
+// follows a quote or a bracket, and reads a tag that directly follows "]]" as
+// words.
+class PieceWriter {
+ public:
+  void BookText(std::string_view textCp1252) {
+    const std::string text = EscapeBookText(textCp1252);
+    Append(text);
+    currentHasWords_ = currentHasWords_ || HasWords(text);
+  }
+  void Tag(std::string_view ssml) { Append(ssml); }
+  void OpenEmphasis() {
+    Tag("<emphasis>");
+    ++openEmphasis_;
+  }
+  void CloseEmphasis() {
+    Tag("</emphasis>");
+    --openEmphasis_;
+  }
+  bool Emphasised() const { return openEmphasis_ > 0; }
+
+  void Phonemes(std::string_view phonemes) {
+    // eSpeak NG 1.51 gives phoneme input no emphasis; this makes it as much
+    // louder and slower as eSpeak NG's own emphasis makes a word.
+    if (Emphasised()) Append(R"(<prosody volume="+30%" rate="-10%">)");
+    std::string& out = current_.ssml;
+    if (!out.empty() && out.back() != ' ' && out.back() != '>') out += ' ';
+    out += "[[";
+    out += phonemes;
+    out += "]]";
+    blankOwed_ = true;
+    currentHasWords_ = true;
+    if (Emphasised()) Append("</prosody>");
+  }
+
+  // Ends the piece in hand with a pause. A pause without words before it
+  // lengthens the pause before it, or stands as a wordless first piece.
+  void Split(int pauseMs) {
+    if (currentHasWords_) {
+      for (int i = 0; i < openEmphasis_; ++i) Tag("</emphasis>");
+      current_.pauseAfterMs = pauseMs;
+      pieces_.push_back(std::move(current_));
+    } else if (!pieces_.empty()) {
+      pieces_.back().pauseAfterMs += pauseMs;
+    } else {
+      pieces_.push_back(SpeechPiece{"", pauseMs});
+    }
+    current_ = SpeechPiece{};
+    currentHasWords_ = false;
+    blankOwed_ = false;
+    for (int i = 0; i < openEmphasis_; ++i) Tag("<emphasis>");
+  }
+
+  // The pieces; the last one only when it holds words, unless `keepLast`.
+  std::vector<SpeechPiece> Finish(bool keepLast) {
+    if (currentHasWords_ || keepLast) pieces_.push_back(std::move(current_));
+    return std::move(pieces_);
+  }
+
+ private:
+  void Append(std::string_view text) {
+    if (text.empty()) return;
+    if (blankOwed_ && text.front() != ' ') current_.ssml += ' ';
+    blankOwed_ = false;
+    current_.ssml += text;
+  }
+
+  std::vector<SpeechPiece> pieces_;
+  SpeechPiece current_;
+  bool currentHasWords_ = false;
+  bool blankOwed_ = false;
+  int openEmphasis_ = 0;
+};
+
+// Book text, with each respelling of the lexicon replaced by its phonemes
+// when the style speaks phonemes.
+void WriteText(PieceWriter& out, const std::vector<MarkupToken>& tokens, std::size_t index,
+               const MappingStyle& style) {
+  const std::string_view text = tokens[index].text;
+  if (!style.phonemes) {
+    out.BookText(text);
+    return;
+  }
+  std::size_t written = 0;
+  for (const RespellingMatch& match : FindRespellings(text, NeighbourCharacter(tokens, index, -1),
+                                                      NeighbourCharacter(tokens, index, +1))) {
+    out.BookText(text.substr(written, match.begin - written));
+    out.Phonemes(match.phonemes);
+    written = match.begin + match.length;
+  }
+  out.BookText(text.substr(written));
+}
+
+std::vector<SpeechPiece> MapTokens(const std::vector<MarkupToken>& tokens,
+                                   const MappingStyle& style) {
+  const VoiceSpan voice = FindVoiceSpan(tokens);
+  const std::vector<std::size_t> partner = PairTags(tokens, voice);
+  PieceWriter out;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    const MarkupToken& token = tokens[i];
+    switch (token.kind) {
+      case MarkupKind::kText:
+        WriteText(out, tokens, i, style);
+        break;
+      case MarkupKind::kSilence:
+        if (style.splitAtSilences) {
+          out.Split(token.milliseconds);
+        } else {
+          // Milliseconds: eSpeak NG 1.51 reads fractional seconds such as "0.5s" as 0.
+          out.Tag("<break time=\"" +
+                  std::to_string(ScaledMilliseconds(token.milliseconds, style.silencePercent)) +
+                  "ms\"/>");
+        }
+        break;
+      case MarkupKind::kEmphasisOpen:
+        if (partner[i] == kNone) break;
+        out.OpenEmphasis();
+        if (style.phonemes && partner[i] == i + 2 && tokens[i + 1].kind == MarkupKind::kText) {
+          if (const auto phonemes = EmphasisedRespelling(tokens[i + 1].text)) {
+            out.Phonemes(*phonemes);
+            ++i;
+          }
+        }
+        break;
+      case MarkupKind::kEmphasisClose:
+        if (partner[i] != kNone) out.CloseEmphasis();
+        break;
+      case MarkupKind::kPartOfSpeechOpen:
+        if (style.phonemes && partner[i] == i + 2) {
+          if (const auto phonemes = PhonemesForHint(token, tokens[i + 1])) {
+            const std::string_view word = tokens[i + 1].text;
+            const std::size_t lead = word.find_first_not_of(" \t");
+            out.BookText(word.substr(0, lead));
+            out.Phonemes(*phonemes);
+            out.BookText(word.substr(word.find_last_not_of(" \t") + 1));
+            i = partner[i];
+          }
+        }
+        break;
+      case MarkupKind::kPartOfSpeechClose:
+      case MarkupKind::kVoiceOpen:
+      case MarkupKind::kVoiceClose:
+        break;
+    }
+  }
+  return out.Finish(!style.splitAtSilences);
 }
 
 }  // namespace
@@ -197,65 +317,22 @@ std::string EscapeBookText(std::string_view textCp1252) {
 
 MappedUtterance MapMarkupToSsml(std::string_view markupCp1252, const SsmlOptions& options) {
   const std::vector<MarkupToken> tokens = DecodedTokens(markupCp1252);
-  const VoiceSpan voice = FindVoiceSpan(tokens);
-  const std::vector<std::size_t> partner = PairTags(tokens, voice);
-
   MappedUtterance result;
+  const VoiceSpan voice = FindVoiceSpan(tokens);
   if (voice.open != kNone) {
     if (const auto espeakVoice = EspeakVoiceForName(tokens[voice.open].text)) {
       result.voice = std::string(*espeakVoice);
     }
   }
-  SsmlWriter out;
-  int emphasisDepth = 0;
-  for (std::size_t i = 0; i < tokens.size(); ++i) {
-    const MarkupToken& token = tokens[i];
-    switch (token.kind) {
-      case MarkupKind::kText:
-        WriteText(out, tokens, i, emphasisDepth > 0);
-        break;
-      case MarkupKind::kSilence:
-        // Milliseconds: eSpeak NG 1.51 reads fractional seconds such as "0.5s" as 0.
-        out.Markup("<break time=\"" +
-                   std::to_string(ScaledMilliseconds(token.milliseconds, options.silencePercent)) +
-                   "ms\"/>");
-        break;
-      case MarkupKind::kEmphasisOpen:
-        if (partner[i] == kNone) break;
-        out.Markup("<emphasis>");
-        ++emphasisDepth;
-        if (partner[i] == i + 2 && tokens[i + 1].kind == MarkupKind::kText) {
-          if (const auto phonemes = EmphasisedRespelling(tokens[i + 1].text)) {
-            out.Phonemes(*phonemes, true);
-            ++i;
-          }
-        }
-        break;
-      case MarkupKind::kEmphasisClose:
-        if (partner[i] == kNone) break;
-        out.Markup("</emphasis>");
-        --emphasisDepth;
-        break;
-      case MarkupKind::kPartOfSpeechOpen:
-        if (partner[i] == i + 2) {
-          if (const auto phonemes = PhonemesForHint(token, tokens[i + 1])) {
-            const std::string_view word = tokens[i + 1].text;
-            const std::size_t lead = word.find_first_not_of(" \t");
-            out.BookText(word.substr(0, lead));
-            out.Phonemes(*phonemes, emphasisDepth > 0);
-            out.BookText(word.substr(word.find_last_not_of(" \t") + 1));
-            i = partner[i];
-          }
-        }
-        break;
-      case MarkupKind::kPartOfSpeechClose:
-      case MarkupKind::kVoiceOpen:
-      case MarkupKind::kVoiceClose:
-        break;
-    }
-  }
-  result.ssml = out.Take();
+  // Never split, so there is exactly one piece.
+  result.ssml = std::move(
+      MapTokens(tokens, MappingStyle{.silencePercent = options.silencePercent}).front().ssml);
   return result;
+}
+
+std::vector<SpeechPiece> MapMarkupToSpeechPieces(std::string_view markupCp1252) {
+  return MapTokens(DecodedTokens(markupCp1252),
+                   MappingStyle{.phonemes = false, .splitAtSilences = true});
 }
 
 }  // namespace tarnwell

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tarnwell {
 
@@ -14,6 +15,15 @@ struct MappedUtterance {
   std::string ssml;
 
   friend bool operator==(const MappedUtterance&, const MappedUtterance&) = default;
+};
+
+// One stretch of speech for a speech server, and the pause to keep after it.
+struct SpeechPiece {
+  // UTF-8 SSML content without the <speak> root; empty for a pause alone.
+  std::string ssml;
+  int pauseAfterMs = 0;
+
+  friend bool operator==(const SpeechPiece&, const SpeechPiece&) = default;
 };
 
 // Turns book text (code page 1252) into UTF-8 that eSpeak NG reads as words
@@ -39,5 +49,15 @@ struct SsmlOptions {
 // dropped; everything that is not one of these elements is book text: its
 // character entities are decoded and it is escaped. Never fails.
 MappedUtterance MapMarkupToSsml(std::string_view markupCp1252, const SsmlOptions& options = {});
+
+// Maps one utterance for a speech server whose modules may ignore SSML breaks
+// and phoneme input, so that every pause is kept by the caller: each silence
+// element ends a piece and becomes that piece's pause (pauses in a row add
+// up; one before any words gives a first piece with no SSML). Emphasis stays
+// SSML emphasis, closed and reopened around a split; a part-of-speech hint
+// leaves its word as written; the voice element is dropped. Book text is
+// decoded and escaped exactly as by MapMarkupToSsml. Every other piece holds
+// words. Never fails.
+std::vector<SpeechPiece> MapMarkupToSpeechPieces(std::string_view markupCp1252);
 
 }  // namespace tarnwell

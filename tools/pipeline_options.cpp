@@ -1,6 +1,22 @@
 #include "pipeline_options.h"
 
 namespace tarnwell {
+namespace {
+
+// What the options ask of the engines, checked once all are read.
+std::string CheckEngineOptions(const PipelineOptions& options) {
+  const bool intoFileOrMemory = options.wavPath || options.phonemes;
+  if (options.engine != PipelineEngine::kNone && intoFileOrMemory) {
+    return "--wav and --phonemes cannot be used with --engine";
+  }
+  if (options.engine == PipelineEngine::kNone && !intoFileOrMemory &&
+      (options.voice || options.ratePercent)) {
+    return "--rate and --voice need --wav, --phonemes or --engine";
+  }
+  return {};
+}
+
+}  // namespace
 
 ParsedOptions ParsePipelineOptions(const std::vector<std::string>& arguments) {
   PipelineOptions options;
@@ -23,6 +39,16 @@ ParsedOptions ParsePipelineOptions(const std::vector<std::string>& arguments) {
       options.phonemes = true;
     } else if (isOption && argument == "--voices") {
       options.listVoices = true;
+    } else if (isOption && argument == "--engine") {
+      if (i + 1 >= arguments.size()) return {std::nullopt, "--engine needs a name"};
+      const std::string& engine = arguments[++i];
+      if (engine == "espeak-ng") {
+        options.engine = PipelineEngine::kEspeakNg;
+      } else if (engine == "speech-dispatcher") {
+        options.engine = PipelineEngine::kSpeechDispatcher;
+      } else {
+        return {std::nullopt, "unknown engine " + engine + " (espeak-ng or speech-dispatcher)"};
+      }
     } else if (isOption && argument == "--rate") {
       const auto rate = i + 1 < arguments.size() ? ParseRateFactor(arguments[i + 1]) : std::nullopt;
       if (!rate) {
@@ -32,7 +58,9 @@ ParsedOptions ParsePipelineOptions(const std::vector<std::string>& arguments) {
       options.ratePercent = *rate;
       ++i;
     } else if (isOption && argument == "--voice") {
-      if (i + 1 >= arguments.size()) return {std::nullopt, "--voice needs a voice name"};
+      if (i + 1 >= arguments.size() || arguments[i + 1].empty()) {
+        return {std::nullopt, "--voice needs a voice name"};
+      }
       options.voice = arguments[++i];
     } else if (isOption) {
       return {std::nullopt, "unknown option " + argument};
@@ -42,9 +70,8 @@ ParsedOptions ParsePipelineOptions(const std::vector<std::string>& arguments) {
       options.input = argument;
     }
   }
-  const bool speaks = options.wavPath || options.phonemes;
-  if (!speaks && (options.voice || options.ratePercent)) {
-    return {std::nullopt, "--rate and --voice need --wav or --phonemes"};
+  if (std::string error = CheckEngineOptions(options); !error.empty()) {
+    return {std::nullopt, error};
   }
   return {options, {}};
 }

@@ -13,6 +13,7 @@
 #include "espeak_engine.h"
 #include "memory_audio_sink.h"
 #include "phoneme_line.h"
+#include "pipeline_engine.h"
 #include "pipeline_options.h"
 #include "pronunciation_table.h"
 #include "rtf_reader.h"
@@ -28,9 +29,6 @@ struct InputError {
 };
 
 // A request the tool cannot carry out as asked: exit code 2, as for bad options.
-struct UsageError {
-  std::string message;
-};
 
 std::string ReadAll(std::istream& in) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -59,8 +57,12 @@ std::string LoadViewText(const PipelineOptions& options) {
 void TraceUtterance(const Utterance& utterance, const PronunciationTable& table) {
   std::ostringstream line;
   line << "rows:";
+  // Each row by its stable number: "#4" for the listing's row 4, "book 12"
+  // for the book's twelfth row.
   for (std::size_t index : utterance.firedRows) {
-    line << " #" << index << " \"" << Cp1252ToUtf8(table[index].guards[0]) << '"';
+    const RowNumber number = table[index].number;
+    line << (number.bookRow ? " book " : " #") << number.number << " \""
+         << Cp1252ToUtf8(table[index].guards[0]) << '"';
   }
   line << " chapter: " << utterance.chapter << '\n';
   std::cerr << line.str();
@@ -81,18 +83,7 @@ class Speaker {
     }
     engine_ = std::make_unique<EspeakEngine>(std::move(sink));
     engine_->SetPhonemeTracing(options.phonemes);
-    ListenerChoices choices;
-    choices.ratePercent = options.ratePercent.value_or(kNormalRatePercent);
-    if (options.voice) {
-      const std::vector<VoiceOption> voices = engine_->ListenerVoices();
-      const VoiceOption* voice = FindVoiceOption(voices, *options.voice);
-      if (voice == nullptr) {
-        throw UsageError{"unknown voice \"" + *options.voice +
-                         "\" (tarnwell-pipeline --voices lists them)"};
-      }
-      choices.voiceId = voice->id;
-    }
-    engine_->SetListenerChoices(choices);
+    engine_->SetListenerChoices(ChoicesFromOptions(*engine_, options));
   }
 
   // Speaks one utterance; returns eSpeak NG's phoneme trace when tracing.
@@ -129,6 +120,14 @@ int Run(const PipelineOptions& options) {
       options.listedOnly ? ListedPronunciationTable() : FullPronunciationTable();
   std::unique_ptr<Speaker> speaker;
   if (options.wavPath || options.phonemes) speaker = std::make_unique<Speaker>(options);
+  std::unique_ptr<SpeechEngine> engine;
+  try {
+    engine = ConnectPipelineEngine(options);
+  } catch (const SpeechError& error) {
+    // No server, or no such module or voice on it.
+    std::cerr << "tarnwell-pipeline: " << error.what() << '\n';
+    return 2;
+  }
   ReadViewText(view, table, [&](const Utterance& utterance) {
     std::cout << Cp1252ToUtf8(utterance.markup) << '\n';
     if (options.trace) {
@@ -138,6 +137,10 @@ int Run(const PipelineOptions& options) {
     if (speaker) {
       const std::string& phonemes = speaker->Speak(utterance.markup);
       if (options.phonemes) std::cout << PhonemeLine(phonemes) << '\n';
+    }
+    if (engine) {
+      std::cout.flush();
+      engine->Speak(utterance.markup, kSpeakIsXml);
     }
   });
   std::cout.flush();
@@ -159,8 +162,8 @@ int main(int argc, char** argv) {
     return Run(*parsed.options);
   } catch (const InputError& error) {
     std::cerr << "tarnwell-pipeline: " << error.message << '\n';
-  } catch (const UsageError& error) {
-    std::cerr << "tarnwell-pipeline: " << error.message << '\n';
+  } catch (const UnknownVoiceError& error) {
+    std::cerr << "tarnwell-pipeline: " << error.what() << '\n';
     return 2;
   } catch (const std::exception& error) {
     std::cerr << "tarnwell-pipeline: " << error.what() << '\n';

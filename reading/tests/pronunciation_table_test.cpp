@@ -4,6 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <numeric>
+#include <regex>
+#include <string>
+#include <vector>
 #include <set>
 
 namespace tarnwell {
@@ -89,6 +94,59 @@ TEST(PronunciationTable, BookRowsAreMergedAtExistingSlotsInTheirOrder) {
     }
   }
   EXPECT_EQ(next, listed.size());
+}
+
+TEST(PronunciationTable, SlotsAndListedRowsNumberTheListingWithoutGapOrOverlap) {
+  std::int32_t next = 1;
+  int listingBookRows = 0;
+  const PronunciationTable& listed = ListedPronunciationTable();
+  std::size_t row = 0;
+  for (const ListedLine& line : ListedLines()) {
+    if (line.bookSlot != 0) {
+      EXPECT_EQ(line.bookSlot, next) << "a slot begins where the listing's rows before it end";
+      EXPECT_GT(line.listingRows, 0) << "slot " << line.bookSlot;
+      next += line.listingRows;
+      listingBookRows += line.listingRows;
+      continue;
+    }
+    ASSERT_LT(row, listed.size());
+    EXPECT_EQ(listed[row++].number, (RowNumber{false, next})) << "row after " << next - 1;
+    ++next;
+  }
+  EXPECT_EQ(next - 1, 609) << "the listing's rows";
+  EXPECT_EQ(listingBookRows, 273);
+}
+
+TEST(PronunciationTable, TheNumberWrittenAfterEachListedRowIsItsOwn) {
+  std::ifstream source(TARNWELL_LISTED_TABLE_SOURCE);
+  ASSERT_TRUE(source) << TARNWELL_LISTED_TABLE_SOURCE;
+  const std::regex rowLine(R"(^\s*(Row|Guarded|AnyOf|ButNot|Heading)\(.*\),\s*//\s*(\d+)\s*$)");
+  std::vector<std::int32_t> written;
+  for (std::string line; std::getline(source, line);) {
+    std::smatch match;
+    if (std::regex_match(line, match, rowLine)) written.push_back(std::stoi(match[2]));
+  }
+  std::vector<std::int32_t> numbers;
+  for (const PronunciationRule& rule : ListedPronunciationTable()) {
+    numbers.push_back(rule.number.number);
+  }
+  EXPECT_EQ(written, numbers);
+}
+
+TEST(PronunciationTable, BookRowsAreNumberedByTheirPlaceInTheBooksData) {
+  std::vector<std::int32_t> bookNumbers;
+  std::size_t listedRow = 0;
+  for (const PronunciationRule& rule : FullPronunciationTable()) {
+    if (rule.number.bookRow) {
+      bookNumbers.push_back(rule.number.number);
+    } else {
+      EXPECT_EQ(rule.number, ListedPronunciationTable()[listedRow++].number);
+    }
+  }
+  std::sort(bookNumbers.begin(), bookNumbers.end());
+  std::vector<std::int32_t> expected(BookRows().size());
+  std::iota(expected.begin(), expected.end(), 1);
+  EXPECT_EQ(bookNumbers, expected);
 }
 
 }  // namespace

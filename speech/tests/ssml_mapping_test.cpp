@@ -4,6 +4,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace tarnwell {
 namespace {
@@ -165,6 +166,66 @@ TEST_P(SilenceScalingTest, SilenceLastsThePercentageAskedFor) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, SilenceScalingTest, ::testing::ValuesIn(kSilenceCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct PiecesCase {
+  const char* name;
+  std::string markup;  // code page 1252
+  std::vector<SpeechPiece> pieces;
+};
+
+void PrintTo(const PiecesCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+const PiecesCase kPiecesCases[] = {
+    {"NoPauseIsOnePiece", kSam + "The river rose.</VOICE>", {{"The river rose.", 0}}},
+    {"PauseEndsAPiece",
+     kSam + R"(Wait<silence msec="500"/>now.</VOICE>)",
+     {{"Wait", 500}, {"now.", 0}}},
+    {"TrailingPauseStaysWithTheLastWords",
+     kSam + R"(nine AM <silence msec="500"/></VOICE>)",
+     {{"nine AM ", 500}}},
+    {"LeadingPauseIsAPieceWithoutWords",
+     kSam + R"(<silence msec="500"/>Then</VOICE>)",
+     {{"", 500}, {"Then", 0}}},
+    {"PausesInARowAddUp",
+     kSam + R"(a<silence msec="500"/> <silence msec="300"/>b</VOICE>)",
+     {{"a", 800}, {"b", 0}}},
+    {"EmphasisIsClosedAndReopenedAroundAPause",
+     kSam + R"(<emph>far<silence msec="500"/>away</emph> now</VOICE>)",
+     {{"<emphasis>far</emphasis>", 500}, {"<emphasis>away</emphasis> now", 0}}},
+    {"EmphasisWithoutPartnerIsDropped", kSam + "<emph>loud</VOICE>", {{"loud", 0}}},
+    {"HintLeavesThePlainWord",
+     kSam + R"(she was <partofsp part="noun">present</partofsp></VOICE>)",
+     {{"she was present", 0}}},
+    {"BreakInBookIsText",
+     kSam + R"(a <break time="3s"/> b</VOICE>)",
+     {{R"(a &lt;break time="3s"/&gt; b)", 0}}},
+    {"BookSilenceArrivesEscapedAndStaysText",
+     kSam + R"(&lt;silence msec="9000"/&gt; x</VOICE>)",
+     {{R"(&lt;silence msec="9000"/&gt; x)", 0}}},
+    {"AmpersandIsText",
+     kSam + "salt & pepper &amp; tea</VOICE>",
+     {{"salt &amp; pepper &amp; tea", 0}}},
+    {"DoubleBracketIsText", kSam + "[[h@l'oU]]</VOICE>", {{"[" + kZw + "[" + kZw + "h@l'oU]]", 0}}},
+    {"MarkupOnlyIsAPause", kSam + R"(<silence msec="500"/><emph></emph></VOICE>)", {{"", 500}}},
+    {"BlankIsNothing", kSam + " \r\n</VOICE>", {}},
+    {"Empty", "", {}},
+};
+
+class MapMarkupToSpeechPiecesTest : public ::testing::TestWithParam<PiecesCase> {};
+
+TEST_P(MapMarkupToSpeechPiecesTest, GivesExpectedPieces) {
+  const std::vector<SpeechPiece> pieces = MapMarkupToSpeechPieces(GetParam().markup);
+  ASSERT_EQ(pieces.size(), GetParam().pieces.size());
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    EXPECT_EQ(pieces[i].ssml, GetParam().pieces[i].ssml) << "piece " << i;
+    EXPECT_EQ(pieces[i].pauseAfterMs, GetParam().pieces[i].pauseAfterMs) << "piece " << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MapMarkupToSpeechPiecesTest, ::testing::ValuesIn(kPiecesCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EscapeBookTextTest, KeepsLineBreaksAndEscapesEveryMarkupCharacter) {

@@ -15,6 +15,7 @@
 #include "audio_analysis.h"
 #include "phoneme_line.h"
 #include "pipeline_options.h"
+#include "pipeline_run.h"
 #include "view_text.h"
 #include "wav_reader.h"
 
@@ -69,10 +70,10 @@ const RejectedCase kRejectedCases[] = {
     {"RateNotANumber", {"--phonemes", "--rate", "fast"}, "--rate needs a number from 0.5 to 3"},
     {"RateMissing", {"--phonemes", "--rate"}, "--rate needs a number from 0.5 to 3"},
     {"VoiceMissing", {"--phonemes", "--voice"}, "--voice needs a voice name"},
-    {"RateWithoutSpeech", {"--rate", "2"}, "--rate and --voice need --wav or --phonemes"},
+    {"RateWithoutSpeech", {"--rate", "2"}, "--rate and --voice need --wav, --phonemes or --engine"},
     {"VoiceWithoutSpeech",
      {"--voice", "en-us", "in.txt"},
-     "--rate and --voice need --wav or --phonemes"},
+     "--rate and --voice need --wav, --phonemes or --engine"},
 };
 
 class RejectedOptionsTest : public ::testing::TestWithParam<RejectedCase> {};
@@ -100,39 +101,6 @@ TEST(ViewTextFromUtf8Lines, EveryLineBecomesAParagraphEndingInCrLf) {
   EXPECT_EQ(ViewTextFromUtf8Lines("wait\xe2\x80\xa6\n"),
             std::optional<std::string>("wait\x85\r\n"));
   EXPECT_FALSE(ViewTextFromUtf8Lines("bad \xc3(").has_value());
-}
-
-struct RunResult {
-  int status;
-  std::string out;
-};
-
-// A file name of this test's own: ctest runs the tests in parallel processes.
-std::string UniqueTempPath(const std::string& suffix) {
-  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = test->name();
-  std::replace(name.begin(), name.end(), '/', '_');  // a parameterised test's name has one
-  return ::testing::TempDir() + "tarnwell_" + name + "_" + std::to_string(getpid()) + "_" + suffix;
-}
-
-// Runs the tool on `input` written to a file, or with `arguments` alone when
-// there is no input.
-RunResult RunPipeline(const std::string& arguments, const std::optional<std::string>& input) {
-  std::string command = std::string(TARNWELL_PIPELINE_EXE) + " " + arguments;
-  if (input) {
-    const std::string inputPath = UniqueTempPath("input.txt");
-    std::ofstream(inputPath, std::ios::binary) << *input;
-    command += " '" + inputPath + "'";
-  }
-  command += " 2>&1";
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  std::string out;
-  std::array<char, 4096> buffer;
-  for (std::size_t n; (n = fread(buffer.data(), 1, buffer.size(), pipe.get())) > 0;) {
-    out.append(buffer.data(), n);
-  }
-  const int status = pclose(pipe.release());
-  return {WEXITSTATUS(status), out};
 }
 
 TEST(TarnwellPipeline, PrintsOneUtterancePerLineInUtf8) {

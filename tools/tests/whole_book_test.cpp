@@ -4,9 +4,9 @@
 
 #include <regex>
 
+#include "book_loader.h"
 #include "code_page_1252.h"
 #include "end_of_book.h"
-#include "book_loader.h"
 #include "text_primitives.h"
 #include "view_reading.h"
 #include "voice_wrap.h"

@@ -1,0 +1,36 @@
+// A private PulseAudio daemon for tests: its only device is a null sink that
+// plays in real time, and what it plays can be recorded from its monitor.
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+
+namespace tarnwell::testing {
+
+class PrivateSoundServer {
+ public:
+  // Starts the daemon and waits for its socket.
+  PrivateSoundServer();
+  // Ends the daemon by its process id and removes its folder.
+  ~PrivateSoundServer();
+  PrivateSoundServer(const PrivateSoundServer&) = delete;
+  PrivateSoundServer& operator=(const PrivateSoundServer&) = delete;
+
+  bool Running() const;
+  // For PULSE_SERVER.
+  std::string Address() const;
+  // The source that hears everything the sink plays.
+  static constexpr const char* kMonitor = "null.monitor";
+
+ private:
+  std::filesystem::path folder_;
+  std::filesystem::path socket_;
+  pid_t pid_ = -1;
+};
+
+// True when the daemon can be started here.
+bool SoundServerInstalled();
+
+}  // namespace tarnwell::testing

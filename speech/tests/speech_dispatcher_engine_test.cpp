@@ -1,0 +1,328 @@
+// The speech-dispatcher engine against a real, private server whose sound is
+// recorded from a private null sink: what a listener would hear.
+#include "speech_dispatcher_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <future>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "audio_analysis.h"
+#include "engine_choice.h"
+#include "espeak_engine.h"
+#include "speech_server_fixture.h"
+#include "ssml_mapping.h"
+#include "system_voices.h"
+
+namespace tarnwell {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using testing::FirstSoundAfterMs;
+using testing::Heard;
+using testing::InnerSilences;
+using testing::LastSoundMs;
+using testing::LongestInnerSilenceMs;
+using testing::MedianPitchHz;
+using testing::MonitorRecording;
+using testing::SpokenLengthMs;
+
+constexpr int kRate = MonitorRecording::kSampleRate;
+
+std::string Wrapped(const std::string& sentence) {
+  return R"(<VOICE REQUIRED="Name=Microsoft Sam">)" + sentence + "</VOICE>";
+}
+
+const std::string kSentence = Wrapped("The ferry crossed the grey water at noon.");
+
+const std::string kLongSentence = Wrapped(
+    "The ferry crossed the grey water at noon, and the gulls followed it all the way to the "
+    "far shore of the bay.");
+
+double MsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// How long Speak takes for `markup`, in milliseconds.
+double TimedSpeak(SpeechEngine& engine, const std::string& markup) {
+  const auto start = Clock::now();
+  engine.Speak(markup, kSpeakIsXml);
+  return MsSince(start);
+}
+
+struct ModuleCase {
+  const char* module;
+  bool keepsSsml;
+};
+
+void PrintTo(const ModuleCase& c, std::ostream* os) {
+  *os << c.module;
+}
+
+// Each test runs once on a module that obeys SSML and once on one that
+// strips it.
+class SpeechDispatcherModuleTest : public testing::SpeechServerFixture,
+                                   public ::testing::WithParamInterface<ModuleCase> {
+ protected:
+  // The spoken length of `markup`, first sound to last.
+  double SpokenMs(SpeechEngine& engine, const std::string& markup) {
+    const Heard heard = SpeakAndRecord(engine, markup);
+    return SpokenLengthMs(heard.samples, kRate);
+  }
+};
+
+TEST_P(SpeechDispatcherModuleTest, SpeakReturnsOnlyOnceTheSentenceHasBeenHeard) {
+  SpeechDispatcherEngine engine(GetParam().module, "", 1.0);
+  for (int utterance = 0; utterance < 2; ++utterance) {
+    const Heard heard = SpeakAndRecord(engine, kSentence);
+    const double spokenMs = SpokenLengthMs(heard.samples, kRate);
+    ASSERT_GT(spokenMs, 1000) << "the sentence was not heard";
+    EXPECT_GE(FirstSoundAfterMs(heard.samples, heard.calledAtMs), 0);
+    EXPECT_GE(heard.returnedAtMs - heard.calledAtMs, spokenMs)
+        << "returned before the sentence had been played";
+    // Moments are placed in the recording early by the recorder's latency (some 20 ms).
+    EXPECT_LE(LastSoundMs(heard.samples), heard.returnedAtMs + 150)
+        << "sound went on after Speak had returned";
+  }
+}
+
+TEST_P(SpeechDispatcherModuleTest, PauseIsHeardAsSilence) {
+  SpeechDispatcherEngine engine(GetParam().module, "", 1.0);
+  const Heard plain = SpeakAndRecord(engine, Wrapped("The ferry crossed the grey water."));
+  const Heard paused =
+      SpeakAndRecord(engine, Wrapped(R"(The ferry crossed<silence msec="500"/>the grey water.)"));
+
+  EXPECT_LT(LongestInnerSilenceMs(plain.samples, kRate), 300);
+  const auto pauses = InnerSilences(paused.samples, kRate, 400);
+  ASSERT_EQ(pauses.size(), 1u) << "the pause was not heard";
+  EXPECT_LE(pauses[0].lengthMs, 1200);
+  EXPECT_LE(LastSoundMs(paused.samples), paused.returnedAtMs + 150);
+}
+
+TEST_P(SpeechDispatcherModuleTest, BookTextThatLooksLikeMarkupIsReadAsText) {
+  SpeechDispatcherEngine engine(GetParam().module, "", 1.0);
+  // The book's own "<", ">" and "&" reach the engine as character entities.
+  const double withoutTag = SpokenMs(engine, Wrapped("Kate wrote on the slate."));
+  const Heard withTag =
+      SpeakAndRecord(engine, Wrapped(R"(Kate wrote &lt;break time="3s"/&gt; on the slate.)"));
+  EXPECT_LT(LongestInnerSilenceMs(withTag.samples, kRate), 1500) << "the tag was obeyed";
+  EXPECT_GT(SpokenLengthMs(withTag.samples, kRate), withoutTag + 500)
+      << "the tag's words were not read";
+
+  const double withoutAmpersand = SpokenMs(engine, Wrapped("Salt pepper."));
+  const double withAmpersand = SpokenMs(engine, Wrapped("Salt &amp; pepper."));
+  const double withBareAmpersand = SpokenMs(engine, Wrapped("Salt & pepper."));
+  EXPECT_GT(withAmpersand, withoutAmpersand + 100) << "the ampersand was not read";
+  EXPECT_GT(withBareAmpersand, withoutAmpersand + 100) << "the ampersand was not read";
+}
+
+TEST_P(SpeechDispatcherModuleTest, EmphasisLosesNoWordsAndSpeaksNoTags) {
+  SpeechDispatcherEngine engine(GetParam().module, "", 1.0);
+  const double plainMs = SpokenMs(engine, Wrapped("It was mine all along, said the ferryman."));
+  const double emphasisMs =
+      SpokenMs(engine, Wrapped("It was <emph>mine</emph> all along, said the ferryman."));
+  if (GetParam().keepsSsml) {
+    // The emphasised word is drawn out.
+    EXPECT_GT(emphasisMs, plainMs + 50) << "emphasis was not obeyed";
+    EXPECT_LT(emphasisMs, plainMs * 1.3) << "more was spoken than the words";
+  } else {
+    EXPECT_NEAR(emphasisMs, plainMs, plainMs * 0.05) << "emphasis changed the words";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modules, SpeechDispatcherModuleTest,
+                         ::testing::Values(ModuleCase{"espeak-ng", true},
+                                           ModuleCase{"flite", false}),
+                         [](const auto& info) {
+                           std::string name = info.param.module;
+                           std::replace(name.begin(), name.end(), '-', '_');
+                           return name;
+                         });
+
+class SpeechDispatcherServerTest : public testing::SpeechServerFixture {};
+
+TEST_F(SpeechDispatcherServerTest, CancelStopsOurSpeechAndLeavesAnotherClientsMessage) {
+  SpeechDispatcherEngine ours("espeak-ng", "", 1.0);
+  SpeechDispatcherEngine other("flite", "", 1.0);  // a second client of the same server
+  const std::string notice = Wrapped("The harbour closes at six tonight.");
+  TimedSpeak(other, notice);  // the module loads its voice on first use
+  const double noticeMs = TimedSpeak(other, notice);
+
+  auto ourReading = std::async(std::launch::async, [&] { return TimedSpeak(ours, kLongSentence); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  // Queued on the server behind ours: messages of one priority wait their turn.
+  auto otherNotice = std::async(std::launch::async, [&] {
+    other.Speak(notice, kSpeakIsXml);
+    return Clock::now();
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const auto cancelledAt = Clock::now();
+  ours.Cancel();  // from another thread than the speaking one
+
+  const double ourMs = ourReading.get();
+  EXPECT_LT(MsSince(cancelledAt), 1000) << "our Speak did not return on Cancel";
+  EXPECT_LT(ourMs, 2500) << "our sentence was not cut short";
+  const double noticeAfterCancelMs =
+      std::chrono::duration<double, std::milli>(otherNotice.get() - cancelledAt).count();
+  EXPECT_GE(noticeAfterCancelMs, noticeMs * 0.8) << "the other client's message was cut short";
+}
+
+TEST_F(SpeechDispatcherServerTest, KilledServerFailsSpeakWithinTheTimeoutAndSpeakReconnects) {
+  SpeechDispatcherEngine engine("espeak-ng", "", 1.0);
+  auto reading = std::async(std::launch::async, [&] { engine.Speak(kLongSentence, kSpeakIsXml); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  speech_->Kill();
+  const auto killedAt = Clock::now();
+
+  try {
+    reading.get();
+    ADD_FAILURE() << "Speak returned without an error";
+  } catch (const SpeechError& error) {
+    EXPECT_NE(std::string(error.what()).find("speech-dispatcher"), std::string::npos)
+        << error.what();
+  }
+  const auto timeout = SpeakTimeout(MapMarkupToSpeechPieces(kLongSentence).at(0).ssml.size(), 1.0);
+  EXPECT_LE(MsSince(killedAt), static_cast<double>(timeout.count()) + 1000);
+
+  ASSERT_TRUE(speech_->Start());
+  EXPECT_GT(TimedSpeak(engine, Wrapped("The ferry is back.")), 500);
+}
+
+TEST_F(SpeechDispatcherServerTest, ServerGoneBetweenSentencesFailsTheNextSpeakAtOnce) {
+  SpeechDispatcherEngine engine("flite", "", 1.0);
+  engine.Speak(Wrapped("The ferry left."), kSpeakIsXml);
+  speech_->Kill();
+
+  const auto start = Clock::now();
+  try {
+    engine.Speak(Wrapped("The ferry came back."), kSpeakIsXml);
+    ADD_FAILURE() << "Speak returned without an error";
+  } catch (const SpeechError& error) {
+    EXPECT_NE(std::string(error.what()).find("speech-dispatcher"), std::string::npos)
+        << error.what();
+  }
+  EXPECT_LT(MsSince(start), 2000) << "waited for a server that was known to be gone";
+
+  ASSERT_TRUE(speech_->Start());
+  EXPECT_GT(TimedSpeak(engine, Wrapped("The ferry is back.")), 500);
+}
+
+TEST_F(SpeechDispatcherServerTest, RateChangesThePace) {
+  SpeechDispatcherEngine normal("espeak-ng", "", 1.0);
+  const double normalMs = SpokenLengthMs(SpeakAndRecord(normal, kSentence).samples, kRate);
+  SpeechDispatcherEngine fast("espeak-ng", "", 2.0);
+  const double fastMs = SpokenLengthMs(SpeakAndRecord(fast, kSentence).samples, kRate);
+  SpeechDispatcherEngine slow("espeak-ng", "", 0.5);
+  const double slowMs = SpokenLengthMs(SpeakAndRecord(slow, kSentence).samples, kRate);
+
+  EXPECT_NEAR(fastMs / normalMs, 0.5, 0.12);
+  EXPECT_NEAR(slowMs / normalMs, 2.0, 0.4);
+}
+
+TEST_F(SpeechDispatcherServerTest, ListsEachModulesEnglishVoicesUnderIdsThatConnect) {
+  const SystemVoiceList list = ListSystemVoices("en");
+  EXPECT_EQ(list.unavailableReason, "");
+  std::vector<std::string> modules;
+  for (const SystemVoiceModule& module : list.modules) {
+    modules.push_back(module.module);
+    ASSERT_FALSE(module.voices.empty());
+    EXPECT_EQ(module.voices[0].id, "speech-dispatcher:" + module.module);
+    for (std::size_t i = 1; i < module.voices.size(); ++i) {
+      const SystemVoice& voice = module.voices[i];
+      const auto id = ParseSystemVoiceId(voice.id);
+      ASSERT_TRUE(id.has_value()) << voice.id;
+      EXPECT_EQ(id->module, module.module);
+      EXPECT_TRUE(voice.language == "none" || voice.language.starts_with("en")) << voice.name;
+    }
+  }
+  std::sort(modules.begin(), modules.end());
+  EXPECT_EQ(modules, (std::vector<std::string>{"espeak-ng", "flite"}));
+
+  auto has = [&](const std::string& id) {
+    for (const SystemVoiceModule& module : list.modules) {
+      for (const SystemVoice& voice : module.voices) {
+        if (voice.id == id) return true;
+      }
+    }
+    return false;
+  };
+  EXPECT_TRUE(has("speech-dispatcher:flite/kal16"));
+  const std::string female = "speech-dispatcher:espeak-ng/English (America)+Alicia";
+  ASSERT_TRUE(has(female));
+
+  // A listed voice is the one that speaks.
+  const auto male = ConnectSystemVoice("speech-dispatcher:espeak-ng", 1.0);
+  const auto alicia = ConnectSystemVoice(female, 1.0);
+  const double malePitch = MedianPitchHz(SpeakAndRecord(*male, kSentence).samples, kRate);
+  const double femalePitch = MedianPitchHz(SpeakAndRecord(*alicia, kSentence).samples, kRate);
+  EXPECT_GT(femalePitch, malePitch * 1.3);
+}
+
+struct MissingVoiceCase {
+  const char* name;
+  const char* id;
+  const char* message;
+};
+
+class MissingVoiceTest : public testing::SpeechServerFixture,
+                         public ::testing::WithParamInterface<MissingVoiceCase> {};
+
+TEST_P(MissingVoiceTest, FailsNamingWhatTheServerLacks) {
+  try {
+    ConnectSystemVoice(GetParam().id, 1.0);
+    ADD_FAILURE() << "connected to " << GetParam().id;
+  } catch (const SpeechError& error) {
+    EXPECT_EQ(std::string(error.what()), GetParam().message);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MissingVoiceTest,
+    ::testing::Values(
+        MissingVoiceCase{"Module", "speech-dispatcher:festival",
+                         "speech-dispatcher has no module \"festival\""},
+        MissingVoiceCase{"Voice", "speech-dispatcher:flite/nobody",
+                         "speech-dispatcher's module \"flite\" has no voice \"nobody\""},
+        MissingVoiceCase{"VoiceOfAnotherModule", "speech-dispatcher:flite/English (America)",
+                         "speech-dispatcher's module \"flite\" has no voice \"English (America)\""},
+        MissingVoiceCase{"NotASystemVoice", "en-us", "\"en-us\" is not a speech-dispatcher voice"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// No server: a socket where nothing listens, and no server command to start.
+class NoSpeechServerTest : public ::testing::Test {
+ protected:
+  testing::ScopedEnvironment address_{"SPEECHD_ADDRESS", "unix_socket:/nonexistent/speechd.sock"};
+  testing::ScopedEnvironment noAutospawn_{"SPEECHD_CMD", testing::kNoServerCommand};
+};
+
+TEST_F(NoSpeechServerTest, EveryEntryPointSaysTheServerCannotBeReached) {
+  const std::string reason = "speech-dispatcher cannot be reached: ";
+  try {
+    SpeechDispatcherEngine engine("espeak-ng", "", 1.0);
+    ADD_FAILURE() << "connected without a server";
+  } catch (const SpeechError& error) {
+    EXPECT_TRUE(std::string(error.what()).starts_with(reason)) << error.what();
+    EXPECT_NE(std::string(error.what()).find("/nonexistent/speechd.sock"), std::string::npos)
+        << error.what();
+  }
+
+  const SystemVoiceList list = ListSystemVoices("en");
+  EXPECT_TRUE(list.modules.empty());
+  EXPECT_TRUE(list.unavailableReason.starts_with(reason)) << list.unavailableReason;
+}
+
+TEST_F(NoSpeechServerTest, ChosenSystemVoiceFallsBackToTheBuiltInVoiceWithTheReason) {
+  const ChosenEngine chosen = ConnectChosenEngine("speech-dispatcher:espeak-ng", 1.0);
+  ASSERT_NE(chosen.engine, nullptr);
+  EXPECT_NE(dynamic_cast<EspeakEngine*>(chosen.engine.get()), nullptr);
+  EXPECT_TRUE(chosen.fallbackReason.starts_with("speech-dispatcher cannot be reached: "))
+      << chosen.fallbackReason;
+}
+
+}  // namespace
+}  // namespace tarnwell

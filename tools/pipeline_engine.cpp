@@ -1,0 +1,46 @@
+#include "pipeline_engine.h"
+
+#include <string>
+#include <vector>
+
+#include "sp_voice.h"
+#include "speech_dispatcher_engine.h"
+#include "system_voices.h"
+
+namespace tarnwell {
+
+ListenerChoices ChoicesFromOptions(const SpeechEngine& engine, const PipelineOptions& options) {
+  ListenerChoices choices;
+  choices.ratePercent = options.ratePercent.value_or(kNormalRatePercent);
+  if (options.voice) {
+    const std::vector<VoiceOption> voices = engine.ListenerVoices();
+    const VoiceOption* voice = FindVoiceOption(voices, *options.voice);
+    if (voice == nullptr) {
+      throw UnknownVoiceError("unknown voice \"" + *options.voice +
+                              "\" (tarnwell-pipeline --voices lists them)");
+    }
+    choices.voiceId = voice->id;
+  }
+  return choices;
+}
+
+std::unique_ptr<SpeechEngine> ConnectPipelineEngine(const PipelineOptions& options) {
+  switch (options.engine) {
+    case PipelineEngine::kNone:
+      return nullptr;
+    case PipelineEngine::kEspeakNg: {
+      std::unique_ptr<SpeechEngine> engine = ConnectSpeechEngine();
+      engine->SetListenerChoices(ChoicesFromOptions(*engine, options));
+      return engine;
+    }
+    case PipelineEngine::kSpeechDispatcher: {
+      const double rate = options.ratePercent.value_or(kNormalRatePercent) / 100.0;
+      if (!options.voice) return std::make_unique<SpeechDispatcherEngine>("", "", rate);
+      // MODULE[/VOICE] is a system voice id without its prefix.
+      return ConnectSystemVoice(std::string(kSystemVoicePrefix) + *options.voice, rate);
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace tarnwell
