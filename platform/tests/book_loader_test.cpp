@@ -1,13 +1,16 @@
+#include "book_loader.h"
+
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <string>
 
 #include "file_io.h"
-#include "book_loader.h"
 
 namespace tarnwell {
 namespace {
@@ -49,10 +52,36 @@ TEST_F(BookLoaderTest, OpenedButUnreadableFailsToLoadStream) {
   }
 }
 
+// Runs `body` in a forked child as an ordinary user and returns its exit code
+// (or 128 + signal). Root reads and writes through any permission bits, so as
+// root the child becomes "nobody" first.
+int RunAsOrdinaryUser(const std::function<int()>& body) {
+  const pid_t child = fork();
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(99);
+    _exit(body());
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// A book that may be read but not written loads: the loader asks for reading only.
 TEST_F(BookLoaderTest, LoadsReadOnlyFile) {
   std::ofstream("book.rtf", std::ios::binary) << "{\\rtf1 Chapter\\par One}";
-  fs::permissions("book.rtf", fs::perms::owner_read);
-  EXPECT_EQ(PlainText(LoadBookFile("book.rtf")), "Chapter\r\nOne");
+  fs::permissions("book.rtf",
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(folder_, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+  const int status = RunAsOrdinaryUser([] {
+    if (access("book.rtf", R_OK) != 0) return 2;
+    if (access("book.rtf", W_OK) == 0) return 3;
+    try {
+      return PlainText(LoadBookFile("book.rtf")) == "Chapter\r\nOne" ? 0 : 1;
+    } catch (const BookLoadError&) {
+      return 4;
+    }
+  });
+  EXPECT_EQ(status, 0) << "1: wrong text, 2: unreadable, 3: writable, 4: not loaded, 99: no user";
 }
 
 // Hostile bytes of book size and beyond: a document bounded by the text limit.

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <random>
+#include <string>
 
 #include "abbreviations.h"
 #include "book_text_markers.h"
@@ -30,29 +32,51 @@ std::vector<std::string> Sentences(std::string_view paragraph) {
 
 using Sentences_t = std::vector<std::string>;
 
-TEST(ParagraphReading, TakesSentencesInOrderWithTheSeparatorRemoved) {
-  struct Case {
-    std::string paragraph;
-    Sentences_t expected;
-  };
-  const Case cases[] = {
-      {"The rain stopped. We went out.\r\n", {"The rain stopped.", "We went out."}},
-      {"\"Come here,\" she said. \"Now.\"\r\n", {"\"Come here,\"", "she said.", "\"Now.\""}},
-      {"He said, \"Wait for me.\" Then he left.\r\n",
-       {"He said,", "\"Wait for me.\"", "Then he left."}},
-      // The second hyphen is the separator: the next sentence starts after the pair.
-      {"Who is there?--is it you?\r\n", {"Who is there?-", "is it you?"}},
-      {"Where did he go?\x85 Nobody knew.\r\n", {"Where did he go?\x85 Nobody knew."}},
-      {"Did he say \"yes\"? I think so.\r\n", {"Did he say \"yes\"? I think so."}},
-      {"Come in! Did he say \"yes\"? I think so.\r\n",
-       {"Come in! Did he say \"yes\"? I think so."}},
-      // The digit after the full stop is the separator and is never spoken.
-      {"It cost 3.50 dollars. Too much.\r\n", {"It cost 3.", "0 dollars.", "Too much."}},
-      {"  Leading blanks. Trailing blanks.   \r\n", {"Leading blanks.", "Trailing blanks."}},
-      {"CHAPTER I\r\n", {"CHAPTER I"}},
-  };
-  for (const Case& c : cases) EXPECT_EQ(Sentences(c.paragraph), c.expected) << c.paragraph;
+struct SentencesCase {
+  const char* name;
+  std::string paragraph;
+  Sentences_t expected;
+};
+void PrintTo(const SentencesCase& c, std::ostream* os) {
+  *os << c.name;
 }
+
+class ParagraphSentencesTest : public ::testing::TestWithParam<SentencesCase> {};
+
+TEST_P(ParagraphSentencesTest, TakesSentencesInOrderWithTheSeparatorRemoved) {
+  EXPECT_EQ(Sentences(GetParam().paragraph), GetParam().expected);
+}
+
+const SentencesCase kSentencesCases[] = {
+    {"FullStops", "The rain stopped. We went out.\r\n", {"The rain stopped.", "We went out."}},
+    {"CommaQuote",
+     "\"Come here,\" she said. \"Now.\"\r\n",
+     {"\"Come here,\"", "she said.", "\"Now.\""}},
+    {"CommaSpaceQuote",
+     "He said, \"Wait for me.\" Then he left.\r\n",
+     {"He said,", "\"Wait for me.\"", "Then he left."}},
+    // The second hyphen is the separator: the next sentence starts after the pair.
+    {"QuestionDoubleHyphen", "Who is there?--is it you?\r\n", {"Who is there?-", "is it you?"}},
+    {"QuestionEllipsisReadsTheRestAsOne",
+     "Where did he go?\x85 Nobody knew.\r\n",
+     {"Where did he go?\x85 Nobody knew."}},
+    {"QuoteQuestionReadsTheRestAsOne",
+     "Did he say \"yes\"? I think so.\r\n",
+     {"Did he say \"yes\"? I think so."}},
+    {"QuoteQuestionAfterExclamationReadsTheRestAsOne",
+     "Come in! Did he say \"yes\"? I think so.\r\n",
+     {"Come in! Did he say \"yes\"? I think so."}},
+    // The digit after the full stop is the separator and is never spoken.
+    {"NumberFullStopLosesADigit",
+     "It cost 3.50 dollars. Too much.\r\n",
+     {"It cost 3.", "0 dollars.", "Too much."}},
+    {"BlanksAroundAreTrimmed",
+     "  Leading blanks. Trailing blanks.   \r\n",
+     {"Leading blanks.", "Trailing blanks."}},
+    {"HeadingWithoutStop", "CHAPTER I\r\n", {"CHAPTER I"}},
+};
+INSTANTIATE_TEST_SUITE_P(Paragraphs, ParagraphSentencesTest, ::testing::ValuesIn(kSentencesCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ParagraphReading, AbbreviationsDoNotEndTheSentence) {
   EXPECT_EQ(Sentences("Mr. Brown left at 9 a.m. with Dr. Lee\r\n"),

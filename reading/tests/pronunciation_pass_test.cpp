@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "voice_wrap.h"
 
 namespace tarnwell {
@@ -80,29 +83,38 @@ const PassCase kCases[] = {
 INSTANTIATE_TEST_SUITE_P(OrderRules, ListedPassTest, testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ApplyPronunciationRules, EveryHeadingSetsItsOwnChapter) {
-  struct Case {
-    std::string_view heading, spoken;
-    std::int32_t chapter;
-  };
-  const Case cases[] = {
-      {"CHAPTER I", "Chapter One", 1},
-      {"CHAPTER IV", "Chapter Four", 4},
-      {"CHAPTER IX", "Chapter Nine", 9},
-      {"CHAPTER X", "Chapter Ten", 10},
-      {"CHAPTER XIV.", "Chapter Fourteen.", 14},
-      {"CHAPTER XIX", "Chapter Nineteen", 19},
-      {"CHAPTER XXIV", "Chapter Twenty Four", 24},
-      {"CHAPTER XXXVIII", "Chapter Thirty Eight", 38},
-      {"CHAPTER XL", "Chapter Forty", 40},
-      {"CHAPTER XLII", "Chapter Forty Two", 42},
-  };
-  for (const Case& c : cases) {
-    std::int32_t chapter = 0;
-    EXPECT_EQ(ApplyPronunciationRules(Wrapped(c.heading), chapter), Wrapped(c.spoken));
-    EXPECT_EQ(chapter, c.chapter) << c.heading;
-  }
+struct HeadingCase {
+  const char* name;
+  std::string_view heading, spoken;
+  std::int32_t chapter;
+};
+void PrintTo(const HeadingCase& c, std::ostream* os) {
+  *os << c.name;
 }
+
+class ChapterHeadingTest : public ::testing::TestWithParam<HeadingCase> {};
+
+TEST_P(ChapterHeadingTest, EveryHeadingSetsItsOwnChapter) {
+  std::int32_t chapter = 0;
+  EXPECT_EQ(ApplyPronunciationRules(Wrapped(GetParam().heading), chapter),
+            Wrapped(GetParam().spoken));
+  EXPECT_EQ(chapter, GetParam().chapter);
+}
+
+const HeadingCase kHeadingCases[] = {
+    {"One", "CHAPTER I", "Chapter One", 1},
+    {"Four", "CHAPTER IV", "Chapter Four", 4},
+    {"Nine", "CHAPTER IX", "Chapter Nine", 9},
+    {"Ten", "CHAPTER X", "Chapter Ten", 10},
+    {"FourteenKeepsItsFullStop", "CHAPTER XIV.", "Chapter Fourteen.", 14},
+    {"Nineteen", "CHAPTER XIX", "Chapter Nineteen", 19},
+    {"TwentyFourInTwoWords", "CHAPTER XXIV", "Chapter Twenty Four", 24},
+    {"ThirtyEightTheLongestNumeral", "CHAPTER XXXVIII", "Chapter Thirty Eight", 38},
+    {"Forty", "CHAPTER XL", "Chapter Forty", 40},
+    {"FortyTwoTheLastChapter", "CHAPTER XLII", "Chapter Forty Two", 42},
+};
+INSTANTIATE_TEST_SUITE_P(Headings, ChapterHeadingTest, ::testing::ValuesIn(kHeadingCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ApplyPronunciationRules, TwoHeadingsLeaveTheSmallerNumber) {
   std::int32_t chapter = 0;

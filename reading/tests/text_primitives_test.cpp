@@ -3,78 +3,126 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <limits>
-#include <optional>
+#include <ostream>
+#include <string>
 
 namespace tarnwell {
 namespace {
 
-TEST(PositionOf, IsOneBasedExactAndZeroForEmptyStrings) {
-  struct Case {
-    std::string_view pattern, text;
-    std::size_t expected;
-  };
-  const Case cases[] = {
-      {"b", "abcb", 2}, {"abc", "abc", 1}, {"x", "abc", 0},    {"", "abc", 0},       {"a", "", 0},
-      {"", "", 0},      {"A", "abc", 0},   {"abcd", "abc", 0}, {"\x85", "a\x85", 2},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(PositionOf(c.pattern, c.text), c.expected) << c.pattern << " in " << c.text;
-    EXPECT_EQ(ContainsText(c.pattern, c.text), c.expected > 0);
-  }
+// Each row is one test, named after the row.
+constexpr auto kRowName = [](const auto& info) { return std::string(info.param.name); };
+
+struct PositionCase {
+  const char* name;
+  std::string_view pattern, text;
+  std::size_t expected;
+};
+void PrintTo(const PositionCase& c, std::ostream* os) {
+  *os << c.name;
 }
 
-TEST(ReplaceAll, ScansLeftToRightWithoutOverlapOrRescan) {
-  struct Case {
-    std::string_view text, pattern, replacement, expected;
-  };
-  const Case cases[] = {
-      {"---", "--", "P", "P-"},  // no overlap
-      {"----", "--", "P", "PP"},
-      {"aaa", "a", "aa", "aaaaaa"},  // the replacement is never searched again
-      {"abab", "ab", "b", "bb"},
-      {"xyz", "", "Q", "xyz"},  // empty pattern changes nothing
-      {"", "a", "b", ""},
-      {"THE THE", "THE ", "the ", "the THE"},
-      {"Aa", "a", "b", "Ab"},  // case-sensitive
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(ReplaceAll(c.text, c.pattern, c.replacement), c.expected)
-        << c.text << " / " << c.pattern;
-  }
+class PositionOfTest : public ::testing::TestWithParam<PositionCase> {};
+
+TEST_P(PositionOfTest, IsOneBasedExactAndZeroForEmptyStrings) {
+  const PositionCase& c = GetParam();
+  EXPECT_EQ(PositionOf(c.pattern, c.text), c.expected);
+  EXPECT_EQ(ContainsText(c.pattern, c.text), c.expected > 0);
 }
 
-TEST(Trim, RemovesBytesUpToSpaceFromBothEndsOnly) {
-  struct Case {
-    std::string_view text, expected;
-  };
-  const Case cases[] = {
-      {"  a b  ", "a b"},
-      {"\r\n\tword\r\n", "word"},
-      {std::string_view("\0\x01x\x1f", 4), "x"},
-      {"\x85x\x85", "\x85x\x85"},  // the ellipsis stays
-      {"\xA0x\xA0", "\xA0x\xA0"},  // so does the no-break space
-      {"   ", ""},
-      {"", ""},
-  };
-  for (const Case& c : cases) EXPECT_EQ(Trim(c.text), c.expected);
+const PositionCase kPositionCases[] = {
+    {"FirstOfTwoOccurrences", "b", "abcb", 2},
+    {"WholeText", "abc", "abc", 1},
+    {"Absent", "x", "abc", 0},
+    {"EmptyPattern", "", "abc", 0},
+    {"EmptyText", "a", "", 0},
+    {"BothEmpty", "", "", 0},
+    {"CaseSensitive", "A", "abc", 0},
+    {"PatternLongerThanText", "abcd", "abc", 0},
+    {"EllipsisByte", "\x85", "a\x85", 2},
+};
+INSTANTIATE_TEST_SUITE_P(Rows, PositionOfTest, ::testing::ValuesIn(kPositionCases), kRowName);
+
+struct ReplaceCase {
+  const char* name;
+  std::string_view text, pattern, replacement, expected;
+};
+void PrintTo(const ReplaceCase& c, std::ostream* os) {
+  *os << c.name;
 }
 
-TEST(DeleteRange, RemovesNothingOutOfRangeAndStopsAtTheEnd) {
-  struct Case {
-    std::int64_t index, count;
-    std::string_view expected;
-  };
-  const Case cases[] = {
-      {1, 1, "bcd"},   {2, 2, "ad"},   {3, 100, "ab"}, {4, 1, "abc"},   {0, 2, "abcd"},
-      {-1, 2, "abcd"}, {5, 1, "abcd"}, {2, 0, "abcd"}, {2, -3, "abcd"},
-  };
-  for (const Case& c : cases) {
-    std::string text = "abcd";
-    DeleteRange(text, c.index, c.count);
-    EXPECT_EQ(text, c.expected) << c.index << "," << c.count;
-  }
+class ReplaceAllTest : public ::testing::TestWithParam<ReplaceCase> {};
+
+TEST_P(ReplaceAllTest, ScansLeftToRightWithoutOverlapOrRescan) {
+  const ReplaceCase& c = GetParam();
+  EXPECT_EQ(ReplaceAll(c.text, c.pattern, c.replacement), c.expected);
 }
+
+const ReplaceCase kReplaceCases[] = {
+    {"MatchesDoNotOverlap", "---", "--", "P", "P-"},
+    {"AdjacentMatches", "----", "--", "P", "PP"},
+    {"ReplacementIsNeverSearchedAgain", "aaa", "a", "aa", "aaaaaa"},
+    {"ShorterReplacementMakesNoNewMatch", "abab", "ab", "b", "bb"},
+    {"EmptyPatternChangesNothing", "xyz", "", "Q", "xyz"},
+    {"EmptyText", "", "a", "b", ""},
+    {"TrailingBlankBelongsToThePattern", "THE THE", "THE ", "the ", "the THE"},
+    {"CaseSensitive", "Aa", "a", "b", "Ab"},
+};
+INSTANTIATE_TEST_SUITE_P(Rows, ReplaceAllTest, ::testing::ValuesIn(kReplaceCases), kRowName);
+
+struct TrimCase {
+  const char* name;
+  std::string_view text, expected;
+};
+void PrintTo(const TrimCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class TrimTest : public ::testing::TestWithParam<TrimCase> {};
+
+TEST_P(TrimTest, RemovesBytesUpToSpaceFromBothEndsOnly) {
+  EXPECT_EQ(Trim(GetParam().text), GetParam().expected);
+}
+
+const TrimCase kTrimCases[] = {
+    {"BlanksAtBothEndsInnerBlankKept", "  a b  ", "a b"},
+    {"LineBreaksAndTabs", "\r\n\tword\r\n", "word"},
+    {"ControlBytesFromNul", std::string_view("\0\x01x\x1f", 4), "x"},
+    {"EllipsisStays", "\x85x\x85", "\x85x\x85"},
+    {"NoBreakSpaceStays", "\xA0x\xA0", "\xA0x\xA0"},
+    {"BlanksOnly", "   ", ""},
+    {"Empty", "", ""},
+};
+INSTANTIATE_TEST_SUITE_P(Rows, TrimTest, ::testing::ValuesIn(kTrimCases), kRowName);
+
+struct DeleteCase {
+  const char* name;
+  std::int64_t index, count;
+  std::string_view expected;  // of "abcd"
+};
+void PrintTo(const DeleteCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class DeleteRangeTest : public ::testing::TestWithParam<DeleteCase> {};
+
+TEST_P(DeleteRangeTest, RemovesNothingOutOfRangeAndStopsAtTheEnd) {
+  std::string text = "abcd";
+  DeleteRange(text, GetParam().index, GetParam().count);
+  EXPECT_EQ(text, GetParam().expected);
+}
+
+const DeleteCase kDeleteCases[] = {
+    {"FirstCharacter", 1, 1, "bcd"},
+    {"Middle", 2, 2, "ad"},
+    {"CountPastTheEndStopsThere", 3, 100, "ab"},
+    {"LastCharacter", 4, 1, "abc"},
+    {"IndexZeroIsOutOfRange", 0, 2, "abcd"},
+    {"NegativeIndex", -1, 2, "abcd"},
+    {"IndexPastTheEnd", 5, 1, "abcd"},
+    {"ZeroCount", 2, 0, "abcd"},
+    {"NegativeCount", 2, -3, "abcd"},
+};
+INSTANTIATE_TEST_SUITE_P(Rows, DeleteRangeTest, ::testing::ValuesIn(kDeleteCases), kRowName);
 
 }  // namespace
 }  // namespace tarnwell
