@@ -12,7 +12,7 @@ namespace tarnwell {
 // book rows of that slot go. Slots are numbered by the row number at which
 // they begin in the listing, and stand for `listingRows` rows of it.
 struct ListedLine {
-  PronunciationRule rule;
+  PronunciationRule rule{};
   int bookSlot = 0;
   int listingRows = 0;
 };

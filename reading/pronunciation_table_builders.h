@@ -11,33 +11,40 @@ constexpr ReplacementPair P(std::string_view pattern, std::string_view replaceme
 
 // Guard and pattern are the same string.
 constexpr ListedLine Row(std::string_view guard, std::string_view replacement) {
-  return {{GuardKind::kContains, {guard}, {P(guard, replacement)}}};
+  return {
+      .rule = {.kind = GuardKind::kContains, .guards = {guard}, .pairs = {P(guard, replacement)}}};
 }
 
 // Guard differs from the patterns.
 constexpr ListedLine Guarded(std::string_view guard, ReplacementPair first,
                              ReplacementPair second = {}, ReplacementPair third = {}) {
-  return {{GuardKind::kContains, {guard}, {first, second, third}}};
+  return {
+      .rule = {.kind = GuardKind::kContains, .guards = {guard}, .pairs = {first, second, third}}};
 }
 
 constexpr ListedLine AnyOf(std::array<std::string_view, 3> guards, ReplacementPair first,
                            ReplacementPair second = {}, ReplacementPair third = {}) {
-  return {{GuardKind::kContainsAnyOf, guards, {first, second, third}}};
+  return {.rule = {.kind = GuardKind::kContainsAnyOf,
+                   .guards = guards,
+                   .pairs = {first, second, third}}};
 }
 
 constexpr ListedLine ButNot(std::string_view guard, std::string_view absent, ReplacementPair pair) {
-  return {{GuardKind::kContainsButNot, {guard, absent}, {pair}}};
+  return {.rule = {.kind = GuardKind::kContainsButNot, .guards = {guard, absent}, .pairs = {pair}}};
 }
 
 constexpr ListedLine Heading(std::string_view heading, std::string_view spoken,
                              std::int32_t chapter) {
-  return {{GuardKind::kContains, {heading}, {P(heading, spoken)}, chapter}};
+  return {.rule = {.kind = GuardKind::kContains,
+                   .guards = {heading},
+                   .pairs = {P(heading, spoken)},
+                   .chapter = chapter}};
 }
 
 // The place of the book's own rows: the listing's rows `slot` to
 // `slot + listingRows - 1` were another book's.
 constexpr ListedLine BookSlot(int slot, int listingRows) {
-  return {{}, slot, listingRows};
+  return {.bookSlot = slot, .listingRows = listingRows};
 }
 
 // Book rows, in the same three shapes.
