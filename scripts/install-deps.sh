@@ -10,6 +10,7 @@ packages=(
   qt6-base-dev
   libespeak-ng-dev espeak-ng-data
   libpulse-dev pulseaudio
+  libopusenc-dev libogg-dev opus-tools
   xvfb xauth fonts-dejavu-core
 )
 
