@@ -376,8 +376,10 @@ ExportReport ExportAudioBook(const AudioBookPlan& plan, const ExportSettings& se
       if (got > 0) worker.messages().Add({buffer.data(), static_cast<std::size_t>(got)});
       TakeMessages(worker, plan, *output, progress, worker.frames());
       if (got > 0) continue;
-      // The end of the pipe: the worker is done, one way or another.
+      // The end of the pipe: the worker is done, one way or another. A Ctrl+C
+      // reaches the workers too; it is the interrupt that ended them then.
       const int status = worker.Finish();
+      if (const int signal = signals.Received()) throw ExportInterrupted(signal);
       const std::string& name = plan.chapters[worker.chapter()].name;
       if (!worker.frames() || !worker.messages().Empty() || !WIFEXITED(status) ||
           WEXITSTATUS(status) != 0) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -6,10 +7,8 @@
 #include <iterator>
 #include <memory>
 
-#include <unistd.h>
-
-#include "view_text.h"
 #include "pipeline_options.h"
+#include "view_text.h"
 
 namespace tarnwell {
 namespace {
