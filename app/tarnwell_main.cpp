@@ -11,6 +11,7 @@
 #include "button_pictures.h"
 #include "error_box.h"
 #include "ini_file.h"
+#include "view_context_menu.h"
 #include "window_layout.h"
 
 namespace tarnwell {
@@ -45,6 +46,7 @@ TfTarnwellMain::TfTarnwellMain(const EngineConnector& connectEngine,
   BuildControls();
   SpVoice1 = std::make_unique<TSpVoice>(connectEngine());
   ConnectHandlers();
+  InstallViewContextMenu(*this);
   fTarnwellMain = this;
   RunHandler(this, [this] { FormCreate(); });
 }
