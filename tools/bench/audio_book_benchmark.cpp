@@ -36,6 +36,34 @@ double SecondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// Processor time of this process and of its ended children, in seconds: the
+// work itself, which the load on the machine does not change.
+double ProcessorSeconds() {
+  double seconds = 0;
+  for (int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+    rusage usage{};
+    ::getrusage(who, &usage);
+    for (const timeval& time : {usage.ru_utime, usage.ru_stime}) {
+      seconds += static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+    }
+  }
+  return seconds;
+}
+
+// Wall and processor time of one step.
+struct Timing {
+  double wall = 0;
+  double processor = 0;
+};
+
+template <typename Step>
+Timing Time(Step step) {
+  const double processor = ProcessorSeconds();
+  const auto start = Clock::now();
+  step();
+  return {SecondsSince(start), ProcessorSeconds() - processor};
+}
+
 class CountingSink final : public AudioSink {
  public:
   void Begin(int sampleRate) override { sampleRate_ = sampleRate; }
@@ -50,11 +78,10 @@ class CountingSink final : public AudioSink {
 
 // Speaks every utterance of the plan into a counting sink, in a process of its
 // own (one engine per process, and the export's workers must not inherit it).
-// Returns the wall time; `audioSeconds` gets the length of the speech.
-double SpeakToNullSink(const AudioBookPlan& plan, double& audioSeconds) {
+// Returns the length of the speech in seconds.
+double SpeakToNullSink(const AudioBookPlan& plan) {
   int pipe[2];
   if (::pipe(pipe) != 0) std::exit(1);
-  const auto start = Clock::now();
   const pid_t child = ::fork();
   if (child == 0) {
     auto sink = std::make_unique<CountingSink>();
@@ -68,33 +95,29 @@ double SpeakToNullSink(const AudioBookPlan& plan, double& audioSeconds) {
     ::_exit(0);
   }
   ::close(pipe[1]);
+  double audioSeconds = 0;
   if (::read(pipe[0], &audioSeconds, sizeof audioSeconds) != sizeof audioSeconds) std::exit(1);
   ::close(pipe[0]);
   int status = 0;
   ::waitpid(child, &status, 0);
-  return SecondsSince(start);
+  return audioSeconds;
 }
 
-struct ExportRun {
-  double wallSeconds = 0;
-  ExportReport report;
-};
-
-ExportRun Export(const AudioBookPlan& plan, int jobs, int bitrate, const fs::path& folder) {
+ExportReport Export(const AudioBookPlan& plan, int jobs, int bitrate, const fs::path& folder) {
   ExportSettings settings;
   settings.target = folder / ("jobs" + std::to_string(jobs) + ".opus");
   settings.jobs = jobs;
   settings.bitrateKbps = bitrate;
   settings.replace = true;
   ExportObserver quiet;
-  const auto start = Clock::now();
-  ExportRun run{0, ExportAudioBook(plan, settings, quiet)};
-  run.wallSeconds = SecondsSince(start);
+  ExportReport report = ExportAudioBook(plan, settings, quiet);
   fs::remove(settings.target);
-  return run;
+  return report;
 }
 
-double Median(std::vector<double> values) {
+double Median(std::vector<Timing> timings, double Timing::*part) {
+  std::vector<double> values;
+  for (const Timing& timing : timings) values.push_back(timing.*part);
   std::sort(values.begin(), values.end());
   return values[values.size() / 2];
 }
@@ -129,27 +152,40 @@ int main(int argc, char** argv) {
   std::string pattern = (fs::temp_directory_path() / "tarnwell-bench-XXXXXX").string();
   const fs::path folder = ::mkdtemp(pattern.data());
 
-  std::vector<double> nullTimes, oneTimes, twoTimes;
+  std::vector<Timing> nullTimes, oneTimes, twoTimes;
   double audioSeconds = 0;
-  ExportRun one, two;
+  ExportReport one, two;
+  const auto speakToNull = [&] {
+    nullTimes.push_back(Time([&] { audioSeconds = SpeakToNullSink(plan); }));
+  };
+  const auto exportOne = [&] {
+    oneTimes.push_back(Time([&] { one = Export(plan, 1, bitrate, folder); }));
+  };
+  const auto exportTwo = [&] {
+    twoTimes.push_back(Time([&] { two = Export(plan, 2, bitrate, folder); }));
+  };
   for (int round = 0; round < rounds; ++round) {
-    nullTimes.push_back(SpeakToNullSink(plan, audioSeconds));
-    one = Export(plan, 1, bitrate, folder);
-    oneTimes.push_back(one.wallSeconds);
-    two = Export(plan, 2, bitrate, folder);
-    twoTimes.push_back(two.wallSeconds);
-    std::printf("round %d: null sink %.1f s, --jobs 1 %.1f s, --jobs 2 %.1f s\n", round + 1,
-                nullTimes.back(), oneTimes.back(), twoTimes.back());
+    // Every other round in the opposite order, so that neither end of a
+    // round is always the same step.
+    if (round % 2 == 0) {
+      speakToNull(), exportOne(), exportTwo();
+    } else {
+      exportTwo(), exportOne(), speakToNull();
+    }
+    std::printf("round %d: null sink %.1f s, --jobs 1 %.1f s, --jobs 2 %.1f s (wall)\n", round + 1,
+                nullTimes.back().wall, oneTimes.back().wall, twoTimes.back().wall);
     std::fflush(stdout);
   }
   fs::remove_all(folder);
 
-  const double null = Median(nullTimes), jobs1 = Median(oneTimes), jobs2 = Median(twoTimes);
-  const double exported = static_cast<double>(two.report.frames) * 0.02;
+  const double null = Median(nullTimes, &Timing::wall);
+  const double jobs1 = Median(oneTimes, &Timing::wall);
+  const double jobs2 = Median(twoTimes, &Timing::wall);
+  const double exported = static_cast<double>(two.frames) * 0.02;
   rusage self{};
   ::getrusage(RUSAGE_SELF, &self);
   long workerMin = 0, workerMax = 0;
-  for (const ChapterReport& chapter : two.report.chapters) {
+  for (const ChapterReport& chapter : two.chapters) {
     workerMin = workerMin ? std::min(workerMin, chapter.workerPeakKb) : chapter.workerPeakKb;
     workerMax = std::max(workerMax, chapter.workerPeakKb);
   }
@@ -158,18 +194,21 @@ int main(int argc, char** argv) {
               plan.endsOnClosingWords ? "yes" : "no");
   std::printf("audio: %.1f s (%.2f h) exported, %.1f s into the null sink\n", exported,
               exported / 3600, audioSeconds);
-  std::printf("median of %d round(s):\n", rounds);
-  std::printf("  null sink          %8.1f s\n", null);
-  std::printf("  --jobs 1           %8.1f s  = %5.2f x null sink  (%6.1f x real time)\n", jobs1,
-              jobs1 / null, exported / jobs1);
-  std::printf("  --jobs 2           %8.1f s  = %5.2f x null sink  (%6.1f x real time)\n", jobs2,
-              jobs2 / null, exported / jobs2);
+  std::printf("median of %d round(s), wall time and processor time:\n", rounds);
+  std::printf("  null sink          %8.1f s  %8.1f s cpu\n", null,
+              Median(nullTimes, &Timing::processor));
+  std::printf(
+      "  --jobs 1           %8.1f s  %8.1f s cpu  = %5.2f x null sink  (%6.1f x real time)\n",
+      jobs1, Median(oneTimes, &Timing::processor), jobs1 / null, exported / jobs1);
+  std::printf(
+      "  --jobs 2           %8.1f s  %8.1f s cpu  = %5.2f x null sink  (%6.1f x real time)\n",
+      jobs2, Median(twoTimes, &Timing::processor), jobs2 / null, exported / jobs2);
   std::printf("  --jobs 2 / --jobs 1  %.3f\n", jobs2 / jobs1);
   std::printf("file: %.2f MB at %d kbit/s, %.2f MB per hour of audio\n",
-              static_cast<double>(two.report.bytes) / 1e6, bitrate,
-              static_cast<double>(two.report.bytes) / 1e6 / (exported / 3600));
+              static_cast<double>(two.bytes) / 1e6, bitrate,
+              static_cast<double>(two.bytes) / 1e6 / (exported / 3600));
   std::printf("peak memory: export %ld kB, workers %ld to %ld kB\n", self.ru_maxrss, workerMin,
               workerMax);
-  PrintChapters(two.report);
+  PrintChapters(two);
   return plan.endsOnClosingWords ? 0 : 1;
 }
