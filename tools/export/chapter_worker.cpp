@@ -28,11 +28,6 @@ void Send(int pipe, WorkerMessageKind kind, std::string_view payload) {
 
 }  // namespace
 
-void ApplySpeechChoice(EspeakEngine& /*engine*/, const SpeechChoice& /*choice*/) {
-  // The engine speaks with the reader's voice mapping at the normal rate; the
-  // calls that set another voice and rate belong here once the engine has them.
-}
-
 int RunChapterWorker(const ChapterJob& job, int pipe) {
   try {
     auto sink = std::make_unique<OggOpusSink>(
