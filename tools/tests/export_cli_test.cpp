@@ -218,6 +218,25 @@ TEST_F(ExportedAudioBook, ChapterMarksStandWhereTheSplitFilesBeforeThemEnd) {
   }
 }
 
+// Chapters meet in the silence after the last sentence and before the
+// heading: no click where one encoder's stream gives way to the next.
+TEST_F(ExportedAudioBook, ChaptersMeetInSilence) {
+  const Exported& exported = OneFile(2);
+  const auto info = testing::InspectOpus(exported.folder / kBookFile);
+  const auto samples = testing::DecodeOpus(exported.folder / kBookFile);
+  for (int i = 1; i <= 3; ++i) {
+    char tag[32];
+    std::snprintf(tag, sizeof tag, "CHAPTER%03d", i);
+    const auto at =
+        static_cast<std::size_t>(std::lround(MarkSeconds(CommentValue(info, tag)) * 48000));
+    ASSERT_LT(at + 480, samples.size());
+    int loudest = 0;
+    for (std::size_t j = at - 480; j < at + 480; ++j)
+      loudest = std::max(loudest, std::abs(samples[j]));
+    EXPECT_LT(loudest, 327) << tag << ": 1 % of full scale within 10 ms of the join";
+  }
+}
+
 TEST_F(ExportedAudioBook, OneOrTwoWorkersGiveTheSameAudio) {
   const auto one = testing::DecodeOpus(OneFile(1).folder / kBookFile);
   const auto two = testing::DecodeOpus(OneFile(2).folder / kBookFile);
