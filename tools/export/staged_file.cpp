@@ -1,11 +1,13 @@
 #include "staged_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <string>
 
@@ -24,6 +26,23 @@ void SyncFolder(const std::filesystem::path& folder) {
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
+}
+
+// An export killed outright (SIGKILL) leaves its temporary file behind; once
+// its process is gone, the next export of the same name removes it.
+void RemoveAbandonedTemporaryFiles(const std::filesystem::path& folder, const std::string& name) {
+  const std::string prefix = "." + name + ".";
+  std::error_code error;
+  for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+       entry.increment(error)) {
+    const std::string file = entry->path().filename().string();
+    if (!file.starts_with(prefix) || !file.ends_with(".part")) continue;
+    pid_t pid = 0;
+    const auto [next, status] =
+        std::from_chars(file.data() + prefix.size(), file.data() + file.size(), pid);
+    if (status != std::errc{} || *next != '.' || pid <= 0 || pid == ::getpid()) continue;
+    if (::kill(pid, 0) != 0 && errno == ESRCH) ::unlink(entry->path().c_str());
+  }
 }
 
 std::string ExistsMessage(const std::filesystem::path& path) {
@@ -95,7 +114,9 @@ void StagedFile::Publish(bool replace) {
     ::unlink(temporary_.c_str());
   }
   published_ = true;
-  SyncFolder(target_.parent_path().empty() ? "." : target_.parent_path());
+  const std::filesystem::path folder = target_.parent_path().empty() ? "." : target_.parent_path();
+  SyncFolder(folder);
+  RemoveAbandonedTemporaryFiles(folder, target_.filename().string());
 }
 
 void RefuseExisting(const std::filesystem::path& path) {

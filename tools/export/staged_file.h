@@ -27,7 +27,8 @@ class StagedFile {
   void Complete();
   // Renames the completed file to its final name. Without `replace`, an
   // existing file of that name is kept and ExportError("<target> exists ...")
-  // thrown. Throws ExportError on any other failure.
+  // thrown. Throws ExportError on any other failure. Then removes what
+  // exports of the same name killed outright left behind.
   void Publish(bool replace);
 
   const std::filesystem::path& target() const { return target_; }

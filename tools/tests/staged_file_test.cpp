@@ -87,6 +87,22 @@ TEST_F(StagedFileTest, KeepsAnExistingFileUnlessToldToReplaceIt) {
   EXPECT_EQ(ReadText(target), "newer");
 }
 
+// What an export killed outright left: removed by the next one of the same
+// name, once its process is gone; a living export's file is kept.
+TEST_F(StagedFileTest, RemovesTheLeftoversOfKilledExports) {
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ::waitpid(gone, nullptr, 0);
+  const std::string leftover = ".book.opus." + std::to_string(gone) + ".0.part";
+  const std::string living = ".book.opus." + std::to_string(::getppid()) + ".0.part";
+  const std::string other = ".other.opus." + std::to_string(gone) + ".0.part";
+  for (const std::string& name : {leftover, living, other}) std::ofstream(folder_ / name) << "x";
+  StagedFile file(folder_ / "book.opus");
+  file.Complete();
+  file.Publish(false);
+  EXPECT_EQ(FolderContents(folder_), (std::vector<std::string>{living, other, "book.opus"}));
+}
+
 // Root writes anywhere; the child becomes "nobody" before it tries.
 TEST_F(StagedFileTest, AFolderItMayNotWriteInIsAClearError) {
   fs::permissions(folder_, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
