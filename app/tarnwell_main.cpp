@@ -20,6 +20,7 @@
 #include "ini_file.h"
 #include "link_addresses.h"
 #include "painting_speech_wait.h"
+#include "view_context_menu.h"
 #include "window_layout.h"
 
 namespace tarnwell {
@@ -54,6 +55,7 @@ TfTarnwellMain::TfTarnwellMain(const EngineConnector& connectEngine, SettingsLoc
   SpVoice1 =
       std::make_unique<TSpVoice>(connectEngine(), std::make_unique<PaintingSpeechWait>(this));
   ConnectHandlers();
+  InstallViewContextMenu(*this);
   fTarnwellMain = this;
   RunHandler(this, [this] { FormCreate(); });
   RestoreListenerChoices();

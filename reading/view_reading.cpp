@@ -23,8 +23,8 @@ bool ReadViewText(std::string_view plainText, const PronunciationTable& table,
     ParagraphReading reading(paragraph);
     while (reading.HasMoreSentences()) {
       Utterance utterance;
-      utterance.markup =
-          FinishUtterance(reading.TakeWrappedSentence(), chapter, table, &utterance.firedRows);
+      utterance.wrapped = reading.TakeWrappedSentence();
+      utterance.markup = FinishUtterance(utterance.wrapped, chapter, table, &utterance.firedRows);
       utterance.chapter = chapter;
       speak(utterance);
       if (HoldsEndOfBook(utterance.markup)) return true;

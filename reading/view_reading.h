@@ -1,5 +1,8 @@
 // A whole reading of a view's plain text, from its first position, without a
-// window: what the reader would hand the speech engine, in order.
+// window: what the reader would hand the speech engine, in order. Every reading
+// from start to end (the tools, the tests, the benchmarks, the audio-book
+// export) goes through ReadViewText; only the window steps through a reading
+// itself, because it runs its pump points between the steps.
 #pragma once
 
 #include <cstdint>
@@ -12,10 +15,13 @@
 
 namespace tarnwell {
 
+// One sentence of a reading, as spoken and as the steps before made it.
 struct Utterance {
   std::string markup;                  // code page 1252, as handed to the engine
+  std::string wrapped;                 // the sentence in its voice element, before the table ran
   std::int32_t chapter = 0;            // the chapter number after this utterance
   std::vector<std::size_t> firedRows;  // indexes into the table, in firing order
+  // Where the sentence stands in the view belongs here, beside the chapter.
 };
 
 // The paragraphs of a view's plain text: each runs through its line feed.

@@ -11,6 +11,7 @@ packages=(
   libespeak-ng-dev espeak-ng-data
   libpulse-dev pulseaudio pulseaudio-utils
   libspeechd-dev speech-dispatcher speech-dispatcher-espeak-ng speech-dispatcher-flite
+  libopusenc-dev libogg-dev opus-tools
   xvfb xauth fonts-dejavu-core
   dpkg-dev desktop-file-utils appstream qt6-svg-dev
   dbus libglib2.0-bin at-spi2-core python3-pyatspi

@@ -37,19 +37,6 @@ void AppendEscaped(std::string& rtf, std::string_view cp1252) {
   }
 }
 
-std::vector<std::string_view> Paragraphs(std::string_view text) {
-  std::vector<std::string_view> paragraphs;
-  while (!text.empty()) {
-    const auto end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    if (line.ends_with('\r')) line.remove_suffix(1);
-    if (!line.empty()) paragraphs.push_back(line);
-    if (end == std::string_view::npos) break;
-    text.remove_prefix(end + 1);
-  }
-  return paragraphs;
-}
-
 }  // namespace
 
 bool IsHeadingLine(std::string_view line) {
@@ -59,24 +46,27 @@ bool IsHeadingLine(std::string_view line) {
 std::optional<std::string> WriteBookRtf(const BookSource& source) {
   std::string rtf(kHeader);
   bool first = true;
-  auto writeText = [&](std::string_view utf8) -> bool {
-    for (std::string_view paragraph : Paragraphs(utf8)) {
-      const auto bytes = Utf8ToCp1252(paragraph);
-      if (!bytes) return false;
-      if (!first) rtf.append("\\par\r\n");  // the empty paragraph between paragraphs
-      rtf.append(first ? kTitleFormat : IsHeadingLine(paragraph) ? kHeadingFormat : kBodyFormat);
-      AppendEscaped(rtf, *bytes);
-      rtf.append("\\par\r\n");
-      first = false;
-    }
-    return true;
-  };
-  if (!writeText(source.front)) return std::nullopt;
-  for (const std::string& chapter : source.chapters) {
-    if (!writeText(chapter)) return std::nullopt;
+  for (std::string_view paragraph : SourceParagraphs(source)) {
+    const auto bytes = Utf8ToCp1252(paragraph);
+    if (!bytes) return std::nullopt;
+    if (!first) rtf.append("\\par\r\n");  // the empty paragraph between paragraphs
+    rtf.append(first ? kTitleFormat : IsHeadingLine(paragraph) ? kHeadingFormat : kBodyFormat);
+    AppendEscaped(rtf, *bytes);
+    rtf.append("\\par\r\n");
+    first = false;
   }
   rtf.append("}\r\n");
   return rtf;
+}
+
+BookBuildResult BuildBookRtf(const std::filesystem::path& sourceFolder) {
+  try {
+    auto rtf = WriteBookRtf(ReadBookSource(sourceFolder));
+    if (!rtf) return {std::nullopt, "the book source is not valid UTF-8"};
+    return {std::move(rtf), {}};
+  } catch (const BookSourceError& error) {
+    return {std::nullopt, error.what()};
+  }
 }
 
 }  // namespace tarnwell

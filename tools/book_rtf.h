@@ -1,19 +1,14 @@
 // Writes the novel's source text as the rich-text file the reader opens.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "book_source.h"
 
 namespace tarnwell {
-
-// The source of the book: UTF-8 texts, one paragraph per line, blank lines
-// between paragraphs. The front matter comes first, then the chapters.
-struct BookSource {
-  std::string front;
-  std::vector<std::string> chapters;
-};
 
 // True for the lines set as centred bold headings: the title, the preface
 // heading and the chapter headings.
@@ -24,5 +19,14 @@ bool IsHeadingLine(std::string_view line);
 // paragraphs, headings centred and bold. Returns nullopt when the source is
 // not valid UTF-8.
 std::optional<std::string> WriteBookRtf(const BookSource& source);
+
+struct BookBuildResult {
+  std::optional<std::string> rtf;
+  std::string error;  // set when rtf is empty
+};
+
+// The book file for the source folder (see ReadBookSource). Fails with a
+// message when the source cannot be read or is not valid UTF-8.
+BookBuildResult BuildBookRtf(const std::filesystem::path& sourceFolder);
 
 }  // namespace tarnwell

@@ -2,34 +2,19 @@
 // splitting, the voice element and the pronunciation table, as a reading does.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <vector>
+#include <string>
 
+#include "book_source.h"
 #include "pronunciation_pass.h"
 #include "view_reading.h"
-#include "view_text.h"
 #include "voice_wrap.h"
 
 namespace tarnwell {
 namespace {
 
-// The novel's source as the view's plain text: one paragraph per line.
+// The novel's source as the view's plain text.
 std::string BookViewText() {
-  std::vector<std::filesystem::path> files;
-  for (const auto& entry : std::filesystem::directory_iterator(TARNWELL_BOOK_SOURCE_DIR)) {
-    files.push_back(entry.path());
-  }
-  std::sort(files.begin(), files.end());  // chapter-01 ... chapter-42, then front
-  std::string utf8;
-  for (const auto& path : files) {
-    std::ifstream in(path, std::ios::binary);
-    utf8.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    utf8.push_back('\n');
-  }
-  return ViewTextFromUtf8Lines(utf8).value_or("");
+  return BookSourceViewText(ReadBookSource(TARNWELL_BOOK_SOURCE_DIR)).value_or("");
 }
 
 void BM_WholePipelinePerSentence(benchmark::State& state, const PronunciationTable* table) {

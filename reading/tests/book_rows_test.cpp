@@ -4,19 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "book_source.h"
 #include "end_of_book.h"
 #include "paragraph_reading.h"
 #include "pronunciation_pass.h"
 #include "pronunciation_table.h"
 #include "text_primitives.h"
 #include "view_reading.h"
-#include "view_text.h"
 #include "voice_wrap.h"
 
 namespace tarnwell {
@@ -52,35 +49,10 @@ bool IsPlaceholder(const BookRow& row) {
       [&](const PlaceholderRow& p) { return p.slot == row.slot && p.guard == row.rule.guards[0]; });
 }
 
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  EXPECT_TRUE(in) << "cannot open " << path;
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// The novel as the reader's view holds it: the front matter, then the chapters
-// in order, in code page 1252, every paragraph ending in CR LF.
+// The novel as the reader's view holds it, in code page 1252.
 std::string BookViewText() {
-  const std::filesystem::path dir(TARNWELL_BOOK_SOURCE_DIR);
-  std::vector<std::filesystem::path> chapters;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    if (entry.path().filename().string().starts_with("chapter-")) chapters.push_back(entry.path());
-  }
-  std::sort(chapters.begin(), chapters.end());
-  std::string utf8 = ReadFile(dir / "front.txt");
-  for (const auto& path : chapters) {
-    if (!utf8.empty() && utf8.back() != '\n') utf8.push_back('\n');
-    utf8 += ReadFile(path);
-  }
-  return ViewTextFromUtf8Lines(utf8).value_or("");
+  return BookSourceViewText(ReadBookSource(TARNWELL_BOOK_SOURCE_DIR)).value_or("");
 }
-
-// One sentence of the book: as the pass receives it and as it is spoken.
-struct BookSentence {
-  std::string wrapped;
-  std::string spoken;
-  std::vector<std::size_t> firedRows;
-};
 
 // Where each book row stands in the full table, in the order of BookRows().
 std::vector<std::size_t> BookRowIndexes() {
@@ -124,44 +96,25 @@ std::string Speak(std::string_view sentence, const PronunciationTable& table) {
 class BookRowsOnTheBook : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    view_ = new std::string(BookViewText());
-    sentences_ = new std::vector<BookSentence>();
-    std::int32_t chapter = 0;
-    for (std::string_view paragraph : ViewParagraphs(*view_)) {
-      if (ParagraphReading::IsBlank(paragraph)) continue;
-      ParagraphReading reading(paragraph);
-      while (reading.HasMoreSentences()) {
-        BookSentence sentence;
-        sentence.wrapped = reading.TakeWrappedSentence();
-        sentence.spoken = FinishUtterance(sentence.wrapped, chapter, FullPronunciationTable(),
-                                          &sentence.firedRows);
-        const bool last = HoldsEndOfBook(sentence.spoken);
-        sentences_->push_back(std::move(sentence));
-        if (last) return;
-      }
-    }
+    sentences_ = new std::vector<Utterance>();
+    endedOnClosingWords_ =
+        ReadViewText(BookViewText(), FullPronunciationTable(),
+                     [](const Utterance& utterance) { sentences_->push_back(utterance); });
   }
   static void TearDownTestSuite() {
     delete sentences_;
-    delete view_;
     sentences_ = nullptr;
-    view_ = nullptr;
   }
 
-  static std::string* view_;
-  static std::vector<BookSentence>* sentences_;
+  static std::vector<Utterance>* sentences_;
+  static bool endedOnClosingWords_;
 };
-std::string* BookRowsOnTheBook::view_ = nullptr;
-std::vector<BookSentence>* BookRowsOnTheBook::sentences_ = nullptr;
+std::vector<Utterance>* BookRowsOnTheBook::sentences_ = nullptr;
+bool BookRowsOnTheBook::endedOnClosingWords_ = false;
 
-TEST_F(BookRowsOnTheBook, TheSentencesAreThoseTheReaderSpeaks) {
-  std::vector<std::string> spoken;
-  const bool ended = ReadViewText(*view_, FullPronunciationTable(),
-                                  [&](const Utterance& u) { spoken.push_back(u.markup); });
-  EXPECT_TRUE(ended) << "the reading must end at the book's closing words";
-  ASSERT_EQ(spoken.size(), sentences_->size());
-  ASSERT_GT(spoken.size(), 2000u) << "the whole novel, not a part of it";
-  for (std::size_t i = 0; i < spoken.size(); ++i) EXPECT_EQ(spoken[i], (*sentences_)[i].spoken);
+TEST_F(BookRowsOnTheBook, TheWholeNovelIsReadToItsClosingWords) {
+  EXPECT_TRUE(endedOnClosingWords_) << "the reading must end at the book's closing words";
+  ASSERT_GT(sentences_->size(), 2000u) << "the whole novel, not a part of it";
 }
 
 TEST_F(BookRowsOnTheBook, EveryBookRowIsNeededByTheText) {
@@ -177,14 +130,14 @@ TEST_F(BookRowsOnTheBook, EveryBookRowIsNeededByTheText) {
     without.erase(without.begin() + static_cast<std::ptrdiff_t>(indexes[i]));
     std::size_t fired = 0;
     std::size_t changed = 0;
-    for (const BookSentence& sentence : *sentences_) {
+    for (const Utterance& sentence : *sentences_) {
       if (std::find(sentence.firedRows.begin(), sentence.firedRows.end(), indexes[i]) ==
           sentence.firedRows.end()) {
         continue;
       }
       ++fired;
       std::int32_t chapter = 0;
-      if (FinishUtterance(sentence.wrapped, chapter, without) != sentence.spoken) ++changed;
+      if (FinishUtterance(sentence.wrapped, chapter, without) != sentence.markup) ++changed;
     }
     EXPECT_GT(fired, 0u) << "its guard never occurs in the book as the pass sees it there";
     EXPECT_GT(changed, 0u) << "the book reads the same without it";
@@ -204,7 +157,7 @@ TEST_F(BookRowsOnTheBook, EveryGuardAndPatternOfABookRowMeetsTheBook) {
                                     full.begin() + static_cast<std::ptrdiff_t>(indexes[i]));
     std::vector<bool> guardMet(rule.GuardCount(), false);
     std::vector<bool> patternMet(rule.PairCount(), false);
-    for (const BookSentence& sentence : *sentences_) {
+    for (const Utterance& sentence : *sentences_) {
       if (std::find(sentence.firedRows.begin(), sentence.firedRows.end(), indexes[i]) ==
           sentence.firedRows.end()) {
         continue;
@@ -246,10 +199,10 @@ TEST(BookRows, ThePlaceholderRowsAreKept) {
 
 TEST_F(BookRowsOnTheBook, MarkupStaysWellFormedAndTheClosingWordsComeThrough) {
   ASSERT_FALSE(sentences_->empty());
-  EXPECT_TRUE(HoldsEndOfBook(sentences_->back().spoken));
-  EXPECT_NE(sentences_->back().spoken.find("carried him home at last."), std::string::npos);
-  for (const BookSentence& sentence : *sentences_) {
-    const std::string& text = sentence.spoken;
+  EXPECT_TRUE(HoldsEndOfBook(sentences_->back().markup));
+  EXPECT_NE(sentences_->back().markup.find("carried him home at last."), std::string::npos);
+  for (const Utterance& sentence : *sentences_) {
+    const std::string& text = sentence.markup;
     SCOPED_TRACE(text);
     ASSERT_TRUE(text.starts_with(kOpeningTag));
     ASSERT_TRUE(text.ends_with(kClosingTag));
@@ -394,8 +347,8 @@ TEST_P(BookSentenceTest, IsSpokenWithTheBookRows) {
   const std::string spoken = Speak(c.sentence, FullPronunciationTable());
   EXPECT_EQ(spoken, WrapSentenceInVoice(c.spoken));
   // The case is a sentence of the book, spoken there exactly so.
-  EXPECT_TRUE(std::any_of(sentences_->begin(), sentences_->end(), [&](const BookSentence& s) {
-    return s.spoken == spoken;
+  EXPECT_TRUE(std::any_of(sentences_->begin(), sentences_->end(), [&](const Utterance& s) {
+    return s.markup == spoken;
   })) << "not a sentence of the book as the reader splits it";
 }
 

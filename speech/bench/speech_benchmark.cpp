@@ -24,7 +24,6 @@
 #include "code_page_1252.h"
 #include "espeak_engine.h"
 #include "markup_tokens.h"
-#include "paragraph_reading.h"
 #include "pronunciation_table.h"
 #include "ssml_mapping.h"
 #include "view_reading.h"
@@ -35,30 +34,33 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Sentences taken from the start of the book's first chapter.
+// At least this many sentences from the start of the book's first chapter.
 constexpr std::size_t kUtterances = 40;
 
-// The first paragraphs of the first chapter as the view's plain text.
+// The opening paragraphs of the first chapter, as the view's plain text, that
+// hold at least kUtterances sentences.
 std::string ChapterViewText() {
   std::ifstream in(TARNWELL_BOOK_CHAPTER, std::ios::binary);
   const std::string utf8((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return ViewTextFromUtf8Lines(utf8).value_or("");
+  const std::string chapter = ViewTextFromUtf8Lines(utf8).value_or("");
+  std::string opening;
+  std::size_t sentences = 0;
+  for (const std::string_view paragraph : ViewParagraphs(chapter)) {
+    if (sentences >= kUtterances) break;
+    opening.append(paragraph);
+    ReadViewText(paragraph, FullPronunciationTable(), [&](const Utterance&) { ++sentences; });
+  }
+  return opening;
 }
 
 // The reader's text pipeline over the same sentences: abbreviations,
 // splitting, the voice element, line breaks and the pronunciation table.
 std::size_t RunPipeline(const std::string& viewText) {
   std::size_t made = 0;
-  std::int32_t chapter = 0;
-  for (const std::string_view paragraph : ViewParagraphs(viewText)) {
-    if (made >= kUtterances) break;
-    if (ParagraphReading::IsBlank(paragraph)) continue;
-    ParagraphReading reading(paragraph);
-    while (reading.HasMoreSentences() && made < kUtterances) {
-      benchmark::DoNotOptimize(FinishUtterance(reading.TakeWrappedSentence(), chapter));
-      ++made;
-    }
-  }
+  ReadViewText(viewText, FullPronunciationTable(), [&](const Utterance& utterance) {
+    benchmark::DoNotOptimize(utterance.markup.data());
+    ++made;
+  });
   return made;
 }
 
@@ -71,20 +73,13 @@ struct Sentence {
 
 std::vector<Sentence> ChapterSentences(const std::string& viewText) {
   std::vector<Sentence> sentences;
-  std::int32_t chapter = 0;
-  for (const std::string_view paragraph : ViewParagraphs(viewText)) {
-    if (sentences.size() >= kUtterances) break;
-    if (ParagraphReading::IsBlank(paragraph)) continue;
-    ParagraphReading reading(paragraph);
-    while (reading.HasMoreSentences() && sentences.size() < kUtterances) {
-      const std::string wrapped = reading.TakeWrappedSentence();
-      std::string plain;
-      for (const MarkupToken& token : TokenizeMarkup(wrapped)) {
-        if (token.kind == MarkupKind::kText) plain += Cp1252ToUtf8(token.text);
-      }
-      sentences.push_back({FinishUtterance(wrapped, chapter), plain});
+  ReadViewText(viewText, FullPronunciationTable(), [&](const Utterance& utterance) {
+    std::string plain;
+    for (const MarkupToken& token : TokenizeMarkup(utterance.wrapped)) {
+      if (token.kind == MarkupKind::kText) plain += Cp1252ToUtf8(token.text);
     }
-  }
+    sentences.push_back({utterance.markup, plain});
+  });
   return sentences;
 }
 

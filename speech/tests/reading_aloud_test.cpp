@@ -11,7 +11,7 @@
 #include "pronunciation_table.h"
 #include "speak_to_wav.h"
 #include "view_reading.h"
-#include "wav_reader.h"
+#include "audio_files.h"
 
 namespace tarnwell {
 namespace {

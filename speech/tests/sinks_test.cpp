@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "audio_analysis.h"
+#include "audio_files.h"
 #include "pulse_audio_sink.h"
 #include "scoped_environment.h"
 #include "speak_to_wav.h"
 #include "speech_engine.h"
 #include "wav_file_sink.h"
-#include "wav_reader.h"
 
 namespace tarnwell {
 namespace {

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "book_source.h"
+#include "book_loader.h"
 
 namespace tarnwell {
 namespace {
@@ -38,6 +38,17 @@ TEST(BookFile, IsBuiltFromItsSource) {
                               std::istreambuf_iterator<char>());
   EXPECT_TRUE(committed == *built.rtf)
       << "rebuild it: tarnwell-make-book book/source \"book/The Voyage of Jasper Tarnwell.rtf\"";
+}
+
+// The source's view text is the text the reader shows for the book file, so
+// the tests and benchmarks that read the source read what the reader reads.
+TEST(BookFile, ShowsTheSourceViewText) {
+  const std::filesystem::path root = TARNWELL_SOURCE_DIR;
+  const auto view = BookSourceViewText(ReadBookSource(root / "book" / "source"));
+  ASSERT_TRUE(view.has_value());
+  const std::string shown =
+      PlainText(LoadBookFile(root / "book" / "The Voyage of Jasper Tarnwell.rtf"));
+  EXPECT_EQ(*view, shown);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@
 #include "pipeline_options.h"
 #include "pipeline_run.h"
 #include "view_text.h"
-#include "wav_reader.h"
+#include "audio_files.h"
 
 namespace tarnwell {
 namespace {

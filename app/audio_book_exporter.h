@@ -1,0 +1,53 @@
+// "Export Audio Book…": a save dialog, then tarnwell-export as a child process
+// with a progress dialog that can cancel it. Nothing here waits: the window
+// stays usable and a reading goes on while the book is exported.
+#pragma once
+
+#include <QFileDialog>
+#include <QObject>
+#include <QPointer>
+#include <QProcess>
+#include <QProgressDialog>
+#include <QString>
+
+namespace tarnwell {
+
+class AudioBookExporter : public QObject {
+  Q_OBJECT
+
+ public:
+  // The dialogs belong to `window`.
+  explicit AudioBookExporter(QWidget* window);
+  // Cancels an export still running and waits for it to clean up.
+  ~AudioBookExporter() override;
+
+  // Opens the save dialog; once a file is chosen, starts the export. While an
+  // export runs, brings its progress dialog forward instead.
+  void Start();
+
+  bool IsRunning() const { return process_.state() != QProcess::NotRunning; }
+  // The open dialogs, for tests; null when none is open.
+  QFileDialog* saveDialog() const { return saveDialog_; }
+  QProgressDialog* progressDialog() const { return progress_; }
+
+ signals:
+  // The export ended: written, cancelled, or failed.
+  void finished(bool written);
+
+ private:
+  void Export(const QString& path);
+  void ReadProgress();
+  void Finished(int exitCode, QProcess::ExitStatus status);
+  void Cancel();
+  void ShowBox(int icon, const QString& text);
+
+  QWidget* window_;
+  QProcess process_;
+  QPointer<QFileDialog> saveDialog_;
+  QPointer<QProgressDialog> progress_;
+  QString target_;
+  QByteArray pendingOutput_;
+  bool cancelled_ = false;
+};
+
+}  // namespace tarnwell

@@ -1,0 +1,160 @@
+// "Export Audio Book…" from the text view's context menu, driven for real: the
+// save dialog, tarnwell-export running as a child process, the progress
+// dialog, Cancel, and the window going on meanwhile.
+#include <QAction>
+#include <QFileDialog>
+#include <QMenu>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+
+#include "audio_book_exporter.h"
+#include "audio_files.h"
+#include "book_rtf.h"
+#include "export_tool_location.h"
+#include "view_context_menu.h"
+#include "window_fixture.h"
+
+namespace tarnwell::testing {
+
+namespace fs = std::filesystem;
+
+// The short book of the export tests, as the book file the window opens.
+std::string ShortBook() {
+  return BuildBookRtf(TARNWELL_SHORT_BOOK_SOURCE).rtf.value_or("");
+}
+
+class AudioBookExportTest : public QObject {
+  Q_OBJECT
+
+ private:
+  static AudioBookExporter& Exporter(TfTarnwellMain& window) {
+    auto* exporter = window.findChild<AudioBookExporter*>();
+    if (exporter == nullptr) qFatal("the window has no audio-book exporter");
+    return *exporter;
+  }
+
+  // Chooses "Export Audio Book…" in the view's context menu and saves as `file`.
+  static void ExportTo(TfTarnwellMain& window, const fs::path& file) {
+    AudioBookExporter& exporter = Exporter(window);
+    std::unique_ptr<QMenu> menu(BuildViewContextMenu(*window.riched, exporter, {10, 10}));
+    QAction* action = menu->actions().last();
+    QCOMPARE(action->text(), QString::fromUtf8(kExportAudioBookAction));
+    action->trigger();
+    QFileDialog* dialog = exporter.saveDialog();
+    QVERIFY(dialog != nullptr && dialog->isVisible());
+    QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
+    dialog->selectFile(QString::fromStdString(file.string()));
+    static_cast<QDialog*>(dialog)->accept();  // as the Save button does
+    QVERIFY(exporter.IsRunning());
+    QVERIFY(exporter.progressDialog() != nullptr && exporter.progressDialog()->isVisible());
+    QVERIFY(!exporter.progressDialog()->isModal());
+  }
+
+ private slots:
+  void theMenuKeepsTheViewsOwnEntries() {
+    ReaderFixture reader("Some text.\r\n");
+    std::unique_ptr<QMenu> menu(
+        BuildViewContextMenu(*reader.window->riched, Exporter(*reader.window), {5, 5}));
+    QStringList texts;
+    for (QAction* action : menu->actions()) texts << action->text();
+    QVERIFY2(texts.join('|').contains(QStringLiteral("Copy")), qPrintable(texts.join('|')));
+    QVERIFY2(texts.join('|').contains(QStringLiteral("Select All")), qPrintable(texts.join('|')));
+    QCOMPARE(texts.last(), QString::fromUtf8(kExportAudioBookAction));
+    QCOMPARE(reader.window->riched->contextMenuPolicy(), Qt::CustomContextMenu);
+  }
+
+  // The shown book is exported while the window reads on; the end is shown.
+  void exportsTheBookWhileTheWindowReadsOn() {
+    ReaderFixture reader(ShortBook());
+    TfTarnwellMain& window = *reader.window;
+    AudioBookExporter& exporter = Exporter(window);
+    QSignalSpy finished(&exporter, &AudioBookExporter::finished);
+    const fs::path file = reader.folder.Path("exported.opus");
+    ExportTo(window, file);
+
+    window.btnRead->click();  // the recording engine speaks at once
+    QVERIFY2(exporter.IsRunning(), "the reading had to wait for the export");
+    QVERIFY(!reader.log->IndexesHolding("carried him home at last").empty());
+
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 120000);
+    QCOMPARE(finished.first().first().toBool(), true);
+    QTRY_VERIFY(!reader.boxes.boxes().empty());
+    QCOMPARE(reader.boxes.boxes().back().title, QStringLiteral("Export Audio Book"));
+    QVERIFY2(reader.boxes.boxes().back().text.contains(QString::fromStdString(file.string())),
+             qPrintable(reader.boxes.boxes().back().text));
+    QVERIFY(exporter.progressDialog() == nullptr);
+    if (HaveOpusTools()) {
+      const OpusInfo info = InspectOpus(file);
+      QVERIFY2(info.valid, info.report.c_str());
+      QCOMPARE(CommentValue(info, "CHAPTER003NAME"), std::string("Chapter III"));
+    }
+  }
+
+  void cancelEndsTheExportAndLeavesNoFile() {
+    ReaderFixture reader(ShortBook());
+    AudioBookExporter& exporter = Exporter(*reader.window);
+    QSignalSpy finished(&exporter, &AudioBookExporter::finished);
+    const auto before = fs::directory_iterator(reader.folder.Path("."));
+    std::vector<std::string> namesBefore;
+    for (const auto& entry : before) namesBefore.push_back(entry.path().filename().string());
+    ExportTo(*reader.window, reader.folder.Path("cancelled.opus"));
+
+    QTRY_VERIFY_WITH_TIMEOUT(exporter.progressDialog()->value() > 0, 60000);
+    QVERIFY(exporter.IsRunning());
+    auto* cancel = exporter.progressDialog()->findChild<QPushButton*>();
+    QVERIFY(cancel != nullptr);
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 30000);
+    QCOMPARE(finished.first().first().toBool(), false);
+    QVERIFY2(reader.boxes.boxes().empty(), "a cancel needs no box");
+
+    std::vector<std::string> namesAfter;
+    for (const auto& entry : fs::directory_iterator(reader.folder.Path(".")))
+      namesAfter.push_back(entry.path().filename().string());
+    std::sort(namesBefore.begin(), namesBefore.end());
+    std::sort(namesAfter.begin(), namesAfter.end());
+    QCOMPARE(namesAfter, namesBefore);
+  }
+
+  void theToolIsFoundBesideThenInBinThenInTheBuildsTools_data() {
+    QTest::addColumn<QStringList>("executables");
+    QTest::addColumn<QString>("found");
+    QTest::addRow("beside") << QStringList{"app/tarnwell-export", "bin/tarnwell-export"}
+                            << "app/tarnwell-export";
+    QTest::addRow("../bin") << QStringList{"bin/tarnwell-export", "tools/tarnwell-export"}
+                            << "bin/tarnwell-export";
+    QTest::addRow("../tools") << QStringList{"tools/tarnwell-export"} << "tools/tarnwell-export";
+    QTest::addRow("none") << QStringList{} << "";
+    QTest::addRow("not executable") << QStringList{"-app/tarnwell-export"} << "";
+  }
+
+  void theToolIsFoundBesideThenInBinThenInTheBuildsTools() {
+    QFETCH(QStringList, executables);
+    QFETCH(QString, found);
+    BookFolder root;
+    for (const QString& name : executables) {
+      const bool executable = !name.startsWith('-');
+      const fs::path path = root.Path(".") / name.mid(executable ? 0 : 1).toStdString();
+      fs::create_directories(path.parent_path());
+      std::ofstream(path) << "#!/bin/sh\n";
+      fs::permissions(path, executable ? fs::perms::owner_all : fs::perms::owner_read);
+    }
+    fs::create_directories(root.Path("app"));
+    const auto tool = FindExportTool(root.Path("app"));
+    if (found.isEmpty()) {
+      QVERIFY(!tool.has_value());
+    } else {
+      QVERIFY(tool.has_value());
+      QCOMPARE(*tool, (root.Path(".") / found.toStdString()).lexically_normal());
+    }
+  }
+};
+
+}  // namespace tarnwell::testing
+
+QTEST_MAIN(tarnwell::testing::AudioBookExportTest)
+#include "audio_book_export_test.moc"

@@ -1,0 +1,17 @@
+// Where the reader finds its book. The window and the tools that work on the
+// reader's own book ask here, so that they always open the same file.
+#pragma once
+
+#include <filesystem>
+
+namespace tarnwell {
+
+// The book's file name, opened from the current directory.
+inline constexpr char kReaderBookFileName[] = "The Voyage of Jasper Tarnwell.rtf";
+
+// The reader's book: the file of that name in the current directory, as a
+// relative path (messages about it name it so). Whether it can be opened is
+// for the caller to find out.
+std::filesystem::path FindReaderBook();
+
+}  // namespace tarnwell

@@ -1,0 +1,87 @@
+#include "book_source.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+namespace tarnwell {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A source folder of the test's own, holding the files of one case.
+class SourceFolder {
+ public:
+  explicit SourceFolder(const std::map<std::string, std::string>& files)
+      : path_(fs::temp_directory_path() /
+              ("tarnwell-source-" + std::to_string(getpid()) + "-" +
+               testing::UnitTest::GetInstance()->current_test_info()->name())) {
+    fs::remove_all(path_);
+    fs::create_directories(path_);
+    for (const auto& [name, text] : files) std::ofstream(path_ / name, std::ios::binary) << text;
+  }
+  ~SourceFolder() { fs::remove_all(path_); }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+TEST(ReadBookSource, TakesTheFrontThenTheChaptersUpToTheFirstGap) {
+  const SourceFolder folder({{"front.txt", "Title\n"},
+                             {"chapter-02.txt", "CHAPTER II\n"},
+                             {"chapter-01.txt", "CHAPTER I\n"},
+                             {"chapter-04.txt", "CHAPTER IV\n"}});
+  const BookSource source = ReadBookSource(folder.path());
+  EXPECT_EQ(source.front, "Title\n");
+  EXPECT_EQ(source.chapters, (std::vector<std::string>{"CHAPTER I\n", "CHAPTER II\n"}));
+}
+
+struct BrokenSourceCase {
+  const char* name;
+  std::map<std::string, std::string> files;
+  std::string messageStart;
+};
+void PrintTo(const BrokenSourceCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class BrokenSource : public testing::TestWithParam<BrokenSourceCase> {};
+
+TEST_P(BrokenSource, FailsWithAMessageNamingWhatIsMissing) {
+  const SourceFolder folder(GetParam().files);
+  try {
+    ReadBookSource(folder.path());
+    FAIL() << "read a broken source";
+  } catch (const BookSourceError& error) {
+    EXPECT_TRUE(std::string(error.what()).starts_with(GetParam().messageStart)) << error.what();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, BrokenSource,
+    testing::Values(BrokenSourceCase{"NoFrontMatter", {{"chapter-01.txt", "x\n"}}, "cannot read "},
+                    BrokenSourceCase{"NoChapter", {{"front.txt", "x\n"}}, "no chapter-01.txt in "},
+                    BrokenSourceCase{"ChapterNumberingStartsAtTwo",
+                                     {{"front.txt", "x\n"}, {"chapter-02.txt", "y\n"}},
+                                     "no chapter-01.txt in "}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SourceParagraphs, AreTheLinesThatAreNotEmptyInReadingOrder) {
+  const BookSource source{"Title\r\n\r\nby Someone\n", {"CHAPTER I\n\nOne. Two\n\n\n", "Last"}};
+  EXPECT_EQ(SourceParagraphs(source), (std::vector<std::string_view>{
+                                          "Title", "by Someone", "CHAPTER I", "One. Two", "Last"}));
+}
+
+TEST(BookSourceViewText, PutsAnEmptyParagraphBetweenParagraphsAcrossFiles) {
+  EXPECT_EQ(BookSourceViewText({"Title\n", {"CHAPTER I\n\nWait\xe2\x80\xa6 now.\n"}}),
+            std::optional<std::string>("Title\r\n\r\nCHAPTER I\r\n\r\nWait\x85 now.\r\n"));
+  EXPECT_FALSE(BookSourceViewText({"bad \xff\n", {}}).has_value());
+}
+
+}  // namespace
+}  // namespace tarnwell

@@ -1,0 +1,85 @@
+#include "export_options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace tarnwell {
+namespace {
+
+std::optional<int> WholeNumberIn(const std::string& text, int low, int high) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc{} || end != text.data() + text.size() || value < low || value > high) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+// "1.5" or "1.5x" from 0.5 to 3, as a whole percentage.
+std::optional<int> RatePercent(std::string text) {
+  if (text.ends_with('x')) text.pop_back();
+  double factor = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), factor);
+  if (text.empty() || error != std::errc{} || end != text.data() + text.size() ||
+      !(factor >= 0.5 && factor <= 3.0)) {
+    return std::nullopt;
+  }
+  return static_cast<int>(std::lround(factor * 100));
+}
+
+}  // namespace
+
+ParsedExportOptions ParseExportOptions(const std::vector<std::string>& arguments) {
+  ExportOptions options;
+  bool onlyBookFollows = false;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    const bool isOption = !onlyBookFollows && argument.size() > 1 && argument.front() == '-';
+    // The value after an option that takes one.
+    const auto value = [&]() -> std::optional<std::string> {
+      if (i + 1 >= arguments.size()) return std::nullopt;
+      return arguments[++i];
+    };
+    if (isOption && argument == "--") {
+      onlyBookFollows = true;
+    } else if (isOption && argument == "--split") {
+      options.split = true;
+    } else if (isOption && argument == "--progress") {
+      options.progress = true;
+    } else if (isOption && argument == "--force") {
+      options.force = true;
+    } else if (isOption && argument == "--jobs") {
+      const auto text = value();
+      const auto jobs = text ? WholeNumberIn(*text, 1, 256) : std::nullopt;
+      if (!jobs) return {std::nullopt, "--jobs needs a number of worker processes from 1 to 256"};
+      options.jobs = *jobs;
+    } else if (isOption && argument == "--bitrate") {
+      const auto text = value();
+      const auto kbps = text ? WholeNumberIn(*text, 12, 64) : std::nullopt;
+      if (!kbps) return {std::nullopt, "--bitrate needs kilobits per second from 12 to 64"};
+      options.bitrateKbps = *kbps;
+    } else if (isOption && argument == "--voice") {
+      const auto text = value();
+      if (!text || text->empty()) return {std::nullopt, "--voice needs a voice name"};
+      options.speech.voice = *text;
+    } else if (isOption && argument == "--rate") {
+      const auto text = value();
+      const auto percent = text ? RatePercent(*text) : std::nullopt;
+      if (!percent) return {std::nullopt, "--rate needs a factor from 0.5 to 3, such as 1.5"};
+      options.speech.ratePercent = *percent;
+    } else if (isOption && argument == "-o") {
+      const auto text = value();
+      if (!text || text->empty()) return {std::nullopt, "-o needs a path"};
+      options.output = *text;
+    } else if (isOption) {
+      return {std::nullopt, "unknown option " + argument};
+    } else if (options.book) {
+      return {std::nullopt, "only one BOOK may be given"};
+    } else {
+      options.book = argument;
+    }
+  }
+  return {options, {}};
+}
+
+}  // namespace tarnwell

@@ -1,0 +1,38 @@
+// Command line of tarnwell-export.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "speech_choice.h"
+
+namespace tarnwell {
+
+struct ExportOptions {
+  bool split = false;                 // one file per chapter and a playlist
+  int jobs = 0;                       // worker processes; 0: one per core
+  int bitrateKbps = 24;               // 12 to 64
+  SpeechChoice speech;                // --voice, --rate
+  bool progress = false;              // progress lines for programs on standard output
+  bool force = false;                 // replace existing files
+  std::optional<std::string> output;  // the file, or the folder with --split
+  std::optional<std::string> book;    // the reader's own book when absent
+};
+
+struct ParsedExportOptions {
+  std::optional<ExportOptions> options;
+  std::string error;  // set when options is empty
+};
+
+// Parses the arguments after the program name. --rate takes a factor of the
+// voice's normal rate, 0.5 to 3 ("1.5" or "1.5x"). Returns an error message
+// for an unknown option, a missing or malformed value, a value out of range or
+// a second BOOK.
+ParsedExportOptions ParseExportOptions(const std::vector<std::string>& arguments);
+
+inline constexpr const char* kExportUsage =
+    "usage: tarnwell-export [--split] [--jobs N] [--bitrate K] [--voice NAME] [--rate X]\n"
+    "                       [--progress] [--force] [-o PATH] [BOOK]";
+
+}  // namespace tarnwell

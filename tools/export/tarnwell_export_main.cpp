@@ -1,0 +1,132 @@
+// tarnwell-export: the reader's book as an audio book, spoken exactly as a
+// reading from its start speaks it, encoded as Ogg Opus by worker processes
+// (one per core by default), in one file with chapter marks or, with --split,
+// one file per chapter and a playlist.
+
+#include <sched.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "audio_book_export.h"
+#include "audio_book_files.h"
+#include "audio_book_plan.h"
+#include "export_options.h"
+#include "progress_display.h"
+#include "reader_book.h"
+#include "book_loader.h"
+
+namespace tarnwell {
+namespace {
+
+int CoreCount() {
+  cpu_set_t cores;
+  if (::sched_getaffinity(0, sizeof cores, &cores) == 0) return std::max(1, CPU_COUNT(&cores));
+  return std::max(1L, ::sysconf(_SC_NPROCESSORS_ONLN));
+}
+
+// The output file, or the output folder with --split (created when missing).
+std::filesystem::path OutputTarget(const ExportOptions& options) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  if (options.split) {
+    const fs::path folder = fs::absolute(options.output.value_or("."));
+    if (!fs::is_directory(folder) && !fs::create_directory(folder, error)) {
+      throw ExportError("cannot make the folder " + folder.string() + ": " + error.message());
+    }
+    return folder;
+  }
+  if (!options.output) return fs::absolute(AudioBookFileName());
+  const fs::path output = fs::absolute(*options.output);
+  return fs::is_directory(output) ? output / AudioBookFileName() : output;
+}
+
+// Shows the progress the way the output asks for: lines for a program when
+// asked, a bar on a terminal, else nothing but errors.
+class Display final : public ExportObserver {
+ public:
+  explicit Display(bool lines) {
+    if (lines) {
+      lines_ = std::make_unique<ProgressLines>(stdout);
+    } else if (::isatty(STDERR_FILENO)) {
+      bar_ = std::make_unique<TerminalProgress>(stderr);
+    }
+  }
+  void Progress(const ExportStatus& status) override {
+    if (lines_) lines_->Progress(status);
+    if (bar_) bar_->Progress(status);
+  }
+  void Close() {
+    if (bar_) bar_->Close();
+  }
+  void Done(const ExportReport& report) {
+    Close();
+    if (lines_) {
+      for (const auto& file : report.files) lines_->Written(file);
+    }
+    if (bar_) {
+      const double seconds = static_cast<double>(report.frames) * 0.02;
+      const std::string what = report.files.size() == 1
+                                   ? report.files[0].string()
+                                   : std::to_string(report.files.size()) + " files";
+      std::fprintf(stderr, "Wrote %s: %s of speech, %.1f MB\n", what.c_str(),
+                   ClockTime(seconds).c_str(), static_cast<double>(report.bytes) / 1e6);
+    }
+  }
+
+ private:
+  std::unique_ptr<ProgressLines> lines_;
+  std::unique_ptr<TerminalProgress> bar_;
+};
+
+int Run(const ExportOptions& options) {
+  const std::filesystem::path book =
+      options.book ? std::filesystem::path(*options.book) : FindReaderBook();
+  const AudioBookPlan plan = PlanAudioBook(PlainText(LoadBookFile(book)));
+  ExportSettings settings;
+  settings.split = options.split;
+  settings.target = OutputTarget(options);
+  settings.jobs = options.jobs > 0 ? options.jobs : CoreCount();
+  settings.bitrateKbps = options.bitrateKbps;
+  settings.speech = options.speech;
+  settings.replace = options.force;
+  if (!settings.speech.IsDefault()) {
+    std::cerr << "tarnwell-export: --voice and --rate are not applied yet; the book is spoken "
+                 "with the reader's voice at its normal rate\n";
+  }
+  Display display(options.progress);
+  try {
+    const ExportReport report = ExportAudioBook(plan, settings, display);
+    display.Done(report);
+    return 0;
+  } catch (...) {
+    display.Close();
+    throw;
+  }
+}
+
+}  // namespace
+}  // namespace tarnwell
+
+int main(int argc, char** argv) {
+  using namespace tarnwell;
+  const auto parsed = ParseExportOptions(std::vector<std::string>(argv + 1, argv + argc));
+  if (!parsed.options) {
+    std::cerr << "tarnwell-export: " << parsed.error << '\n' << kExportUsage << '\n';
+    return 2;
+  }
+  try {
+    return Run(*parsed.options);
+  } catch (const ExportInterrupted& error) {
+    std::cerr << "tarnwell-export: " << error.what() << '\n';
+    return 128 + error.signal();
+  } catch (const std::exception& error) {
+    std::cerr << "tarnwell-export: " << error.what() << '\n';
+    return 1;
+  }
+}

@@ -1,0 +1,48 @@
+// A forked process speaking one chapter (RunChapterWorker), read through a
+// pipe. However the export ends, no worker outlives it.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include "chapter_worker.h"
+#include "worker_messages.h"
+
+namespace tarnwell {
+
+class WorkerProcess {
+ public:
+  // Forks the worker. Throws ExportError when no process can be made.
+  WorkerProcess(std::size_t chapter, const ChapterJob& job);
+  // Kills and reaps a worker that still runs.
+  ~WorkerProcess();
+  WorkerProcess(const WorkerProcess&) = delete;
+  WorkerProcess& operator=(const WorkerProcess&) = delete;
+
+  std::size_t chapter() const { return chapter_; }
+  // The read end of its pipe.
+  int fd() const { return fd_; }
+  WorkerMessageReader& messages() { return messages_; }
+  // The chapter's length, once the worker has said it finished.
+  std::optional<std::uint64_t>& frames() { return frames_; }
+
+  // After the end of its pipe: waits for the worker; returns its wait status.
+  int Finish();
+  // Its peak resident memory, once finished.
+  long PeakKilobytes() const { return peakKb_; }
+
+ private:
+  int Reap();
+
+  std::size_t chapter_;
+  pid_t pid_ = -1;
+  int fd_ = -1;
+  WorkerMessageReader messages_;
+  std::optional<std::uint64_t> frames_;
+  long peakKb_ = 0;
+};
+
+}  // namespace tarnwell

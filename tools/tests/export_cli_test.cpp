@@ -1,0 +1,500 @@
+// tarnwell-export run for real on a short book of three chapters: the audio
+// book decoded and inspected with Debian's opus-tools, and the ways an export
+// can fail, each of which must leave nothing under a final name.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "audio_files.h"
+#include "book_rtf.h"
+#include "export_process.h"
+#include "program_run.h"
+#include "progress_line.h"
+
+namespace tarnwell {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ExportProcess;
+using testing::ExportProcessOptions;
+using testing::FolderContents;
+using testing::RunExport;
+
+constexpr char kBookFile[] = "The Voyage of Jasper Tarnwell.opus";
+const std::vector<std::string> kSplitFiles = {"00 Preface.opus", "01 Chapter I.opus",
+                                              "02 Chapter II.opus", "03 Chapter III.opus",
+                                              "The Voyage of Jasper Tarnwell.m3u"};
+
+// The ways the tests start the export.
+ExportProcessOptions AsNobody() {
+  ExportProcessOptions options;
+  options.asNobody = true;
+  return options;
+}
+ExportProcessOptions InAGroupOfItsOwn() {
+  ExportProcessOptions options;
+  options.ownProcessGroup = true;
+  return options;
+}
+ExportProcessOptions WithFileSizeLimit(rlim_t bytes) {
+  ExportProcessOptions options;
+  options.fileSizeLimit = bytes;
+  return options;
+}
+ExportProcessOptions OnATerminal() {
+  ExportProcessOptions options;
+  options.onTerminal = true;
+  return options;
+}
+ExportProcessOptions InFolder(const fs::path& folder) {
+  ExportProcessOptions options;
+  options.workingDirectory = folder;
+  return options;
+}
+
+// A fresh folder that everyone may read; removed with everything in it.
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string pattern = (fs::temp_directory_path() / "tarnwell-export-XXXXXX").string();
+    path_ = ::mkdtemp(pattern.data());
+    fs::permissions(path_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                               fs::perms::others_read | fs::perms::others_exec);
+  }
+  ~TempFolder() { fs::remove_all(path_); }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const fs::path& path() const { return path_; }
+  fs::path operator/(const std::string& name) const { return path_ / name; }
+
+ private:
+  fs::path path_;
+};
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The short book as the reader's book file, built once per test process.
+const fs::path& ShortBook() {
+  static const TempFolder folder;
+  static const fs::path book = [] {
+    const auto built = BuildBookRtf(TARNWELL_SHORT_BOOK_SOURCE);
+    EXPECT_TRUE(built.rtf.has_value()) << built.error;
+    const fs::path path = folder / "book.rtf";
+    std::ofstream(path, std::ios::binary) << built.rtf.value_or("");
+    return path;
+  }();
+  return book;
+}
+
+// An export of the short book into a folder of its own, made once per test
+// process and shared by the tests that look at it.
+struct Exported {
+  TempFolder folder;
+  testing::ExportResult result;
+};
+
+const Exported& ExportOnce(const std::string& key, std::vector<std::string> arguments) {
+  static std::map<std::string, std::unique_ptr<Exported>> made;
+  auto& entry = made[key];
+  if (!entry) {
+    entry = std::make_unique<Exported>();
+    arguments.insert(arguments.end(), {"-o", entry->folder.path().string(), ShortBook().string()});
+    entry->result = RunExport(arguments);
+    EXPECT_EQ(entry->result.exitCode, 0) << entry->result.errors;
+  }
+  return *entry;
+}
+
+const Exported& OneFile(int jobs) {
+  return ExportOnce("jobs" + std::to_string(jobs), {"--progress", "--jobs", std::to_string(jobs)});
+}
+
+const Exported& Split() {
+  return ExportOnce("split", {"--split", "--jobs", "2"});
+}
+
+// "HH:MM:SS.mmm" in seconds.
+double MarkSeconds(const std::string& time) {
+  int hours = 0, minutes = 0, seconds = 0, ms = 0;
+  EXPECT_EQ(std::sscanf(time.c_str(), "%d:%d:%d.%d", &hours, &minutes, &seconds, &ms), 4) << time;
+  return hours * 3600.0 + minutes * 60.0 + seconds + ms / 1000.0;
+}
+
+class ExportedAudioBook : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!testing::HaveOpusTools()) GTEST_SKIP() << "opus-tools is not installed";
+  }
+};
+
+TEST_F(ExportedAudioBook, DecodesAndCarriesTheBooksTagsAndChapters) {
+  const Exported& exported = OneFile(2);
+  EXPECT_EQ(FolderContents(exported.folder.path()), std::vector<std::string>{kBookFile});
+  const auto info = testing::InspectOpus(exported.folder / kBookFile);
+  EXPECT_TRUE(info.valid) << info.report;
+  const std::map<std::string, std::string> expected = {{"TITLE", "The Voyage of Jasper Tarnwell"},
+                                                       {"ARTIST", "Amos Pellinger"},
+                                                       {"ALBUM", "The Voyage of Jasper Tarnwell"},
+                                                       {"GENRE", "Audiobook"},
+                                                       {"CHAPTER000", "00:00:00.000"},
+                                                       {"CHAPTER000NAME", "Preface"},
+                                                       {"CHAPTER001NAME", "Chapter I"},
+                                                       {"CHAPTER002NAME", "Chapter II"},
+                                                       {"CHAPTER003NAME", "Chapter III"}};
+  for (const auto& [tag, value] : expected) EXPECT_EQ(CommentValue(info, tag), value) << tag;
+  EXPECT_EQ(CommentValue(info, "CHAPTER004"), "");
+  const auto samples = testing::DecodeOpus(exported.folder / kBookFile);
+  EXPECT_GT(samples.size(), 48000u * 30) << "half a minute of speech at least";
+}
+
+// The lines a program reads: every one parses, the percentage only rises, and
+// the last names the file, whole, once it stands under its final name.
+TEST_F(ExportedAudioBook, ProgressLinesAreReadableByAProgram) {
+  const Exported& exported = OneFile(2);
+  std::vector<ProgressLine> lines;
+  std::istringstream output(exported.result.output);
+  for (std::string text; std::getline(output, text);) {
+    const auto line = ParseProgressLine(text);
+    ASSERT_TRUE(line.has_value()) << "not a progress line: " << text;
+    lines.push_back(*line);
+  }
+  ASSERT_GE(lines.size(), 3u);
+  for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
+    EXPECT_GE(lines[i].percent, lines[i - 1].percent);
+    EXPECT_EQ(lines[i].chapterCount, 4);
+  }
+  EXPECT_EQ(lines[lines.size() - 2].percent, 100.0);
+  EXPECT_EQ(lines.back().kind, ProgressLine::Kind::kWritten);
+  EXPECT_EQ(lines.back().text, (exported.folder / kBookFile).string());
+  EXPECT_TRUE(exported.result.errors.empty()) << exported.result.errors;
+}
+
+TEST_F(ExportedAudioBook, ChapterMarksStandWhereTheSplitFilesBeforeThemEnd) {
+  const Exported& whole = OneFile(2);
+  const Exported& split = Split();
+  ASSERT_EQ(FolderContents(split.folder.path()), kSplitFiles);
+
+  const auto info = testing::InspectOpus(whole.folder / kBookFile);
+  double splitSeconds = 0;
+  std::size_t splitSamples = 0;
+  for (std::size_t i = 0; i + 1 < kSplitFiles.size(); ++i) {
+    SCOPED_TRACE(kSplitFiles[i]);
+    char tag[32];
+    std::snprintf(tag, sizeof tag, "CHAPTER%03zu", i);
+    EXPECT_NEAR(MarkSeconds(CommentValue(info, tag)), splitSeconds, 0.020);
+
+    const auto chapter = testing::InspectOpus(split.folder / kSplitFiles[i]);
+    EXPECT_TRUE(chapter.valid) << chapter.report;
+    EXPECT_EQ(CommentValue(chapter, "TRACKNUMBER"), std::to_string(i + 1));
+    EXPECT_EQ(CommentValue(chapter, "TITLE") + ".opus", kSplitFiles[i].substr(3));
+    const std::size_t samples = testing::DecodeOpus(split.folder / kSplitFiles[i]).size();
+    splitSamples += samples;
+    splitSeconds += static_cast<double>(samples) / 48000;
+  }
+  // The one file is the chapters one after another, not a sample more.
+  EXPECT_EQ(testing::DecodeOpus(whole.folder / kBookFile).size(), splitSamples);
+
+  const std::string playlist = ReadText(split.folder / kSplitFiles.back());
+  EXPECT_TRUE(playlist.starts_with("#EXTM3U\n")) << playlist;
+  std::size_t at = 0;
+  for (std::size_t i = 0; i + 1 < kSplitFiles.size(); ++i) {
+    at = playlist.find("\n" + kSplitFiles[i] + "\n", at);
+    EXPECT_NE(at, std::string::npos) << kSplitFiles[i] << " missing or out of order";
+  }
+}
+
+// Chapters meet in the silence after the last sentence and before the
+// heading: no click where one encoder's stream gives way to the next.
+TEST_F(ExportedAudioBook, ChaptersMeetInSilence) {
+  const Exported& exported = OneFile(2);
+  const auto info = testing::InspectOpus(exported.folder / kBookFile);
+  const auto samples = testing::DecodeOpus(exported.folder / kBookFile);
+  for (int i = 1; i <= 3; ++i) {
+    char tag[32];
+    std::snprintf(tag, sizeof tag, "CHAPTER%03d", i);
+    const auto at =
+        static_cast<std::size_t>(std::lround(MarkSeconds(CommentValue(info, tag)) * 48000));
+    ASSERT_LT(at + 480, samples.size());
+    int loudest = 0;
+    for (std::size_t j = at - 480; j < at + 480; ++j)
+      loudest = std::max(loudest, std::abs(samples[j]));
+    EXPECT_LT(loudest, 327) << tag << ": 1 % of full scale within 10 ms of the join";
+  }
+}
+
+TEST_F(ExportedAudioBook, OneOrTwoWorkersGiveTheSameAudio) {
+  const auto one = testing::DecodeOpus(OneFile(1).folder / kBookFile);
+  const auto two = testing::DecodeOpus(OneFile(2).folder / kBookFile);
+  ASSERT_FALSE(one.empty());
+  EXPECT_TRUE(one == two) << one.size() << " samples against " << two.size();
+}
+
+// The export speaks what a reading from the start speaks, to the closing
+// words: as long as the reader's pipeline speaking the same book into a WAV.
+TEST_F(ExportedAudioBook, LastsAsLongAsTheSameTextSpokenIntoAWav) {
+  const TempFolder folder;
+  const auto run = testing::RunProgram(
+      {TARNWELL_PIPELINE_EXE, "--wav", (folder / "book.wav").string(), ShortBook().string()});
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const auto wav = testing::ReadWav(folder / "book.wav");
+  const double wavSeconds = static_cast<double>(wav.samples.size()) / wav.sampleRate;
+  const double bookSeconds =
+      static_cast<double>(testing::DecodeOpus(OneFile(2).folder / kBookFile).size()) / 48000;
+  EXPECT_NEAR(bookSeconds, wavSeconds, wavSeconds * 0.01);
+}
+
+// Failures. Each row prepares the folder, runs the export and may act while it
+// runs; afterwards the folder holds exactly what it held before.
+struct FailureCase {
+  const char* name;
+  std::vector<std::string> arguments;  // before "-o <folder>/out.opus BOOK"
+  ExportProcessOptions options;
+  std::function<void(const TempFolder&)> prepare;
+  std::function<void(ExportProcess&)> during;
+  int exitCode;
+  std::string message;
+};
+void PrintTo(const FailureCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+// Reads progress lines until `act` finds something to act on.
+void OnceRunning(ExportProcess& process, const std::function<bool()>& act) {
+  while (process.ReadLine()) {
+    if (act()) return;
+  }
+  ADD_FAILURE() << "the export ended before the test could act";
+}
+
+void KillAWorker(ExportProcess& process) {
+  OnceRunning(process, [&] {
+    const auto workers = process.Children();
+    if (workers.empty()) return false;
+    ::kill(workers.front(), SIGKILL);
+    return true;
+  });
+}
+
+void CtrlC(ExportProcess& process) {
+  OnceRunning(process, [&] {
+    ::kill(-process.pid(), SIGINT);  // the whole group, as a terminal does
+    return true;
+  });
+}
+
+void Terminate(ExportProcess& process) {
+  OnceRunning(process, [&] {
+    ::kill(process.pid(), SIGTERM);
+    return true;
+  });
+}
+
+// Every file and folder under `folder`, as paths relative to it, and the
+// bytes of each file.
+std::map<std::string, std::string> Tree(const fs::path& folder) {
+  std::map<std::string, std::string> tree;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    const std::string name = fs::relative(entry.path(), folder).string();
+    tree[name] = entry.is_regular_file() ? ReadText(entry.path()) : "(folder)";
+  }
+  return tree;
+}
+
+class ExportFailure : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(ExportFailure, LeavesNothingUnderAFinalName) {
+  const FailureCase& c = GetParam();
+  const TempFolder folder;
+  if (c.prepare) c.prepare(folder);
+  const auto before = Tree(folder.path());
+
+  std::vector<std::string> arguments = c.arguments;
+  arguments.insert(arguments.end(), {"-o", (folder / "out.opus").string(), ShortBook().string()});
+  ExportProcess process(arguments, c.options);
+  if (c.during) c.during(process);
+  EXPECT_EQ(process.Wait(), c.exitCode) << process.errors();
+  EXPECT_NE(process.errors().find(c.message), std::string::npos) << process.errors();
+  EXPECT_TRUE(process.Children().empty()) << "a worker outlived the export";
+
+  EXPECT_EQ(Tree(folder.path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exports, ExportFailure,
+    ::testing::Values(
+        FailureCase{"UnwritableFolder", {}, AsNobody(), nullptr, nullptr, 1, "cannot write in "},
+        FailureCase{"ExistingFile",
+                    {},
+                    {},
+                    [](const TempFolder& folder) {
+                      std::ofstream(folder / "out.opus") << "an earlier audio book";
+                    },
+                    nullptr,
+                    1,
+                    "out.opus exists; add --force to replace it"},
+        FailureCase{"ExistingChapterFileOfASplit",
+                    {"--split"},
+                    {},
+                    [](const TempFolder& folder) {
+                      fs::create_directory(folder / "out.opus");
+                      std::ofstream(folder / "out.opus" / "02 Chapter II.opus") << "older";
+                    },
+                    nullptr,
+                    1,
+                    "02 Chapter II.opus exists"},
+        FailureCase{"WorkerKilledMidChapter",
+                    {"--progress", "--jobs", "1"},
+                    {},
+                    nullptr,
+                    KillAWorker,
+                    1,
+                    "was killed by signal 9"},
+        FailureCase{"CtrlCOnTheTerminal",
+                    {"--progress", "--jobs", "2"},
+                    InAGroupOfItsOwn(),
+                    nullptr,
+                    CtrlC,
+                    128 + SIGINT,
+                    "interrupted by SIGINT; no audio book was written"},
+        FailureCase{"TerminatedAsTheWindowsCancelDoes",
+                    {"--progress"},
+                    {},
+                    nullptr,
+                    Terminate,
+                    128 + SIGTERM,
+                    "interrupted by SIGTERM"},
+        FailureCase{"FileSizeLimitReachedMidWrite",
+                    {"--jobs", "2"},
+                    WithFileSizeLimit(100000),
+                    nullptr,
+                    nullptr,
+                    1,
+                    "cannot write "}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A real full disk: a small file system of the test's own, in a mount
+// namespace of its own, so that nothing outside sees it.
+TEST(ExportOnAFullDisk, FailsClearlyAndLeavesTheFileSystemEmpty) {
+  if (::geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
+  ASSERT_TRUE(testing::ProgramExists("unshare")) << "util-linux is part of every Debian system";
+  const TempFolder folder;
+  const std::string script = "mount -t tmpfs -o size=96k tarnwell-full '" + folder.path().string() +
+                             "' || exit 90; '" + TARNWELL_EXPORT_EXE + "' -o '" +
+                             folder.path().string() + "/out.opus' '" + ShortBook().string() +
+                             "'; echo \"exit=$?\"; ls -A '" + folder.path().string() + "'";
+  const auto run =
+      testing::RunProgram({"unshare", "--mount", "--propagation", "private", "sh", "-c", script});
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("tarnwell-export: cannot write "), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("No space left on device"), std::string::npos) << run.output;
+  EXPECT_TRUE(run.output.ends_with("exit=1\n")) << "files were left behind:\n" << run.output;
+}
+
+TEST(ExportCli, ForceReplacesAnExistingFile) {
+  if (!testing::HaveOpusTools()) GTEST_SKIP() << "opus-tools is not installed";
+  const TempFolder folder;
+  std::ofstream(folder / "out.opus") << "an earlier audio book";
+  const auto result =
+      RunExport({"--force", "-o", (folder / "out.opus").string(), ShortBook().string()});
+  EXPECT_EQ(result.exitCode, 0) << result.errors;
+  EXPECT_EQ(FolderContents(folder.path()), std::vector<std::string>{"out.opus"});
+  EXPECT_TRUE(testing::InspectOpus(folder / "out.opus").valid);
+}
+
+// Without BOOK and -o: the reader's own book from the current folder, and the
+// audio book beside it under the book's title.
+TEST(ExportCli, TakesTheReadersBookFromTheCurrentFolderByDefault) {
+  const TempFolder folder;
+  fs::copy_file(ShortBook(), folder / "The Voyage of Jasper Tarnwell.rtf");
+  const auto result = RunExport({}, InFolder(folder.path()));
+  EXPECT_EQ(result.exitCode, 0) << result.errors;
+  EXPECT_EQ(FolderContents(folder.path()),
+            (std::vector<std::string>{"The Voyage of Jasper Tarnwell.opus",
+                                      "The Voyage of Jasper Tarnwell.rtf"}));
+}
+
+struct OutputCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  ExportProcessOptions options;
+  int exitCode;
+  std::string output;               // standard output, exactly
+  std::vector<std::string> errors;  // each found in standard error; none: it stays empty
+};
+void PrintTo(const OutputCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class ExportOutput : public ::testing::TestWithParam<OutputCase> {};
+
+TEST_P(ExportOutput, SaysWhatItShouldAndNoMore) {
+  const OutputCase& c = GetParam();
+  const TempFolder folder;
+  std::vector<std::string> arguments = c.arguments;
+  for (std::string& argument : arguments) {
+    if (argument == "OUT") argument = (folder / "out.opus").string();
+    if (argument == "BOOK") argument = ShortBook().string();
+  }
+  const auto result = RunExport(arguments, c.options);
+  EXPECT_EQ(result.exitCode, c.exitCode) << result.errors;
+  EXPECT_EQ(result.output, c.output);
+  if (c.errors.empty()) {
+    EXPECT_EQ(result.errors, "");
+  }
+  for (const std::string& text : c.errors) {
+    EXPECT_NE(result.errors.find(text), std::string::npos) << text << " not in\n" << result.errors;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exports, ExportOutput,
+    ::testing::Values(OutputCase{"NotATerminalOnlyErrors", {"-o", "OUT", "BOOK"}, {}, 0, "", {}},
+                      OutputCase{"OnATerminalABarWithChapterAndTimes",
+                                 {"-o", "OUT", "BOOK"},
+                                 OnATerminal(),
+                                 0,
+                                 "",
+                                 {"]  100%  Chapter III  ", " elapsed  0:00 left", "\nWrote "}},
+                      OutputCase{"BarEndsWithWhatWasWritten",
+                                 {"-o", "OUT", "BOOK"},
+                                 OnATerminal(),
+                                 0,
+                                 "",
+                                 {"/out.opus: ", " of speech, 0.", " MB\r\n"}},
+                      OutputCase{"BadOptionGivesTheUsage",
+                                 {"--bitrate", "100", "BOOK"},
+                                 {},
+                                 2,
+                                 "",
+                                 {"--bitrate needs kilobits per second from 12 to 64\nusage: "}},
+                      OutputCase{"MissingBookIsNamed",
+                                 {"-o", "OUT", "no such book.rtf"},
+                                 {},
+                                 1,
+                                 "",
+                                 {"tarnwell-export: Cannot open file no such book.rtf\n"}},
+                      OutputCase{"VoiceAndRateAreNotSilentlyIgnored",
+                                 {"--voice", "en-gb", "--rate", "1.5", "-o", "OUT", "BOOK"},
+                                 {},
+                                 0,
+                                 "",
+                                 {"--voice and --rate are not applied yet"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace tarnwell
