@@ -27,7 +27,8 @@ QString Clock(double seconds) {
 
 }  // namespace
 
-AudioBookExporter::AudioBookExporter(QWidget* window) : QObject(window), window_(window) {
+AudioBookExporter::AudioBookExporter(QWidget* window, std::function<QStringList()> speechArguments)
+    : QObject(window), window_(window), speechArguments_(std::move(speechArguments)) {
   connect(&process_, &QProcess::readyReadStandardOutput, this, &AudioBookExporter::ReadProgress);
   connect(&process_, &QProcess::finished, this, &AudioBookExporter::Finished);
 }
@@ -80,9 +81,10 @@ void AudioBookExporter::Export(const QString& path) {
   progress_ = progress;
   progress->show();
   // The save dialog asked before replacing a file, hence --force.
-  process_.start(
-      QString::fromStdString(tool->string()),
-      {QStringLiteral("--progress"), QStringLiteral("--force"), QStringLiteral("-o"), path});
+  QStringList arguments = {QStringLiteral("--progress"), QStringLiteral("--force"),
+                           QStringLiteral("-o"), path};
+  if (speechArguments_) arguments += speechArguments_();
+  process_.start(QString::fromStdString(tool->string()), arguments);
 }
 
 void AudioBookExporter::ReadProgress() {

@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QProgressDialog>
 #include <QString>
+#include <functional>
 
 namespace tarnwell {
 
@@ -16,8 +17,9 @@ class AudioBookExporter : public QObject {
   Q_OBJECT
 
  public:
-  // The dialogs belong to `window`.
-  explicit AudioBookExporter(QWidget* window);
+  // The dialogs belong to `window`. `speechArguments` gives, at each export,
+  // the tool's --voice and --rate for the voice and speed the window reads in.
+  AudioBookExporter(QWidget* window, std::function<QStringList()> speechArguments);
   // Cancels an export still running and waits for it to clean up.
   ~AudioBookExporter() override;
 
@@ -40,6 +42,8 @@ class AudioBookExporter : public QObject {
   void Finished(int exitCode, QProcess::ExitStatus status);
   void Cancel();
   void ShowBox(int icon, const QString& text);
+
+  std::function<QStringList()> speechArguments_;
 
   QWidget* window_;
   QProcess process_;

@@ -7,18 +7,18 @@
 namespace tarnwell {
 
 ListenerChoices ReadListenerChoices(const IniFile& settings, std::span<const VoiceOption> offered) {
-  return ParseListenerChoices(settings.ReadString(kSpeechSection, "Voice", ""),
-                              settings.ReadString(kSpeechSection, "Rate", ""), offered);
+  return ParseListenerChoices(settings.ReadString(kSpeechSettingsSection, "Voice", ""),
+                              settings.ReadString(kSpeechSettingsSection, "Rate", ""), offered);
 }
 
 std::string ReadSavedSystemVoice(const IniFile& settings) {
-  std::string voice = settings.ReadString(kSpeechSection, "Voice", "");
+  std::string voice = settings.ReadString(kSpeechSettingsSection, "Voice", "");
   return ParseSystemVoiceId(voice) ? voice : std::string();
 }
 
 void WriteListenerChoices(IniUpdate& settings, const ListenerChoices& choices) {
-  settings.WriteString(kSpeechSection, "Voice", choices.voiceId);
-  settings.WriteInteger(kSpeechSection, "Rate", choices.ratePercent);
+  settings.WriteString(kSpeechSettingsSection, "Voice", choices.voiceId);
+  settings.WriteInteger(kSpeechSettingsSection, "Rate", choices.ratePercent);
 }
 
 }  // namespace tarnwell

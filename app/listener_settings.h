@@ -10,8 +10,6 @@
 
 namespace tarnwell {
 
-inline constexpr char kSpeechSection[] = "Speech";
-
 // [Speech] Voice (an id of `offered`) and Rate (percent). A missing,
 // hand-spoilt or out-of-range value gives its default. Never fails.
 ListenerChoices ReadListenerChoices(const IniFile& settings, std::span<const VoiceOption> offered);

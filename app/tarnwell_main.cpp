@@ -279,7 +279,7 @@ void TfTarnwellMain::InitializeForm() {
 
   riched->SetTextLimit(static_cast<int>(kBookTextLimit));
   riched->ClearText();
-  riched->LoadDocument(LoadBookFile(FindBookFile(kBookFileName, InstalledDataFolder())));
+  riched->LoadDocument(LoadBookFile(FindReaderBook()));
 }
 
 void TfTarnwellMain::RestoreWindowPosition() {

@@ -18,6 +18,7 @@
 #include "link_label.h"
 #include "listener_choices.h"
 #include "program_locations.h"
+#include "reader_book.h"
 #include "rich_text_view.h"
 #include "sp_voice.h"
 #include "speech_engine.h"
@@ -28,10 +29,6 @@ class IniUpdate;
 
 // Connects to a speech engine; throws SpeechError when none can be had.
 using EngineConnector = std::function<std::unique_ptr<SpeechEngine>()>;
-
-// The book, opened by this name from the current directory, else from the
-// installed data folder.
-inline constexpr char kBookFileName[] = "The Voyage of Jasper Tarnwell.rtf";
 
 // The window's caption.
 inline constexpr char kCaption[] =

@@ -1,20 +1,41 @@
 #include "view_context_menu.h"
 
 #include <QMenu>
+#include <algorithm>
 
 #include "audio_book_exporter.h"
+#include "export_options.h"
+#include "listener_menu.h"
 #include "rich_text_view.h"
 #include "tarnwell_main.h"
 
 namespace tarnwell {
 
+namespace {
+
+// The export speaks with the window's speed and voice. A voice of the
+// desktop's cannot speak into a file, so the book's own voice stands in.
+QStringList ExportSpeechArguments(const TfTarnwellMain& window) {
+  const ListenerChoices& choices = window.Choices();
+  const bool builtIn = std::any_of(window.OfferedVoices().begin(), window.OfferedVoices().end(),
+                                   [&](const VoiceOption& v) { return v.id == choices.voiceId; });
+  return {QStringLiteral("--voice"),
+          builtIn ? QString::fromStdString(choices.voiceId) : QString::fromUtf8(kBooksOwnVoice),
+          QStringLiteral("--rate"), QString::number(choices.ratePercent / 100.0, 'f', 2)};
+}
+
+}  // namespace
+
 void InstallViewContextMenu(TfTarnwellMain& window) {
-  auto* exporter = new AudioBookExporter(&window);
+  auto* exporter =
+      new AudioBookExporter(&window, [&window] { return ExportSpeechArguments(window); });
   RichTextView* view = window.riched;
   view->setContextMenuPolicy(Qt::CustomContextMenu);
   QObject::connect(view, &QWidget::customContextMenuRequested, exporter,
-                   [view, exporter](QPoint position) {
+                   [&window, view, exporter](QPoint position) {
                      QMenu* menu = BuildViewContextMenu(*view, *exporter, position);
+                     menu->addSeparator();
+                     AddListenerMenus(*menu, window);
                      menu->setAttribute(Qt::WA_DeleteOnClose);
                      // popup, not exec: a reading goes on while the menu is open.
                      menu->popup(view->viewport()->mapToGlobal(position));

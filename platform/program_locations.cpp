@@ -73,6 +73,12 @@ SettingsLocation ChooseSettingsLocation() {
                                 {Variable("XDG_CONFIG_HOME"), HomeFolder()});
 }
 
+SettingsLocation ReaderSettingsLocation() {
+  const fs::path folder = fs::read_symlink("/proc/self/exe").parent_path();
+  return ChooseSettingsLocation(folder / "tarnwell.INI", IsWritableFolder(folder),
+                                {Variable("XDG_CONFIG_HOME"), HomeFolder()});
+}
+
 bool IsWritableFolder(const fs::path& folder) {
   return faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }

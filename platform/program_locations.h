@@ -42,6 +42,11 @@ SettingsLocation ChooseSettingsLocation(const std::filesystem::path& besideExecu
 // path cannot be read.
 SettingsLocation ChooseSettingsLocation();
 
+// The reader's settings as a companion program beside it finds them: the
+// choice above for "tarnwell.INI" in this executable's folder. Throws
+// std::filesystem::filesystem_error when the executable's path cannot be read.
+SettingsLocation ReaderSettingsLocation();
+
 // True when this process may create files in `folder` (effective ids; a
 // read-only file system counts as not writable). Never fails.
 bool IsWritableFolder(const std::filesystem::path& folder);

@@ -1,9 +1,11 @@
 #include "reader_book.h"
 
+#include "program_locations.h"
+
 namespace tarnwell {
 
 std::filesystem::path FindReaderBook() {
-  return kReaderBookFileName;
+  return FindBookFile(kReaderBookFileName, InstalledDataFolder());
 }
 
 }  // namespace tarnwell

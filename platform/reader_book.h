@@ -6,12 +6,13 @@
 
 namespace tarnwell {
 
-// The book's file name, opened from the current directory.
+// The book's file name.
 inline constexpr char kReaderBookFileName[] = "The Voyage of Jasper Tarnwell.rtf";
 
-// The reader's book: the file of that name in the current directory, as a
-// relative path (messages about it name it so). Whether it can be opened is
-// for the caller to find out.
+// The reader's book: the file of that name in the current directory, else in
+// the installed data folder (FindBookFile, InstalledDataFolder); else the
+// name as given, so that a failing open names it so. Whether it can be opened
+// is for the caller to find out.
 std::filesystem::path FindReaderBook();
 
 }  // namespace tarnwell

@@ -107,4 +107,15 @@ const VoiceOption* FindVoiceOption(std::span<const VoiceOption> offered,
   return nullptr;
 }
 
+std::optional<ListenerChoices> ChoicesByVoiceName(std::span<const VoiceOption> offered,
+                                                  std::string_view nameOrId, int ratePercent) {
+  ListenerChoices choices;
+  choices.ratePercent = ratePercent;
+  if (nameOrId.empty()) return choices;
+  const VoiceOption* voice = FindVoiceOption(offered, nameOrId);
+  if (voice == nullptr) return std::nullopt;
+  choices.voiceId = voice->id;
+  return choices;
+}
+
 }  // namespace tarnwell

@@ -36,6 +36,10 @@ constexpr bool IsValidRatePercent(int percent) {
   return percent >= kMinRatePercent && percent <= kMaxRatePercent;
 }
 
+// The settings file's section for the listener's choices: keys "Voice" and
+// "Rate".
+inline constexpr char kSpeechSettingsSection[] = "Speech";
+
 // The [Speech] Rate setting as written in the settings file: decimal digits
 // with an optional sign and blanks around them. Anything else, or a value
 // outside 50..300, gives kNormalRatePercent. Never fails.
@@ -56,6 +60,12 @@ ListenerChoices ParseListenerChoices(std::string_view voiceText, std::string_vie
 // percent, or nullopt when the text is not such a number or lies outside
 // 0.5..3.
 std::optional<int> ParseRateFactor(std::string_view text);
+
+// The choices for a voice given by id or readable name ("" for the reader's
+// own mapping) at `ratePercent`, or nullopt when no offered voice has that id
+// or name.
+std::optional<ListenerChoices> ChoicesByVoiceName(std::span<const VoiceOption> offered,
+                                                  std::string_view nameOrId, int ratePercent);
 
 // The offered voice whose id or readable name is `nameOrId` (ASCII case
 // ignored), or nullptr.

@@ -10,18 +10,14 @@
 namespace tarnwell {
 
 ListenerChoices ChoicesFromOptions(const SpeechEngine& engine, const PipelineOptions& options) {
-  ListenerChoices choices;
-  choices.ratePercent = options.ratePercent.value_or(kNormalRatePercent);
-  if (options.voice) {
-    const std::vector<VoiceOption> voices = engine.ListenerVoices();
-    const VoiceOption* voice = FindVoiceOption(voices, *options.voice);
-    if (voice == nullptr) {
-      throw UnknownVoiceError("unknown voice \"" + *options.voice +
-                              "\" (tarnwell-pipeline --voices lists them)");
-    }
-    choices.voiceId = voice->id;
+  const std::optional<ListenerChoices> choices =
+      ChoicesByVoiceName(engine.ListenerVoices(), options.voice.value_or(""),
+                         options.ratePercent.value_or(kNormalRatePercent));
+  if (!choices) {
+    throw UnknownVoiceError("unknown voice \"" + *options.voice +
+                            "\" (tarnwell-pipeline --voices lists them)");
   }
-  return choices;
+  return *choices;
 }
 
 std::unique_ptr<SpeechEngine> ConnectPipelineEngine(const PipelineOptions& options) {

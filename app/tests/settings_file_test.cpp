@@ -277,7 +277,7 @@ class SettingsFileTest : public QObject {
   void aCloseKilledAtAnyMomentLeavesOneWholeSetOfKeys() {
     QTemporaryDir folder;
     const fs::path path(folder.path().toStdString());
-    WriteText(path / kBookFileName, Book());
+    WriteText(path / kReaderBookFileName, Book());
     WriteText(path / "tarnwell.INI", kAllKeys);
     const KeySet old = *ReadKeySet(kAllKeys);
     std::vector<KeySet> whole = {old};

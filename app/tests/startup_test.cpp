@@ -203,7 +203,7 @@ class StartupTest : public QObject {
         "\\f0 \\'c6\\'e0\\'f0 and {\\f1 caf\\'e9}.\\par they walked him home at last.\\par}";
     ReaderFixture reader(book);
     QVERIFY(reader.window->riched->PlainText().startsWith(QString::fromUtf8("Жар and café.\r\n")));
-    const std::string pipelineText = PlainText(LoadBookFile(reader.folder.Path(kBookFileName)));
+    const std::string pipelineText = PlainText(LoadBookFile(reader.folder.Path(kReaderBookFileName)));
     QVERIFY(pipelineText.starts_with("??? and caf\xE9.\r\n"));
     std::vector<std::string> pipelineSpeaks;
     ReadViewText(pipelineText, FullPronunciationTable(),
@@ -225,7 +225,7 @@ class StartupTest : public QObject {
     QFETCH(QString, message);
     MessageBoxCatcher boxes;
     BookFolder folder;
-    if (bookIsAFolder) std::filesystem::create_directory(folder.Path(kBookFileName));
+    if (bookIsAFolder) std::filesystem::create_directory(folder.Path(kReaderBookFileName));
     auto log = std::make_shared<SpeechLog>();
     IniFile(folder.SettingsFile()).WriteInteger("Metrics", "Left", 55);
     TfTarnwellMain window(RecordingConnector(log), folder.SettingsFile());

@@ -53,7 +53,7 @@ class WholeBookReadingTest : public QObject {
     ReaderFixture reader(book);
     TfTarnwellMain& window = *reader.window;
 
-    const RichDocument document = LoadBookFile(reader.folder.Path(kBookFileName));
+    const RichDocument document = LoadBookFile(reader.folder.Path(kReaderBookFileName));
     const std::string plainText = PlainText(document);
     QCOMPARE(QString::fromStdString(Cp1252ToUtf8(plainText)), window.riched->PlainText());
 

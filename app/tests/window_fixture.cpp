@@ -107,7 +107,7 @@ BookFolder::~BookFolder() {
 }
 
 void BookFolder::WriteBook(std::string_view bytes) const {
-  std::ofstream out(Path(kBookFileName), std::ios::binary);
+  std::ofstream out(Path(kReaderBookFileName), std::ios::binary);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 

@@ -34,6 +34,7 @@ def expected_files(app_id):
         "usr/bin/tarnwell": 0o755,
         "usr/bin/tarnwell-pipeline": 0o755,
         "usr/bin/tarnwell-make-book": 0o755,
+        "usr/bin/tarnwell-export": 0o755,
         "usr/share/tarnwell/The Voyage of Jasper Tarnwell.rtf": 0o644,
         f"usr/share/applications/{app_id}.desktop": 0o644,
         f"usr/share/metainfo/{app_id}.metainfo.xml": 0o644,
@@ -142,7 +143,7 @@ def check_settings(root, work):
           "Bookmarks keys")
     check(sorted(settings["Speech"]) == ["rate", "voice"], "Speech keys")
     check(sorted(os.listdir(os.path.join(root, "usr", "bin"))) ==
-          ["tarnwell", "tarnwell-make-book", "tarnwell-pipeline"],
+          ["tarnwell", "tarnwell-export", "tarnwell-make-book", "tarnwell-pipeline"],
           "nothing is written beside the program")
 
 

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "listener_choices.h"
+
 namespace tarnwell {
 namespace {
 
@@ -13,18 +15,6 @@ std::optional<int> WholeNumberIn(const std::string& text, int low, int high) {
     return std::nullopt;
   }
   return value;
-}
-
-// "1.5" or "1.5x" from 0.5 to 3, as a whole percentage.
-std::optional<int> RatePercent(std::string text) {
-  if (text.ends_with('x')) text.pop_back();
-  double factor = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), factor);
-  if (text.empty() || error != std::errc{} || end != text.data() + text.size() ||
-      !(factor >= 0.5 && factor <= 3.0)) {
-    return std::nullopt;
-  }
-  return static_cast<int>(std::lround(factor * 100));
 }
 
 }  // namespace
@@ -61,12 +51,12 @@ ParsedExportOptions ParseExportOptions(const std::vector<std::string>& arguments
     } else if (isOption && argument == "--voice") {
       const auto text = value();
       if (!text || text->empty()) return {std::nullopt, "--voice needs a voice name"};
-      options.speech.voice = *text;
+      options.voice = *text;
     } else if (isOption && argument == "--rate") {
       const auto text = value();
-      const auto percent = text ? RatePercent(*text) : std::nullopt;
+      const auto percent = text ? ParseRateFactor(*text) : std::nullopt;
       if (!percent) return {std::nullopt, "--rate needs a factor from 0.5 to 3, such as 1.5"};
-      options.speech.ratePercent = *percent;
+      options.ratePercent = *percent;
     } else if (isOption && argument == "-o") {
       const auto text = value();
       if (!text || text->empty()) return {std::nullopt, "-o needs a path"};

@@ -10,10 +10,13 @@
 namespace tarnwell {
 
 struct ExportOptions {
-  bool split = false;                 // one file per chapter and a playlist
-  int jobs = 0;                       // worker processes; 0: one per core
-  int bitrateKbps = 24;               // 12 to 64
-  SpeechChoice speech;                // --voice, --rate
+  bool split = false;    // one file per chapter and a playlist
+  int jobs = 0;          // worker processes; 0: one per core
+  int bitrateKbps = 24;  // 12 to 64
+  // --voice (an id or readable name, or kBooksOwnVoice) and --rate (percent);
+  // when absent, the reader's saved choice.
+  std::optional<std::string> voice;
+  std::optional<int> ratePercent;
   bool progress = false;              // progress lines for programs on standard output
   bool force = false;                 // replace existing files
   std::optional<std::string> output;  // the file, or the folder with --split
@@ -24,6 +27,9 @@ struct ParsedExportOptions {
   std::optional<ExportOptions> options;
   std::string error;  // set when options is empty
 };
+
+// --voice that asks for the book's own voice, as the reader without a choice.
+inline constexpr char kBooksOwnVoice[] = "book";
 
 // Parses the arguments after the program name. --rate takes a factor of the
 // voice's normal rate, 0.5 to 3 ("1.5" or "1.5x"). Returns an error message

@@ -8,15 +8,18 @@ namespace tarnwell {
 class EspeakEngine;
 
 struct SpeechChoice {
-  std::string voice;      // a voice id; empty: the reader's own voice mapping
+  std::string voice;      // a voice id or readable name; empty: the reader's own voice mapping
   int ratePercent = 100;  // 50 to 300: the voice's normal rate is 100
+  // The voice comes from the reader's settings: one the engine does not offer
+  // (edited by hand, since uninstalled, or one of the desktop's) means the
+  // reader's own mapping, as in the window, rather than an error.
+  bool savedVoice = false;
 
-  bool IsDefault() const { return voice.empty() && ratePercent == 100; }
 };
 
-// Makes `engine` speak with the choice, before the first utterance. The engine
-// has no voice or rate setting yet, so a choice other than the default is not
-// applied: the export says so on standard error when it starts.
+// Makes `engine` speak with the choice, before the first utterance. Throws
+// SpeechError for a voice asked for on the command line that the engine does
+// not offer by that id or name.
 void ApplySpeechChoice(EspeakEngine& engine, const SpeechChoice& choice);
 
 }  // namespace tarnwell

@@ -16,10 +16,13 @@
 #include "audio_book_export.h"
 #include "audio_book_files.h"
 #include "audio_book_plan.h"
+#include "book_loader.h"
 #include "export_options.h"
+#include "ini_file.h"
+#include "listener_choices.h"
+#include "program_locations.h"
 #include "progress_display.h"
 #include "reader_book.h"
-#include "book_loader.h"
 
 namespace tarnwell {
 namespace {
@@ -84,6 +87,19 @@ class Display final : public ExportObserver {
   std::unique_ptr<TerminalProgress> bar_;
 };
 
+// --voice and --rate, else what the reader saved. A saved voice of the
+// desktop's cannot speak into a file: the book's own voice speaks then.
+SpeechChoice SpeechFor(const ExportOptions& options) {
+  const IniFile settings(ReaderSettingsLocation().file);
+  SpeechChoice speech;
+  speech.ratePercent = options.ratePercent.value_or(
+      ParseRateSetting(settings.ReadString(kSpeechSettingsSection, "Rate", "")));
+  speech.savedVoice = !options.voice;
+  speech.voice = options.voice.value_or(settings.ReadString(kSpeechSettingsSection, "Voice", ""));
+  if (speech.voice == kBooksOwnVoice) speech.voice.clear();
+  return speech;
+}
+
 int Run(const ExportOptions& options) {
   const std::filesystem::path book =
       options.book ? std::filesystem::path(*options.book) : FindReaderBook();
@@ -93,12 +109,8 @@ int Run(const ExportOptions& options) {
   settings.target = OutputTarget(options);
   settings.jobs = options.jobs > 0 ? options.jobs : CoreCount();
   settings.bitrateKbps = options.bitrateKbps;
-  settings.speech = options.speech;
+  settings.speech = SpeechFor(options);
   settings.replace = options.force;
-  if (!settings.speech.IsDefault()) {
-    std::cerr << "tarnwell-export: --voice and --rate are not applied yet; the book is spoken "
-                 "with the reader's voice at its normal rate\n";
-  }
   Display display(options.progress);
   try {
     const ExportReport report = ExportAudioBook(plan, settings, display);

@@ -258,6 +258,38 @@ TEST_F(ExportedAudioBook, LastsAsLongAsTheSameTextSpokenIntoAWav) {
   EXPECT_NEAR(bookSeconds, wavSeconds, wavSeconds * 0.01);
 }
 
+// The listener's speed and voice reach every worker: the export lasts as long
+// as the pipeline speaking the book into a WAV with the same choices, and
+// differs from the default export.
+TEST_F(ExportedAudioBook, SpeaksWithTheListenersRateAndVoice) {
+  const std::vector<std::string> choices = {"--rate", "2", "--voice", "en+f3"};
+  const Exported& fast = ExportOnce("fast", {"--jobs", "2", "--rate", "2", "--voice", "en+f3"});
+  const TempFolder folder;
+  std::vector<std::string> pipeline = {TARNWELL_PIPELINE_EXE, "--wav",
+                                       (folder / "book.wav").string()};
+  pipeline.insert(pipeline.end(), choices.begin(), choices.end());
+  pipeline.push_back(ShortBook().string());
+  const auto run = testing::RunProgram(pipeline);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const auto wav = testing::ReadWav(folder / "book.wav");
+  const double wavSeconds = static_cast<double>(wav.samples.size()) / wav.sampleRate;
+  const double fastSeconds =
+      static_cast<double>(testing::DecodeOpus(fast.folder / kBookFile).size()) / 48000;
+  const double normalSeconds =
+      static_cast<double>(testing::DecodeOpus(OneFile(2).folder / kBookFile).size()) / 48000;
+  EXPECT_NEAR(fastSeconds, wavSeconds, wavSeconds * 0.01);
+  EXPECT_LT(fastSeconds, normalSeconds * 0.6);
+}
+
+TEST(ExportCli, AnUnknownVoiceFailsClearly) {
+  const TempFolder folder;
+  const auto result =
+      RunExport({"--voice", "Nobody", "-o", (folder / "out.opus").string(), ShortBook().string()});
+  EXPECT_NE(result.exitCode, 0);
+  EXPECT_NE(result.errors.find("unknown voice \"Nobody\""), std::string::npos) << result.errors;
+  EXPECT_FALSE(fs::exists(folder / "out.opus"));
+}
+
 // Failures. Each row prepares the folder, runs the export and may act while it
 // runs; afterwards the folder holds exactly what it held before.
 struct FailureCase {
@@ -488,12 +520,12 @@ INSTANTIATE_TEST_SUITE_P(
                                  1,
                                  "",
                                  {"tarnwell-export: Cannot open file no such book.rtf\n"}},
-                      OutputCase{"VoiceAndRateAreNotSilentlyIgnored",
-                                 {"--voice", "en-gb", "--rate", "1.5", "-o", "OUT", "BOOK"},
+                      OutputCase{"AVoiceAndRateSpeakWithoutAWord",
+                                 {"--voice", "en+f3", "--rate", "1.5", "-o", "OUT", "BOOK"},
                                  {},
                                  0,
                                  "",
-                                 {"--voice and --rate are not applied yet"}}),
+                                 {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -11,7 +11,7 @@ TEST(ParseExportOptions, DefaultsAreOneFileAtTwentyFourKilobitsOnEveryCore) {
   EXPECT_FALSE(parsed.options->split || parsed.options->progress || parsed.options->force);
   EXPECT_EQ(parsed.options->jobs, 0);
   EXPECT_EQ(parsed.options->bitrateKbps, 24);
-  EXPECT_TRUE(parsed.options->speech.IsDefault());
+  EXPECT_FALSE(parsed.options->voice || parsed.options->ratePercent);
   EXPECT_FALSE(parsed.options->output || parsed.options->book);
 }
 
@@ -24,8 +24,8 @@ TEST(ParseExportOptions, TakesTheWholeInterface) {
   EXPECT_TRUE(options.split && options.progress && options.force);
   EXPECT_EQ(options.jobs, 3);
   EXPECT_EQ(options.bitrateKbps, 64);
-  EXPECT_EQ(options.speech.voice, "en-gb");
-  EXPECT_EQ(options.speech.ratePercent, 150);
+  EXPECT_EQ(options.voice, "en-gb");
+  EXPECT_EQ(options.ratePercent, 150);
   EXPECT_EQ(options.output, "out");
   EXPECT_EQ(options.book, "book.rtf");
   EXPECT_EQ(ParseExportOptions({"--", "--split"}).options->book, "--split");
