@@ -20,10 +20,13 @@ bool ReadViewText(std::string_view plainText, const PronunciationTable& table,
   std::int32_t chapter = 0;
   for (std::string_view paragraph : ViewParagraphs(plainText)) {
     if (ParagraphReading::IsBlank(paragraph)) continue;
+    const auto paragraphStart = static_cast<std::size_t>(paragraph.data() - plainText.data());
     ParagraphReading reading(paragraph);
     while (reading.HasMoreSentences()) {
       Utterance utterance;
       utterance.wrapped = reading.TakeWrappedSentence();
+      const SourceSpan source = reading.LastSentenceSource();
+      utterance.place = {paragraphStart + source.begin, paragraphStart + source.end};
       utterance.markup = FinishUtterance(utterance.wrapped, chapter, table, &utterance.firedRows);
       utterance.chapter = chapter;
       speak(utterance);

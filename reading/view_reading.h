@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "pronunciation_table.h"
+#include "tracked_text.h"
 
 namespace tarnwell {
 
@@ -21,7 +22,9 @@ struct Utterance {
   std::string wrapped;                 // the sentence in its voice element, before the table ran
   std::int32_t chapter = 0;            // the chapter number after this utterance
   std::vector<std::size_t> firedRows;  // indexes into the table, in firing order
-  // Where the sentence stands in the view belongs here, beside the chapter.
+  // The characters of the view's plain text the sentence was read from
+  // (before abbreviations were spelled out), as [begin, end).
+  SourceSpan place;
 };
 
 // The paragraphs of a view's plain text: each runs through its line feed.

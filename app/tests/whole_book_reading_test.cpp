@@ -61,12 +61,15 @@ class WholeBookReadingTest : public QObject {
     const bool endsWithClosingWords = ReadViewText(
         plainText, FullPronunciationTable(), [&](const Utterance& u) { expected.push_back(u); });
     QVERIFY(!expected.empty());
-    if (!endsWithClosingWords) {
+    // Where the window tints each sentence while it is spoken.
+    std::vector<std::pair<int, int>> tinted;
+    reader.log->whileSpeaking = [&](int number) {
+      tinted.push_back(window.riched->SpokenRange());
       // Without the closing words the reading would wait at the end for Stop.
-      reader.log->whileSpeaking = [&](int number) {
-        if (number == static_cast<int>(expected.size())) PostClick(window.btnStop);
-      };
-    }
+      if (!endsWithClosingWords && number == static_cast<int>(expected.size())) {
+        PostClick(window.btnStop);
+      }
+    };
 
     QElapsedTimer timer;
     timer.start();
@@ -75,8 +78,12 @@ class WholeBookReadingTest : public QObject {
 
     QVERIFY(reader.boxes.boxes().empty());
     QCOMPARE(reader.log->utterances.size(), expected.size());
+    QCOMPARE(tinted.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
       QCOMPARE(reader.log->utterances[i], expected[i].markup);
+      const SourceSpan place = expected[i].place;
+      QCOMPARE(tinted[i], std::make_pair(static_cast<int>(place.begin),
+                                         static_cast<int>(place.end - place.begin)));
     }
     QCOMPARE(window.FChapter, expected.back().chapter);
   }

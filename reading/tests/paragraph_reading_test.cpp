@@ -206,6 +206,17 @@ TEST(ReadViewText, ReadsFromTheStartAndStopsAfterTheClosingWords) {
   EXPECT_EQ(spoken[3].chapter, 2);
 }
 
+TEST(ReadViewText, EachUtteranceKnowsItsPlaceInTheView) {
+  const std::string view =
+      "Mr. Lee came.\r\n\r\nAt 9 a.m. he left. They walked him home at last.\r\n";
+  std::vector<std::string> places;
+  ReadViewText(view, ListedPronunciationTable(), [&](const Utterance& u) {
+    places.push_back(view.substr(u.place.begin, u.place.end - u.place.begin));
+  });
+  EXPECT_EQ(places, (std::vector<std::string>{"Mr. Lee came.", "At 9 a.m. he left.",
+                                              "They walked him home at last."}));
+}
+
 TEST(ReadViewText, TextAfterTheLastLineFeedIsNeverFetched) {
   std::vector<std::string> spoken;
   const bool ended = ReadViewText("First.\r\nNo line feed after me.", ListedPronunciationTable(),
