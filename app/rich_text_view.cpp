@@ -47,6 +47,8 @@ RichTextView::RichTextView(QWidget* parent) : QWidget(parent), editor_(new QText
   auto* fill = new QVBoxLayout(this);
   fill->setContentsMargins(0, 0, 0, 0);
   fill->addWidget(editor_);
+  // The editor takes the focus; a policy set on the view from now on passes
+  // to it, so a view without a tab stop has an editor without one.
   setFocusProxy(editor_);
   setFocusPolicy(editor_->focusPolicy());
   // The view's context-menu policy decides: the editor passes the request up.

@@ -191,7 +191,7 @@ class RichTextViewTest : public QObject {
     QVERIFY(HighlightedPixels(*view_, highlight) > 0);
   }
 
-  void theCaretsMovesAreTold() {
+  void eachMoveOfTheCaretIsTold() {
     view_->LoadDocument(Paragraphs({"ab", "cd"}));
     QSignalSpy moved(view_.get(), &RichTextView::CaretMoved);
     view_->SetSelection(4, 2);
