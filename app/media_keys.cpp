@@ -32,7 +32,7 @@ MediaKeys::MediaKeys(TfTarnwellMain& window)
   // The chapter changes in two places: a heading read aloud (looked at when
   // the reading moves on to the next paragraph, and when it ends) and Go To
   // Bookmark (looked at once its click is over).
-  connect(window_.riched, &QTextEdit::cursorPositionChanged, this, &MediaKeys::AnnounceChanges,
+  connect(window_.riched, &RichTextView::CaretMoved, this, &MediaKeys::AnnounceChanges,
           Qt::QueuedConnection);
   connect(window_.btnGoToBookmark, &QAbstractButton::clicked, this, &MediaKeys::AnnounceChanges,
           Qt::QueuedConnection);

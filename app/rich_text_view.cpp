@@ -1,10 +1,14 @@
 #include "rich_text_view.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextEdit>
 #include <QTextLayout>
+#include <QVBoxLayout>
 #include <algorithm>
 
 namespace tarnwell {
@@ -39,32 +43,44 @@ QTextCharFormat ToCharFormat(const TextRun& run) {
 
 }  // namespace
 
-RichTextView::RichTextView(QWidget* parent) : QTextEdit(parent) {
-  setReadOnly(true);
-  setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-  setAcceptRichText(false);
-  setUndoRedoEnabled(false);
-  setLineWrapMode(QTextEdit::WidgetWidth);
-  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  document()->setDocumentMargin(2);
-  connect(document(), &QTextDocument::contentsChanged, this, [this] { plainTextCurrent_ = false; });
+RichTextView::RichTextView(QWidget* parent) : QWidget(parent), editor_(new QTextEdit(this)) {
+  auto* fill = new QVBoxLayout(this);
+  fill->setContentsMargins(0, 0, 0, 0);
+  fill->addWidget(editor_);
+  // The editor takes the focus; a policy set on the view from now on passes
+  // to it, so a view without a tab stop has an editor without one.
+  setFocusProxy(editor_);
+  setFocusPolicy(editor_->focusPolicy());
+  // The view's context-menu policy decides: the editor passes the request up.
+  editor_->setContextMenuPolicy(Qt::NoContextMenu);
+
+  editor_->setReadOnly(true);
+  editor_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  editor_->setAcceptRichText(false);
+  editor_->setUndoRedoEnabled(false);
+  editor_->setLineWrapMode(QTextEdit::WidgetWidth);
+  editor_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  editor_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  editor_->document()->setDocumentMargin(2);
+  connect(editor_->document(), &QTextDocument::contentsChanged, this,
+          [this] { plainTextCurrent_ = false; });
+  connect(editor_, &QTextEdit::cursorPositionChanged, this, &RichTextView::CaretMoved);
   // The selection shows only while the view has the focus.
-  QPalette colours = palette();
+  QPalette colours = editor_->palette();
   colours.setColor(QPalette::Inactive, QPalette::Highlight,
                    colours.color(QPalette::Inactive, QPalette::Base));
   colours.setColor(QPalette::Inactive, QPalette::HighlightedText,
                    colours.color(QPalette::Inactive, QPalette::Text));
-  setPalette(colours);
+  editor_->setPalette(colours);
 }
 
 void RichTextView::ClearText() {
-  document()->clear();
+  editor_->document()->clear();
 }
 
 void RichTextView::LoadDocument(const RichDocument& document) {
   ClearText();
-  QTextCursor cursor(this->document());
+  QTextCursor cursor(editor_->document());
   cursor.beginEditBlock();
   int room = textLimit_;
   for (const RichParagraph& paragraph : document.paragraphs) {
@@ -87,14 +103,14 @@ void RichTextView::LoadDocument(const RichDocument& document) {
     }
   }
   cursor.endEditBlock();
-  QTextCursor start(this->document());
-  setTextCursor(start);
+  QTextCursor start(editor_->document());
+  editor_->setTextCursor(start);
 }
 
 QString RichTextView::PlainText() const {
   if (!plainTextCurrent_) {
     // The raw text keeps no-break spaces, which the reading treats as text.
-    plainText_ = document()->toRawText();
+    plainText_ = editor_->document()->toRawText();
     plainText_.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
     plainTextCurrent_ = true;
   }
@@ -102,13 +118,15 @@ QString RichTextView::PlainText() const {
 }
 
 int RichTextView::TextLength() const {
-  const int documentLength = document()->characterCount() - 1;  // without the final separator
-  return documentLength + (document()->blockCount() - 1) * (kBreakWidth - 1);
+  const int documentLength =
+      editor_->document()->characterCount() - 1;  // without the final separator
+  return documentLength + (editor_->document()->blockCount() - 1) * (kBreakWidth - 1);
 }
 
 int RichTextView::ToViewPosition(int documentPosition) const {
-  const QTextBlock block = document()->findBlock(documentPosition);
-  const int blockNumber = block.isValid() ? block.blockNumber() : document()->blockCount() - 1;
+  const QTextBlock block = editor_->document()->findBlock(documentPosition);
+  const int blockNumber =
+      block.isValid() ? block.blockNumber() : editor_->document()->blockCount() - 1;
   return documentPosition + blockNumber * (kBreakWidth - 1);
 }
 
@@ -117,28 +135,28 @@ int RichTextView::ToDocumentPosition(int viewPosition) const {
   // Block n starts at view position documentStart + n; find the last block
   // starting at or before the position.
   int low = 0;
-  int high = document()->blockCount() - 1;
+  int high = editor_->document()->blockCount() - 1;
   while (low < high) {
     const int middle = (low + high + 1) / 2;
-    const int start = document()->findBlockByNumber(middle).position() + middle;
+    const int start = editor_->document()->findBlockByNumber(middle).position() + middle;
     if (start <= viewPosition) {
       low = middle;
     } else {
       high = middle - 1;
     }
   }
-  const QTextBlock block = document()->findBlockByNumber(low);
+  const QTextBlock block = editor_->document()->findBlockByNumber(low);
   const int offset = viewPosition - (block.position() + low);
   const int blockTextLength = block.length() - 1;
   return block.position() + std::min(offset, blockTextLength);
 }
 
 int RichTextView::SelStart() const {
-  return ToViewPosition(textCursor().selectionStart());
+  return ToViewPosition(editor_->textCursor().selectionStart());
 }
 
 int RichTextView::SelLength() const {
-  const QTextCursor cursor = textCursor();
+  const QTextCursor cursor = editor_->textCursor();
   return ToViewPosition(cursor.selectionEnd()) - ToViewPosition(cursor.selectionStart());
 }
 
@@ -150,15 +168,15 @@ QString RichTextView::SelectedText() const {
 void RichTextView::SetSelection(int start, int length) {
   const int from = ToDocumentPosition(start);
   const int to = ToDocumentPosition(start + std::max(length, 0));
-  QTextCursor cursor(document());
+  QTextCursor cursor(editor_->document());
   cursor.setPosition(from);
   cursor.setPosition(to, QTextCursor::KeepAnchor);
   // Setting the same selection again would still repaint the view, and a
   // reading waiting at the end of the text sets it at every event.
-  if (cursor == textCursor()) return;
-  const int scroll = verticalScrollBar()->value();
-  setTextCursor(cursor);
-  verticalScrollBar()->setValue(scroll);
+  if (cursor == editor_->textCursor()) return;
+  const int scroll = editor_->verticalScrollBar()->value();
+  editor_->setTextCursor(cursor);
+  editor_->verticalScrollBar()->setValue(scroll);
 }
 
 int RichTextView::FindText(const QString& text, int from, int to) const {
@@ -171,9 +189,9 @@ int RichTextView::FindText(const QString& text, int from, int to) const {
 }
 
 qreal RichTextView::DisplayLineTop(int line) const {
-  QAbstractTextDocumentLayout* layout = document()->documentLayout();
+  QAbstractTextDocumentLayout* layout = editor_->document()->documentLayout();
   int counted = 0;
-  for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+  for (QTextBlock block = editor_->document()->begin(); block.isValid(); block = block.next()) {
     const QRectF bounds = layout->blockBoundingRect(block);  // lays the block out
     const int lines = block.layout()->lineCount();
     if (line < counted + lines) return bounds.top() + block.layout()->lineAt(line - counted).y();
@@ -183,9 +201,9 @@ qreal RichTextView::DisplayLineTop(int line) const {
 }
 
 int RichTextView::DisplayLineAt(qreal y) const {
-  QAbstractTextDocumentLayout* layout = document()->documentLayout();
+  QAbstractTextDocumentLayout* layout = editor_->document()->documentLayout();
   int counted = 0;
-  for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+  for (QTextBlock block = editor_->document()->begin(); block.isValid(); block = block.next()) {
     const QRectF bounds = layout->blockBoundingRect(block);
     const QTextLayout* lines = block.layout();
     for (int i = 0; i < lines->lineCount(); ++i) {
@@ -198,43 +216,43 @@ int RichTextView::DisplayLineAt(qreal y) const {
 }
 
 int RichTextView::DisplayLineCount() const {
-  return DisplayLineAt(document()->size().height()) + 1;
+  return DisplayLineAt(editor_->document()->size().height()) + 1;
 }
 
 int RichTextView::FirstVisiblePosition() const {
-  return ToViewPosition(cursorForPosition(QPoint(0, 0)).position());
+  return ToViewPosition(editor_->cursorForPosition(QPoint(0, 0)).position());
 }
 
 int RichTextView::FirstVisibleLine() const {
   // Half a pixel down: a scroll offset is rounded to whole pixels, a line top is not.
-  return DisplayLineAt(verticalScrollBar()->value() + 0.5);
+  return DisplayLineAt(editor_->verticalScrollBar()->value() + 0.5);
 }
 
 void RichTextView::ScrollLines(int lines) {
   const long long target = static_cast<long long>(FirstVisibleLine()) + lines;
   const int line = static_cast<int>(std::clamp<long long>(target, 0, DisplayLineCount() - 1));
   const int offset = line == 0 ? 0 : qRound(DisplayLineTop(line));
-  verticalScrollBar()->setValue(offset);
+  editor_->verticalScrollBar()->setValue(offset);
 }
 
 void RichTextView::ScrollCaret() {
-  ensureCursorVisible();
+  editor_->ensureCursorVisible();
 }
 
 bool RichTextView::CaretIsVisible() const {
-  return viewport()->rect().intersects(cursorRect());
+  return editor_->viewport()->rect().intersects(editor_->cursorRect());
 }
 
 void RichTextView::ScrollDocumentRangeIntoView(int from, int to) {
-  QTextCursor start(document());
+  QTextCursor start(editor_->document());
   start.setPosition(from);
-  QTextCursor end(document());
+  QTextCursor end(editor_->document());
   end.setPosition(to);
-  const QRect area = viewport()->rect();
-  const QRect first = cursorRect(start);
-  const QRect last = cursorRect(end);
+  const QRect area = editor_->viewport()->rect();
+  const QRect first = editor_->cursorRect(start);
+  const QRect last = editor_->cursorRect(end);
   if (area.contains(first) && area.contains(last)) return;
-  QScrollBar* bar = verticalScrollBar();
+  QScrollBar* bar = editor_->verticalScrollBar();
   // The start of the range at the top; the end too when the range fits.
   int shift = first.top() - area.top();
   if (first.top() >= area.top() && last.bottom() - first.top() < area.height()) {
@@ -247,18 +265,18 @@ void RichTextView::ShowSpokenRange(int start, int length) {
   spokenStart_ = start;
   spokenLength_ = std::max(length, 0);
   QTextEdit::ExtraSelection spoken;
-  spoken.cursor = QTextCursor(document());
+  spoken.cursor = QTextCursor(editor_->document());
   spoken.cursor.setPosition(ToDocumentPosition(start));
   spoken.cursor.setPosition(ToDocumentPosition(start + spokenLength_), QTextCursor::KeepAnchor);
   spoken.format.setBackground(QColor(255, 232, 150));  // a pale amber, apart from the selection
-  setExtraSelections({spoken});
+  editor_->setExtraSelections({spoken});
   ScrollDocumentRangeIntoView(spoken.cursor.selectionStart(), spoken.cursor.selectionEnd());
 }
 
 void RichTextView::ClearSpokenRange() {
   spokenStart_ = -1;
   spokenLength_ = 0;
-  setExtraSelections({});
+  editor_->setExtraSelections({});
 }
 
 std::pair<int, int> RichTextView::SpokenRange() const {
@@ -266,24 +284,24 @@ std::pair<int, int> RichTextView::SpokenRange() const {
 }
 
 QString RichTextView::FontFace() const {
-  return document()->defaultFont().family();
+  return editor_->document()->defaultFont().family();
 }
 
 int RichTextView::FontPointSize() const {
-  return document()->defaultFont().pointSize();
+  return editor_->document()->defaultFont().pointSize();
 }
 
 void RichTextView::SetTextFont(const QString& face, int pointSize) {
   const bool keepCaret = CaretIsVisible();
   const int topOfView = ToDocumentPosition(FirstVisiblePosition());
-  QFont font = document()->defaultFont();
+  QFont font = editor_->document()->defaultFont();
   font.setFamily(face);
   font.setPointSize(pointSize);
-  document()->setDefaultFont(font);
+  editor_->document()->setDefaultFont(font);
   QTextCharFormat format;
   format.setFontFamilies({face});
   format.setFontPointSize(pointSize);
-  QTextCursor all(document());
+  QTextCursor all(editor_->document());
   all.select(QTextCursor::Document);
   all.mergeCharFormat(format);
 
@@ -291,12 +309,44 @@ void RichTextView::SetTextFont(const QString& face, int pointSize) {
     ScrollDocumentRangeIntoView(ToDocumentPosition(spokenStart_),
                                 ToDocumentPosition(spokenStart_ + spokenLength_));
   } else if (keepCaret) {
-    ensureCursorVisible();
+    editor_->ensureCursorVisible();
   } else {
-    QTextCursor top(document());
+    QTextCursor top(editor_->document());
     top.setPosition(topOfView);
-    verticalScrollBar()->setValue(verticalScrollBar()->value() + cursorRect(top).top());
+    editor_->verticalScrollBar()->setValue(editor_->verticalScrollBar()->value() +
+                                           editor_->cursorRect(top).top());
   }
+}
+
+QRect RichTextView::CaretRect() const {
+  return editor_->cursorRect();
+}
+
+void RichTextView::SetAccessibleText(const QString& name, const QString& description) {
+  editor_->setAccessibleName(name);
+  editor_->setAccessibleDescription(description);
+}
+
+QMenu* RichTextView::CreateStandardContextMenu(QPoint position) {
+  // The editor takes the place in its document, which scrolls under its viewport.
+  const QPoint inViewport = editor_->viewport()->mapFrom(this, position);
+  const QPoint scrolled(editor_->horizontalScrollBar()->value(),
+                        editor_->verticalScrollBar()->value());
+  return editor_->createStandardContextMenu(inViewport + scrolled);
+}
+
+void RichTextView::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu* menu = CreateStandardContextMenu(event->pos());
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->popup(event->globalPos());
+}
+
+QWidget* RichTextView::Viewport() const {
+  return editor_->viewport();
+}
+
+const QTextDocument& RichTextView::Document() const {
+  return *editor_->document();
 }
 
 }  // namespace tarnwell

@@ -3,15 +3,28 @@
 // bookmarks in the settings file and the read loop expect.
 #pragma once
 
+#include <QPoint>
+#include <QRect>
 #include <QString>
-#include <QTextEdit>
+#include <QWidget>
 #include <utility>
 
 #include "rich_document.h"
 
+class QMenu;
+class QTextDocument;
+class QTextEdit;
+
 namespace tarnwell {
 
-class RichTextView : public QTextEdit {
+// Wraps its editor rather than inheriting it: the editor's own calls count a
+// line break as one character, and a caller must not be able to mix the two.
+// The view hands its focus to the editor (setFocusProxy), so focus policy,
+// setFocus() and hasFocus() act on the editor. With the Qt::CustomContextMenu
+// policy, a right click or the menu key anywhere in the view emits
+// customContextMenuRequested with the view's coordinates; by default the view
+// shows the standard menu.
+class RichTextView : public QWidget {
   Q_OBJECT
 
  public:
@@ -68,6 +81,8 @@ class RichTextView : public QTextEdit {
   std::pair<int, int> SpokenRange() const;
   // True when the caret's place is inside the visible part of the view.
   bool CaretIsVisible() const;
+  // Where the caret is drawn, in Viewport() coordinates.
+  QRect CaretRect() const;
 
   // The default font of the whole text: face and point size. SetTextFont
   // applies to all text, keeping bold, italic and underline, and keeps the
@@ -76,6 +91,28 @@ class RichTextView : public QTextEdit {
   QString FontFace() const;
   int FontPointSize() const;
   void SetTextFont(const QString& face, int pointSize);
+
+  // What a screen reader calls the text and says about it. The text itself,
+  // caret and selection reach it through the editor, which carries these.
+  void SetAccessibleText(const QString& name, const QString& description);
+
+  // A new menu with the view's own entries (Copy, Select All) for a right
+  // click at `position` (the view's coordinates); the caller owns it.
+  QMenu* CreateStandardContextMenu(QPoint position);
+
+  // Where the text is painted, for watching paints and mapping positions.
+  QWidget* Viewport() const;
+
+  // The text with its formats, to be looked at, not changed. Its positions
+  // count a line break as one character.
+  const QTextDocument& Document() const;
+
+ signals:
+  // The caret moved or the selection changed its end.
+  void CaretMoved();
+
+ protected:
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   int ToViewPosition(int documentPosition) const;
@@ -86,6 +123,7 @@ class RichTextView : public QTextEdit {
 
   void ScrollDocumentRangeIntoView(int from, int to);
 
+  QTextEdit* editor_;
   int textLimit_ = static_cast<int>(kBookTextLimit);
   int spokenStart_ = -1;  // view positions of the tinted sentence
   int spokenLength_ = 0;

@@ -5,7 +5,7 @@
 #include <QMetaObject>
 
 #include "button_clicks.h"
-#include "code_page_1252.h"
+#include "cp1252_qstring.h"
 #include "paragraph_reading.h"
 #include "tarnwell_main.h"
 
@@ -21,15 +21,6 @@ void RunPendingEvents() {
 // comes (a click, a key, a close): it sleeps until one does.
 void WaitForEvents() {
   QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-}
-
-std::string ToCp1252(const QString& text) {
-  std::string bytes;
-  bytes.reserve(static_cast<std::size_t>(text.size()));
-  for (const QChar character : text) {
-    bytes.push_back(static_cast<char>(CodePointToCp1252(character.unicode()).value_or('?')));
-  }
-  return bytes;
 }
 
 }  // namespace

@@ -38,12 +38,12 @@ void InstallViewContextMenu(TfTarnwellMain& window) {
                      AddListenerMenus(*menu, window);
                      menu->setAttribute(Qt::WA_DeleteOnClose);
                      // popup, not exec: a reading goes on while the menu is open.
-                     menu->popup(view->viewport()->mapToGlobal(position));
+                     menu->popup(view->mapToGlobal(position));
                    });
 }
 
 QMenu* BuildViewContextMenu(RichTextView& view, AudioBookExporter& exporter, QPoint position) {
-  QMenu* menu = view.createStandardContextMenu(position);
+  QMenu* menu = view.CreateStandardContextMenu(position);
   menu->addSeparator();
   QAction* exportBook = menu->addAction(QString::fromUtf8(kExportAudioBookAction));
   QObject::connect(exportBook, &QAction::triggered, &exporter, &AudioBookExporter::Start);

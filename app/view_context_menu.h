@@ -17,7 +17,7 @@ inline constexpr char kExportAudioBookAction[] = "Export Audio Book…";
 // Gives the window's text view its context menu and the window an exporter.
 void InstallViewContextMenu(TfTarnwellMain& window);
 
-// The menu for a right click at `position` (viewport coordinates); the caller
+// The menu for a right click at `position` (the view's coordinates); the caller
 // owns it.
 QMenu* BuildViewContextMenu(RichTextView& view, AudioBookExporter& exporter, QPoint position);
 

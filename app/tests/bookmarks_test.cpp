@@ -195,7 +195,7 @@ class BookmarksTest : public QObject {
     QTest::mouseClick(window.btnIncreaseFont, Qt::LeftButton);
     QTest::mouseClick(window.btnIncreaseFont, Qt::LeftButton);
     QTest::mouseClick(window.btnGoToBookmark, Qt::LeftButton);
-    QVERIFY(window.riched->viewport()->rect().contains(window.riched->cursorRect()));
+    QVERIFY(window.riched->Viewport()->rect().contains(window.riched->CaretRect()));
   }
 };
 

@@ -2,6 +2,8 @@
 #include <QDesktopServices>
 #include <QHelpEvent>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QToolTip>
 #include <QUrl>
 
@@ -61,7 +63,13 @@ class FontAndLinksTest : public QObject {
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     window.riched->SetSelection(5, 4);
-    const QTextCharFormat before = window.riched->textCursor().charFormat();
+    // The format the caret (at the selection's end) types with.
+    const auto caretFormat = [&window] {
+      QTextCursor caret(window.riched->Document().begin());
+      caret.setPosition(window.riched->SelStart() + window.riched->SelLength());
+      return caret.charFormat();
+    };
+    const QTextCharFormat before = caretFormat();
     for (int expected : {16, 24, 36, 48}) {
       QVERIFY(window.btnIncreaseFont->isEnabled());
       // An earlier cursor is not brought back: the click ends on the default one.
@@ -73,12 +81,12 @@ class FontAndLinksTest : public QObject {
     }
     QVERIFY(!window.btnIncreaseFont->isEnabled());
     // The whole text takes the size; the caret and selection stay.
-    QTextCursor start(window.riched->document());
+    QTextCursor start(window.riched->Document().begin());
     start.movePosition(QTextCursor::NextCharacter);
     QCOMPARE(start.charFormat().fontPointSize(), 48.0);
     QCOMPARE(window.riched->SelStart(), 5);
     QCOMPARE(window.riched->SelLength(), 4);
-    QCOMPARE(before.fontWeight(), window.riched->textCursor().charFormat().fontWeight());
+    QCOMPARE(before.fontWeight(), caretFormat().fontWeight());
   }
 
   void fontSizeKeepsThePlace_data() {

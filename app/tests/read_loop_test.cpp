@@ -288,7 +288,7 @@ class ReadLoopTest : public QObject {
     TfTarnwellMain& window = *reader.window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    PaintClock paints(window.riched->viewport());
+    PaintClock paints(window.riched->Viewport());
     QElapsedTimer clock;
     clock.start();
     qint64 sentenceBegan = -1;
@@ -296,7 +296,7 @@ class ReadLoopTest : public QObject {
     reader.log->whileSpeaking = [&](int number) {
       if (number != 1) return;
       sentenceBegan = clock.elapsed();
-      window.riched->viewport()->update();  // as an expose would
+      window.riched->Viewport()->update();  // as an expose would
     };
     paints.Start(clock);
     PlaceCaret(window, "Gamma");

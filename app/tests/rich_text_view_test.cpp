@@ -1,9 +1,16 @@
 // The text view on its own: positions that count a line break as two
-// characters, search, display lines and scrolling, the text limit and the font.
+// characters, search, display lines and scrolling, the text limit and the font,
+// and how the editor it wraps takes the focus and passes on menu requests.
 #include "rich_text_view.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QImage>
+#include <QMenu>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextCursor>
 
 namespace tarnwell::testing {
 namespace {
@@ -17,6 +24,16 @@ RichDocument Paragraphs(std::initializer_list<const char*> texts, bool lastEndsW
   }
   document.paragraphs.back().endsWithLineBreak = lastEndsWithBreak;
   return document;
+}
+
+// The pixels of the view's text area painted in the selection colour.
+int HighlightedPixels(RichTextView& view, const QColor& highlight) {
+  const QImage image = view.Viewport()->grab().toImage();
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) count += image.pixelColor(x, y) == highlight;
+  }
+  return count;
 }
 
 }  // namespace
@@ -135,7 +152,7 @@ class RichTextViewTest : public QObject {
     view_->LoadDocument(document);
     const Qt::Alignment expected[] = {Qt::AlignHCenter, Qt::AlignLeft, Qt::AlignRight};
     for (int block = 0; block < 3; ++block) {
-      QCOMPARE(view_->document()->findBlockByNumber(block).blockFormat().alignment() &
+      QCOMPARE(view_->Document().findBlockByNumber(block).blockFormat().alignment() &
                    Qt::AlignHorizontal_Mask,
                expected[block]);
     }
@@ -148,10 +165,81 @@ class RichTextViewTest : public QObject {
     view_->SetTextFont("Georgia", 24);
     QCOMPARE(view_->FontFace(), QString("Georgia"));
     QCOMPARE(view_->FontPointSize(), 24);
-    QTextCursor cursor(view_->document());
+    QTextCursor cursor(view_->Document().begin());
     cursor.setPosition(8);
     QCOMPARE(cursor.charFormat().fontPointSize(), 24.0);
     QCOMPARE(cursor.charFormat().fontWeight(), int(QFont::Bold));
+  }
+
+  void aClickGivesTheFocusAndOnlyTheFocusShowsTheSelection() {
+    view_->setFocusPolicy(Qt::ClickFocus);
+    view_->LoadDocument(Paragraphs({"A selected line of text"}));
+    view_->show();
+    QVERIFY(QTest::qWaitForWindowActive(view_.get()));
+    view_->clearFocus();
+    QVERIFY(!view_->hasFocus());
+    QTest::mouseClick(view_->Viewport(), Qt::LeftButton, {}, QPoint(20, 8));
+    QVERIFY(view_->hasFocus());
+
+    view_->SetSelection(0, 10);
+    const QColor highlight =
+        view_->Viewport()->palette().color(QPalette::Active, QPalette::Highlight);
+    QVERIFY(HighlightedPixels(*view_, highlight) > 0);
+    view_->clearFocus();
+    QCOMPARE(HighlightedPixels(*view_, highlight), 0);
+    view_->setFocus();  // as the read loop does
+    QVERIFY(HighlightedPixels(*view_, highlight) > 0);
+  }
+
+  void eachMoveOfTheCaretIsTold() {
+    view_->LoadDocument(Paragraphs({"ab", "cd"}));
+    QSignalSpy moved(view_.get(), &RichTextView::CaretMoved);
+    view_->SetSelection(4, 2);
+    QCOMPARE(moved.size(), 1);
+    view_->SetSelection(4, 2);  // the same place: no move
+    QCOMPARE(moved.size(), 1);
+  }
+
+  void aMenuRequestAnywhereInTheViewIsTheViews_data() {
+    QTest::addColumn<QContextMenuEvent::Reason>("reason");
+    QTest::newRow("right click on the text") << QContextMenuEvent::Mouse;
+    QTest::newRow("menu key") << QContextMenuEvent::Keyboard;
+  }
+
+  // The window gives the view its menu through the view's own policy and
+  // signal; the editor inside must pass every request up, in the view's
+  // coordinates, where the menu then opens.
+  void aMenuRequestAnywhereInTheViewIsTheViews() {
+    QFETCH(QContextMenuEvent::Reason, reason);
+    view_->setContextMenuPolicy(Qt::CustomContextMenu);
+    view_->LoadDocument(Paragraphs({"Some text"}));
+    view_->show();
+    QVERIFY(QTest::qWaitForWindowActive(view_.get()));
+    view_->setFocus();
+    QSignalSpy requested(view_.get(), &QWidget::customContextMenuRequested);
+    // A right click lands on the painted text; the menu key on the focus.
+    QWidget* receiver =
+        reason == QContextMenuEvent::Mouse ? view_->Viewport() : QApplication::focusWidget();
+    const QPoint at(30, 12);
+    QContextMenuEvent event(reason, at, receiver->mapToGlobal(at));
+    QApplication::sendEvent(receiver, &event);
+    QCOMPARE(requested.size(), 1);
+    QCOMPARE(requested.front().front().toPoint(), receiver->mapTo(view_.get(), at));
+  }
+
+  void byDefaultTheViewOffersItsStandardMenu() {
+    view_->LoadDocument(Paragraphs({"Some text"}));
+    view_->show();
+    QVERIFY(QTest::qWaitForWindowActive(view_.get()));
+    const QPoint at(30, 12);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, view_->Viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view_->Viewport(), &event);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(menu != nullptr);
+    QStringList texts;
+    for (const QAction* action : menu->actions()) texts << action->text();
+    QVERIFY2(texts.join('|').contains(QStringLiteral("Select All")), qPrintable(texts.join('|')));
+    menu->close();
   }
 
  private:

@@ -4,6 +4,9 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTest>
 #include <filesystem>
 #include <random>
@@ -120,8 +123,6 @@ class StartupTest : public QObject {
       QVERIFY(!accelerator.button->icon().isNull());
     }
     QCOMPARE(window.riched->focusPolicy() & Qt::TabFocus, 0);
-    QVERIFY(window.riched->isReadOnly());
-    QCOMPARE(window.riched->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
 
     QCOMPARE(window.pnlSpeaking->palette().color(QPalette::Window), QColor(0, 128, 128));
     QCOMPARE(window.pnlSpeaking->toolTip(), QString("You must be online for these links to work"));
@@ -139,6 +140,20 @@ class StartupTest : public QObject {
       QCOMPARE(QApplication::focusWidget(), expected);
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
+
+    // The view scrolls up and down only, and takes no typing.
+    QList<const QScrollBar*> barsShown;
+    for (const QScrollBar* bar : window.riched->findChildren<QScrollBar*>()) {
+      if (bar->isVisible()) barsShown.append(bar);
+    }
+    QCOMPARE(barsShown.size(), 1);
+    QCOMPARE(barsShown.front()->orientation(), Qt::Vertical);
+    const QString text = window.riched->PlainText();
+    window.riched->setFocus();
+    QVERIFY(window.riched->hasFocus());
+    QTest::keyClicks(QApplication::focusWidget(), "typed");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    QCOMPARE(window.riched->PlainText(), text);
   }
 
   void theBackgroundIsDrawnAfreshBelow255() {
@@ -190,7 +205,7 @@ class StartupTest : public QObject {
     QVERIFY(reader.boxes.boxes().empty());
     QVERIFY2(reader.window->riched->PlainText().startsWith(plainText),
              qPrintable(reader.window->riched->PlainText()));
-    QTextCursor first(reader.window->riched->document());
+    QTextCursor first(reader.window->riched->Document().begin());
     first.movePosition(QTextCursor::NextCharacter);
     QCOMPARE(first.charFormat().fontWeight() == QFont::Bold, firstWordBold);
   }
@@ -203,7 +218,8 @@ class StartupTest : public QObject {
         "\\f0 \\'c6\\'e0\\'f0 and {\\f1 caf\\'e9}.\\par they walked him home at last.\\par}";
     ReaderFixture reader(book);
     QVERIFY(reader.window->riched->PlainText().startsWith(QString::fromUtf8("Жар and café.\r\n")));
-    const std::string pipelineText = PlainText(LoadBookFile(reader.folder.Path(kReaderBookFileName)));
+    const std::string pipelineText =
+        PlainText(LoadBookFile(reader.folder.Path(kReaderBookFileName)));
     QVERIFY(pipelineText.starts_with("??? and caf\xE9.\r\n"));
     std::vector<std::string> pipelineSpeaks;
     ReadViewText(pipelineText, FullPronunciationTable(),

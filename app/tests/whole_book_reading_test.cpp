@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "book_loader.h"
-#include "code_page_1252.h"
+#include "cp1252_qstring.h"
 #include "view_reading.h"
 #include "window_fixture.h"
 
@@ -55,7 +55,7 @@ class WholeBookReadingTest : public QObject {
 
     const RichDocument document = LoadBookFile(reader.folder.Path(kReaderBookFileName));
     const std::string plainText = PlainText(document);
-    QCOMPARE(QString::fromStdString(Cp1252ToUtf8(plainText)), window.riched->PlainText());
+    QCOMPARE(FromCp1252(plainText), window.riched->PlainText());
 
     std::vector<Utterance> expected;
     const bool endsWithClosingWords = ReadViewText(
