@@ -8,12 +8,9 @@
 #include <cstdlib>
 #include <thread>
 
-#include "unique_test_folder.h"
+namespace tarnwell::test {
 
-namespace tarnwell::testing {
-
-PrivateSoundServer::PrivateSoundServer()
-    : folder_(UniqueTestFolder("pulse")), socket_(folder_ / "native") {
+PrivateSoundServer::PrivateSoundServer() : folder_("pulse"), socket_(folder_ / "native") {
   pid_ = ::fork();
   if (pid_ == 0) {
     const std::string socketModule =
@@ -33,7 +30,6 @@ PrivateSoundServer::~PrivateSoundServer() {
     ::kill(pid_, SIGTERM);
     ::waitpid(pid_, nullptr, 0);
   }
-  std::filesystem::remove_all(folder_);
 }
 
 bool PrivateSoundServer::Running() const {
@@ -48,4 +44,4 @@ bool SoundServerInstalled() {
   return std::system("command -v pulseaudio > /dev/null 2>&1") == 0;
 }
 
-}  // namespace tarnwell::testing
+}  // namespace tarnwell::test

@@ -13,9 +13,7 @@
 #include <fstream>
 #include <thread>
 
-#include "unique_test_folder.h"
-
-namespace tarnwell::testing {
+namespace tarnwell::test {
 namespace {
 
 constexpr const char* kModuleFolder = "/usr/lib/speech-dispatcher-modules";
@@ -51,16 +49,13 @@ bool Accepts(const std::filesystem::path& socketPath) {
 }  // namespace
 
 PrivateSpeechServer::PrivateSpeechServer(const std::string& pulseAddress)
-    : pulseAddress_(pulseAddress),
-      folder_(UniqueTestFolder("speechd")),
-      socket_(folder_ / "run" / "speechd.sock") {
-  WriteConfiguration(folder_, socket_);
+    : pulseAddress_(pulseAddress), folder_("speechd"), socket_(folder_ / "run" / "speechd.sock") {
+  WriteConfiguration(folder_.path(), socket_);
   Start();
 }
 
 PrivateSpeechServer::~PrivateSpeechServer() {
   Kill();
-  std::filesystem::remove_all(folder_);
 }
 
 bool PrivateSpeechServer::Start() {
@@ -111,4 +106,4 @@ bool SpeechServerInstalled() {
          std::filesystem::exists(modules + "/sd_flite");
 }
 
-}  // namespace tarnwell::testing
+}  // namespace tarnwell::test

@@ -13,11 +13,12 @@
 #include <vector>
 
 #include "audio_analysis.h"
+#include "audio_files.h"
+#include "file_contents.h"
 #include "phoneme_line.h"
 #include "pipeline_options.h"
 #include "pipeline_run.h"
 #include "view_text.h"
-#include "audio_files.h"
 
 namespace tarnwell {
 namespace {
@@ -127,16 +128,10 @@ TEST(TarnwellPipeline, BadInputGetsAMessageAndAFailingStatus) {
   EXPECT_NE(missing.out.find("cannot open /no/such/file.txt"), std::string::npos) << missing.out;
 }
 
-// Length in seconds of a 16-bit mono PCM WAV file, from its header and size.
+// Length in seconds of a 16-bit mono PCM WAV file.
 double WavSeconds(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (bytes.size() < 44 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0) {
-    return -1;
-  }
-  const auto byteAt = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-  const double rate = byteAt(24) | byteAt(25) << 8 | byteAt(26) << 16 | byteAt(27) << 24;
-  return static_cast<double>(bytes.size() - 44) / (2 * rate);
+  const test::WavFile wav = test::ReadWav(path);
+  return wav.sampleRate == 0 ? -1 : static_cast<double>(wav.samples.size()) / wav.sampleRate;
 }
 
 TEST(TarnwellPipeline, WavSpeaksADoubleDashAsAHalfSecondPause) {
@@ -226,12 +221,12 @@ TEST(TarnwellPipeline, AtTwiceTheRateAParagraphTakesAtMostSixTenthsAndItsPauseHa
   const std::string fastWav = UniqueTempPath("fast.wav");
   ASSERT_EQ(RunPipeline("--wav '" + normalWav + "'", paragraph).status, 0);
   ASSERT_EQ(RunPipeline("--wav '" + fastWav + "' --rate 2", paragraph).status, 0);
-  const testing::WavFile normal = testing::ReadWav(normalWav);
-  const testing::WavFile fast = testing::ReadWav(fastWav);
+  const test::WavFile normal = test::ReadWav(normalWav);
+  const test::WavFile fast = test::ReadWav(fastWav);
   ASSERT_GT(normal.samples.size(), 0u);
 
   const double ratio = static_cast<double>(fast.samples.size()) / normal.samples.size();
-  const auto pauses = testing::InnerSilences(fast.samples, static_cast<int>(fast.sampleRate), 150);
+  const auto pauses = test::InnerSilences(fast.samples, static_cast<int>(fast.sampleRate), 150);
   ASSERT_EQ(pauses.size(), 1u) << "at twice the rate only the dash's pause is 150 ms or more";
   std::cout << "[ figures  ] normal " << normal.samples.size() * 1000 / normal.sampleRate
             << " ms, twice the rate " << fast.samples.size() * 1000 / fast.sampleRate << " ms ("
@@ -271,7 +266,7 @@ class PipelineInputKindTest : public ::testing::TestWithParam<InputKindCase> {};
 TEST_P(PipelineInputKindTest, ReadsRichTextByItsContent) {
   const InputKindCase& input = GetParam();
   const std::string path = UniqueTempPath(input.fileName ? input.fileName : "standard input");
-  std::ofstream(path, std::ios::binary) << input.bytes;
+  test::WriteFile(path, input.bytes);
   const std::string source = input.fileName ? "'" + path + "'" : "< '" + path + "'";
   const auto result = RunPipeline("--listed-only " + source, std::nullopt);
   EXPECT_EQ(result.status, 0);
