@@ -9,15 +9,18 @@
 #include <iterator>
 #include <memory>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "audio_analysis.h"
 #include "audio_files.h"
+#include "code_page_1252.h"
 #include "file_contents.h"
 #include "phoneme_line.h"
 #include "pipeline_options.h"
 #include "pipeline_run.h"
+#include "speak_to_wav.h"
 #include "view_text.h"
 
 namespace tarnwell {
@@ -134,16 +137,25 @@ double WavSeconds(const std::string& path) {
   return wav.sampleRate == 0 ? -1 : static_cast<double>(wav.samples.size()) / wav.sampleRate;
 }
 
-TEST(TarnwellPipeline, WavSpeaksADoubleDashAsAHalfSecondPause) {
-  const std::string plainWav = UniqueTempPath("plain.wav");
-  const std::string pausedWav = UniqueTempPath("paused.wav");
-  ASSERT_EQ(RunPipeline("--wav '" + plainWav + "'", "Wait now we go.\n").status, 0);
-  ASSERT_EQ(RunPipeline("--wav '" + pausedWav + "'", "Wait--now we go.\n").status, 0);
-  const double plain = WavSeconds(plainWav);
-  const double paused = WavSeconds(pausedWav);
-  ASSERT_GT(plain, 0.5) << "no speech in " << plainWav;
-  EXPECT_GT(paused - plain, 0.35);
-  EXPECT_LT(paused - plain, 0.75);
+// --wav speaks exactly the utterances the tool prints: its file is the one
+// that those lines, spoken by the reader's engine, make. What the speech is
+// like (a dash's pause, a heading) is checked where it is made.
+TEST(TarnwellPipeline, WavHoldsTheSpeechOfTheUtterancesItPrints) {
+  const std::string toolWav = UniqueTempPath("tool.wav");
+  const std::string spokenWav = UniqueTempPath("spoken.wav");
+  const auto result = RunPipeline("--wav '" + toolWav + "'", "CHAPTER IX\nWait--now we go.\n");
+  ASSERT_EQ(result.status, 0) << result.out;
+  std::vector<std::string> utterances;
+  std::istringstream lines(result.out);
+  for (std::string line; std::getline(lines, line);) {
+    utterances.push_back(Utf8ToCp1252(line).value_or("not code page 1252: " + line));
+  }
+  ASSERT_EQ(utterances.size(), 2u) << result.out;
+  SpeakUtterancesToWav(utterances, spokenWav);
+  const std::string written = test::ReadFile(toolWav);
+  EXPECT_GT(WavSeconds(toolWav), 1.0) << "no speech in " << toolWav;
+  EXPECT_TRUE(written == test::ReadFile(spokenWav))
+      << written.size() << " bytes against " << test::ReadFile(spokenWav).size();
 }
 
 TEST(TarnwellPipeline, WavToAnUnwritablePathFailsClearly) {
