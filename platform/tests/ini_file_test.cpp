@@ -101,8 +101,7 @@ TEST_F(IniFileTest, WriteKeepsPermissionsAndSymbolicLinks) {
 TEST_F(IniFileTest, UnreadableFileReadsDefaultsAndIsNotOverwritten) {
   WriteFile(path_, "[M]\r\nLeft=1\r\n");
   fs::permissions(path_, fs::perms::none);
-  const int status = RunInChild([&] {
-    test::BecomeOrdinaryUser();
+  const int status = test::RunAsOrdinaryUser([&] {
     IniFile ini(path_);
     if (ini.ReadInteger("M", "Left", 5) != 5) return 1;
     try {
@@ -122,8 +121,7 @@ TEST_F(IniFileTest, WriteToReadOnlyFolderGivesExactMessage) {
   WriteFile(path_, "[M]\r\nLeft=1\r\n");
   fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
                                fs::perms::others_exec);
-  const int status = RunInChild([&] {
-    test::BecomeOrdinaryUser();
+  const int status = test::RunAsOrdinaryUser([&] {
     if (chdir(folder_.c_str()) != 0) return 4;
     IniFile ini("Tarnwell.INI");
     try {

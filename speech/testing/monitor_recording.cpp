@@ -13,6 +13,7 @@
 #include "audio_analysis.h"
 #include "file_contents.h"
 #include "private_sound_server.h"
+#include "program_run.h"
 
 namespace tarnwell::test {
 namespace {
@@ -97,7 +98,7 @@ std::vector<std::int16_t> MonitorRecording::Stop() {
 }
 
 bool MonitorRecorderInstalled() {
-  return std::system("command -v parec > /dev/null 2>&1") == 0;
+  return ProgramExists("parec");
 }
 
 double FirstSoundAfterMs(const std::vector<std::int16_t>& samples, double fromMs) {

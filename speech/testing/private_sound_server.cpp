@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <thread>
 
+#include "program_run.h"
+
 namespace tarnwell::test {
 
 PrivateSoundServer::PrivateSoundServer() : folder_("pulse"), socket_(folder_ / "native") {
@@ -41,7 +43,7 @@ std::string PrivateSoundServer::Address() const {
 }
 
 bool SoundServerInstalled() {
-  return std::system("command -v pulseaudio > /dev/null 2>&1") == 0;
+  return ProgramExists("pulseaudio");
 }
 
 }  // namespace tarnwell::test

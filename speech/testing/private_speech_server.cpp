@@ -13,6 +13,8 @@
 #include <fstream>
 #include <thread>
 
+#include "program_run.h"
+
 namespace tarnwell::test {
 namespace {
 
@@ -101,8 +103,7 @@ void PrivateSpeechServer::Kill() {
 
 bool SpeechServerInstalled() {
   const std::string modules = kModuleFolder;
-  return std::system("command -v speech-dispatcher > /dev/null 2>&1") == 0 &&
-         std::filesystem::exists(modules + "/sd_espeak-ng") &&
+  return ProgramExists("speech-dispatcher") && std::filesystem::exists(modules + "/sd_espeak-ng") &&
          std::filesystem::exists(modules + "/sd_flite");
 }
 
