@@ -18,7 +18,7 @@
 #include "view_context_menu.h"
 #include "window_fixture.h"
 
-namespace tarnwell::testing {
+namespace tarnwell::test {
 
 namespace fs = std::filesystem;
 
@@ -154,7 +154,7 @@ class AudioBookExportTest : public QObject {
   }
 };
 
-}  // namespace tarnwell::testing
+}  // namespace tarnwell::test
 
-QTEST_MAIN(tarnwell::testing::AudioBookExportTest)
+QTEST_MAIN(tarnwell::test::AudioBookExportTest)
 #include "audio_book_export_test.moc"

@@ -2,10 +2,11 @@
 #include <QTest>
 #include <fstream>
 
+#include "file_contents.h"
 #include "ini_file.h"
 #include "window_fixture.h"
 
-namespace tarnwell::testing {
+namespace tarnwell::test {
 namespace {
 
 // Two hundred short lines: enough to scroll.
@@ -28,10 +29,6 @@ struct ShownReader : ReaderFixture {
     if (!QTest::qWaitForWindowExposed(window.get())) qFatal("the window was never shown");
   }
 };
-
-void WriteSettingsText(const std::filesystem::path& path, const char* text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
 
 }  // namespace
 
@@ -151,7 +148,7 @@ class BookmarksTest : public QObject {
     QFETCH(int, chapter);
     ShownReader reader;
     TfTarnwellMain& window = *reader.window;
-    WriteSettingsText(reader.folder.SettingsFile(), settings.constData());
+    test::WriteFile(reader.folder.SettingsFile(), settings.constData());
     QTest::mouseClick(window.btnGoToBookmark, Qt::LeftButton);
     QCOMPARE(window.riched->SelStart(), caret < 0 ? window.riched->TextLength() : caret);
     QCOMPARE(window.FVoiceIndex, voiceIndex);
@@ -163,9 +160,9 @@ class BookmarksTest : public QObject {
     ShownReader reader;
     TfTarnwellMain& window = *reader.window;
     window.riched->ScrollLines(5);
-    WriteSettingsText(reader.folder.SettingsFile(),
-                      "[Bookmarks]\r\nLine=-2147483648\r\nCursor=30\r\nLastVoice=4\r\n"
-                      "LastChapter=6\r\n");
+    test::WriteFile(reader.folder.SettingsFile(),
+                    "[Bookmarks]\r\nLine=-2147483648\r\nCursor=30\r\nLastVoice=4\r\n"
+                    "LastChapter=6\r\n");
     QTest::mouseClick(window.btnGoToBookmark, Qt::LeftButton);
     QCOMPARE(reader.boxes.Texts(), QStringList{"Integer overflow."});
     // Caret and fields are restored before the difference; nothing scrolls after it.
@@ -199,7 +196,7 @@ class BookmarksTest : public QObject {
   }
 };
 
-}  // namespace tarnwell::testing
+}  // namespace tarnwell::test
 
-QTEST_MAIN(tarnwell::testing::BookmarksTest)
+QTEST_MAIN(tarnwell::test::BookmarksTest)
 #include "bookmarks_test.moc"

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-namespace tarnwell::testing {
+namespace tarnwell::test {
 
 struct ClosePlace {
   std::int32_t left;
@@ -20,4 +20,4 @@ inline constexpr std::array<ClosePlace, 2> kClosePlaces = {{
     {-201, -202, 210, 205, 206},
 }};
 
-}  // namespace tarnwell::testing
+}  // namespace tarnwell::test

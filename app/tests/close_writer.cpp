@@ -10,7 +10,7 @@
 
 int main(int argc, char* argv[]) {
   using namespace tarnwell;
-  using namespace tarnwell::testing;
+  using namespace tarnwell::test;
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
   if (argc != 2 || !QDir::setCurrent(QString::fromLocal8Bit(argv[1]))) return 2;

@@ -6,7 +6,7 @@
 #include "memory_audio_sink.h"
 #include "window_fixture.h"
 
-namespace tarnwell::testing {
+namespace tarnwell::test {
 namespace {
 
 // Keeps the length and rate of every utterance the engine hands on.
@@ -63,7 +63,7 @@ class EspeakReadingTest : public QObject {
   }
 };
 
-}  // namespace tarnwell::testing
+}  // namespace tarnwell::test
 
-QTEST_MAIN(tarnwell::testing::EspeakReadingTest)
+QTEST_MAIN(tarnwell::test::EspeakReadingTest)
 #include "espeak_reading_test.moc"

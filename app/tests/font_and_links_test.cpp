@@ -11,7 +11,7 @@
 #include "window_fixture.h"
 #include "window_layout.h"
 
-namespace tarnwell::testing {
+namespace tarnwell::test {
 
 // Stands in for the desktop's handler of web and mail addresses.
 class UrlRecorder : public QObject {
@@ -193,7 +193,7 @@ class FontAndLinksTest : public QObject {
   UrlRecorder recorder_;
 };
 
-}  // namespace tarnwell::testing
+}  // namespace tarnwell::test
 
-QTEST_MAIN(tarnwell::testing::FontAndLinksTest)
+QTEST_MAIN(tarnwell::test::FontAndLinksTest)
 #include "font_and_links_test.moc"

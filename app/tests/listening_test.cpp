@@ -7,7 +7,7 @@
 #include "listener_menu.h"
 #include "window_fixture.h"
 
-namespace tarnwell::testing {
+namespace tarnwell::test {
 namespace {
 
 constexpr char kBook[] =
@@ -150,7 +150,7 @@ class ListeningTest : public QObject {
   }
 };
 
-}  // namespace tarnwell::testing
+}  // namespace tarnwell::test
 
-QTEST_MAIN(tarnwell::testing::ListeningTest)
+QTEST_MAIN(tarnwell::test::ListeningTest)
 #include "listening_test.moc"

@@ -19,7 +19,7 @@
 #include "ini_file.h"
 #include "window_fixture.h"
 
-namespace tarnwell::testing {
+namespace tarnwell::test {
 namespace {
 
 const QString kService = QStringLiteral("org.mpris.MediaPlayer2.tarnwell");
@@ -287,7 +287,7 @@ class MediaKeysTest : public QObject {
   }
 };
 
-}  // namespace tarnwell::testing
+}  // namespace tarnwell::test
 
-QTEST_MAIN(tarnwell::testing::MediaKeysTest)
+QTEST_MAIN(tarnwell::test::MediaKeysTest)
 #include "media_keys_test.moc"

@@ -8,7 +8,7 @@
 #include "startup.h"
 #include "window_fixture.h"
 
-namespace tarnwell::testing {
+namespace tarnwell::test {
 
 class MediaKeysWithoutBusTest : public QObject {
   Q_OBJECT
@@ -33,7 +33,7 @@ class MediaKeysWithoutBusTest : public QObject {
   }
 };
 
-}  // namespace tarnwell::testing
+}  // namespace tarnwell::test
 
-QTEST_MAIN(tarnwell::testing::MediaKeysWithoutBusTest)
+QTEST_MAIN(tarnwell::test::MediaKeysWithoutBusTest)
 #include "media_keys_without_bus_test.moc"

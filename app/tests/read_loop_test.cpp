@@ -10,7 +10,7 @@
 #include "ini_file.h"
 #include "window_fixture.h"
 
-namespace tarnwell::testing {
+namespace tarnwell::test {
 namespace {
 
 // Three paragraphs with a blank line before the last; the last holds the
@@ -405,7 +405,7 @@ class ReadLoopTest : public QObject {
   }
 };
 
-}  // namespace tarnwell::testing
+}  // namespace tarnwell::test
 
-QTEST_MAIN(tarnwell::testing::ReadLoopTest)
+QTEST_MAIN(tarnwell::test::ReadLoopTest)
 #include "read_loop_test.moc"

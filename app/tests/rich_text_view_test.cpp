@@ -12,7 +12,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
-namespace tarnwell::testing {
+namespace tarnwell::test {
 namespace {
 
 RichDocument Paragraphs(std::initializer_list<const char*> texts, bool lastEndsWithBreak = true) {
@@ -246,7 +246,7 @@ class RichTextViewTest : public QObject {
   std::unique_ptr<RichTextView> view_;
 };
 
-}  // namespace tarnwell::testing
+}  // namespace tarnwell::test
 
-QTEST_MAIN(tarnwell::testing::RichTextViewTest)
+QTEST_MAIN(tarnwell::test::RichTextViewTest)
 #include "rich_text_view_test.moc"

@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "close_states.h"
+#include "file_contents.h"
 #include "ini_file.h"
 #include "ini_text.h"
 #include "settings_values.h"
@@ -26,7 +27,7 @@
 #include "window_fixture.h"
 #include "window_layout.h"
 
-namespace tarnwell::testing {
+namespace tarnwell::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -44,17 +45,6 @@ std::string Book() {
 constexpr char kAllKeys[] =
     "[Metrics]\r\nLeft=1\r\nTop=2\r\n[Bookmarks]\r\nLine=5\r\nCursor=4\r\nLastVoice=5\r\n"
     "LastChapter=6\r\n";
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void WriteText(const fs::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
 
 // What happens to one file of a folder while the object lives.
 class FileWatch {
@@ -181,7 +171,7 @@ class SettingsFileTest : public QObject {
     QFETCH(QByteArray, expected);
     ReaderFixture reader(Book());
     const fs::path settings = reader.folder.SettingsFile();
-    WriteText(settings, kAllKeys);
+    test::WriteFile(settings, kAllKeys);
     reader.window->move(-2000, 37);
     reader.window->riched->SetSelection(30, 0);
     reader.window->FChapter = 9;
@@ -195,7 +185,7 @@ class SettingsFileTest : public QObject {
     watch.Collect();
     QCOMPARE(watch.replacements(), 1);
     QCOMPARE(watch.writesInPlace(), 0);
-    QCOMPARE(QByteArray::fromStdString(ReadText(settings)), expected);
+    QCOMPARE(QByteArray::fromStdString(test::ReadFile(settings)), expected);
     QVERIFY(reader.boxes.boxes().empty());
   }
 
@@ -211,7 +201,7 @@ class SettingsFileTest : public QObject {
     QFETCH(bool, closing);
     ReaderFixture reader(Book());
     const fs::path settings = reader.folder.SettingsFile();
-    WriteText(settings, kAllKeys);
+    test::WriteFile(settings, kAllKeys);
     reader.window->move(5, 37);
     reader.window->riched->SetSelection(30, 0);
     {
@@ -223,7 +213,7 @@ class SettingsFileTest : public QObject {
       }
     }
     QCOMPARE(reader.boxes.Texts(), UnableToWrite(settings));
-    QCOMPARE(QString::fromStdString(ReadText(settings)), QString(kAllKeys));
+    QCOMPARE(QString::fromStdString(test::ReadFile(settings)), QString(kAllKeys));
   }
 
   // Start-up reads only a regular file (or a link to one) and never waits;
@@ -231,12 +221,10 @@ class SettingsFileTest : public QObject {
   void onlyRegularFilesAreReadOrReplaced_data() {
     QTest::addColumn<int>("kind");  // a SpecialFile, or -1 for a regular file
     QTest::addColumn<bool>("throughLink");
-    QTest::newRow("link to a device")
-        << static_cast<int>(test_files::SpecialFile::kDeviceLink) << false;
-    QTest::newRow("FIFO") << static_cast<int>(test_files::SpecialFile::kFifo) << false;
-    QTest::newRow("folder") << static_cast<int>(test_files::SpecialFile::kFolder) << false;
-    QTest::newRow("dangling link")
-        << static_cast<int>(test_files::SpecialFile::kDanglingLink) << false;
+    QTest::newRow("link to a device") << static_cast<int>(test::SpecialFile::kDeviceLink) << false;
+    QTest::newRow("FIFO") << static_cast<int>(test::SpecialFile::kFifo) << false;
+    QTest::newRow("folder") << static_cast<int>(test::SpecialFile::kFolder) << false;
+    QTest::newRow("dangling link") << static_cast<int>(test::SpecialFile::kDanglingLink) << false;
     QTest::newRow("regular file") << -1 << false;
     QTest::newRow("link to a regular file") << -1 << true;
   }
@@ -248,13 +236,13 @@ class SettingsFileTest : public QObject {
     const fs::path settings = fs::path(settingsFolder.path().toStdString()) / "tarnwell.INI";
     const bool special = kind >= 0;
     if (special) {
-      test_files::MakeSpecialFile(static_cast<test_files::SpecialFile>(kind), settings);
+      test::MakeSpecialFile(static_cast<test::SpecialFile>(kind), settings);
     } else {
       const fs::path file = throughLink ? settings.parent_path() / "real.INI" : settings;
-      WriteText(file, "[Metrics]\r\nLeft=-2000\r\nTop=37\r\n");
+      test::WriteFile(file, "[Metrics]\r\nLeft=-2000\r\nTop=37\r\n");
       if (throughLink) fs::create_symlink(file, settings);
     }
-    const std::string before = test_files::DescribeEntry(settings);
+    const std::string before = test::DescribeEntry(settings);
 
     std::optional<ReaderFixture> reader;
     {
@@ -267,8 +255,7 @@ class SettingsFileTest : public QObject {
 
     reader->window.reset();
     QCOMPARE(reader->boxes.Texts(), special ? UnableToWrite(settings) : QStringList{});
-    QCOMPARE(QString::fromStdString(test_files::DescribeEntry(settings)),
-             QString::fromStdString(before));
+    QCOMPARE(QString::fromStdString(test::DescribeEntry(settings)), QString::fromStdString(before));
     if (!special) QCOMPARE(IniFile(settings).ReadInteger("Bookmarks", "LastChapter", -1), 0);
   }
 
@@ -277,8 +264,8 @@ class SettingsFileTest : public QObject {
   void aCloseKilledAtAnyMomentLeavesOneWholeSetOfKeys() {
     QTemporaryDir folder;
     const fs::path path(folder.path().toStdString());
-    WriteText(path / kReaderBookFileName, Book());
-    WriteText(path / "tarnwell.INI", kAllKeys);
+    test::WriteFile(path / kReaderBookFileName, Book());
+    test::WriteFile(path / "tarnwell.INI", kAllKeys);
     const KeySet old = *ReadKeySet(kAllKeys);
     std::vector<KeySet> whole = {old};
     for (const ClosePlace& place : kClosePlaces) {
@@ -295,7 +282,7 @@ class SettingsFileTest : public QObject {
       writer.kill();
       writer.waitForFinished();
 
-      const std::string text = ReadText(path / "tarnwell.INI");
+      const std::string text = test::ReadFile(path / "tarnwell.INI");
       const auto keys = ReadKeySet(text);
       QVERIFY2(keys && std::find(whole.begin(), whole.end(), *keys) != whole.end(),
                qPrintable(QString("round %1 left:\n%2").arg(round).arg(text.c_str())));
@@ -305,7 +292,7 @@ class SettingsFileTest : public QObject {
   }
 };
 
-}  // namespace tarnwell::testing
+}  // namespace tarnwell::test
 
-QTEST_MAIN(tarnwell::testing::SettingsFileTest)
+QTEST_MAIN(tarnwell::test::SettingsFileTest)
 #include "settings_file_test.moc"

@@ -20,7 +20,7 @@
 #include "window_fixture.h"
 #include "window_layout.h"
 
-namespace tarnwell::testing {
+namespace tarnwell::test {
 namespace {
 
 constexpr char kBook[] = "First line.\r\nSecond line.\r\n";
@@ -325,7 +325,7 @@ class StartupTest : public QObject {
   }
 };
 
-}  // namespace tarnwell::testing
+}  // namespace tarnwell::test
 
-QTEST_MAIN(tarnwell::testing::StartupTest)
+QTEST_MAIN(tarnwell::test::StartupTest)
 #include "startup_test.moc"

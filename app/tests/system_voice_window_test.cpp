@@ -6,13 +6,14 @@
 #include <fstream>
 #include <optional>
 
+#include "file_contents.h"
 #include "listener_menu.h"
 #include "private_sound_server.h"
 #include "private_speech_server.h"
 #include "scoped_environment.h"
 #include "window_fixture.h"
 
-namespace tarnwell::testing {
+namespace tarnwell::test {
 namespace {
 
 constexpr char kBook[] = "The ferry crossed. They walked him home at last.\r\n";
@@ -75,8 +76,7 @@ class SystemVoiceWindowTest : public QObject {
       AddListenerMenus(menu, window);
       QVERIFY(Submenu(menu, "Voice: flite") != nullptr);
     }
-    std::ifstream saved(settings);
-    const std::string text((std::istreambuf_iterator<char>(saved)), {});
+    const std::string text = test::ReadFile(settings);
     QVERIFY2(text.find("Voice=speech-dispatcher:flite") != std::string::npos, text.c_str());
 
     ReaderFixture again(kBook, settings);
@@ -122,8 +122,7 @@ class SystemVoiceWindowTest : public QObject {
       QVERIFY(HasEntryStartingWith(*Submenu(menu, "Voice: "), "Saved voice not available: "));
     }
     // The choice stays for a start when the server answers again.
-    std::ifstream saved(settings);
-    const std::string text((std::istreambuf_iterator<char>(saved)), {});
+    const std::string text = test::ReadFile(settings);
     QVERIFY2(text.find("Voice=speech-dispatcher:flite") != std::string::npos, text.c_str());
   }
 
@@ -142,7 +141,7 @@ class SystemVoiceWindowTest : public QObject {
   std::optional<ScopedEnvironment> address_;
 };
 
-}  // namespace tarnwell::testing
+}  // namespace tarnwell::test
 
-QTEST_MAIN(tarnwell::testing::SystemVoiceWindowTest)
+QTEST_MAIN(tarnwell::test::SystemVoiceWindowTest)
 #include "system_voice_window_test.moc"

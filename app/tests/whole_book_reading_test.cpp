@@ -7,10 +7,11 @@
 
 #include "book_loader.h"
 #include "cp1252_qstring.h"
+#include "file_contents.h"
 #include "view_reading.h"
 #include "window_fixture.h"
 
-namespace tarnwell::testing {
+namespace tarnwell::test {
 namespace {
 
 // Formatting, a forced line break, a tab, blank paragraphs, code page 1252
@@ -24,12 +25,7 @@ constexpr char kFixtureBook[] =
     "At last they walked him home at last. Omitted words.\\par\n"
     "Never reached.\\par}";
 
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+using test::ReadFile;
 
 }  // namespace
 
@@ -89,7 +85,7 @@ class WholeBookReadingTest : public QObject {
   }
 };
 
-}  // namespace tarnwell::testing
+}  // namespace tarnwell::test
 
-QTEST_MAIN(tarnwell::testing::WholeBookReadingTest)
+QTEST_MAIN(tarnwell::test::WholeBookReadingTest)
 #include "whole_book_reading_test.moc"

@@ -6,11 +6,11 @@
 #include <QTest>
 #include <QThread>
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
-namespace tarnwell::testing {
+#include "file_contents.h"
+
+namespace tarnwell::test {
 
 std::vector<int> SpeechLog::IndexesHolding(std::string_view words) const {
   std::vector<int> found;
@@ -107,8 +107,7 @@ BookFolder::~BookFolder() {
 }
 
 void BookFolder::WriteBook(std::string_view bytes) const {
-  std::ofstream out(Path(kReaderBookFileName), std::ios::binary);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  test::WriteFile(Path(kReaderBookFileName), bytes);
 }
 
 std::filesystem::path BookFolder::Path(const char* name) const {
@@ -116,10 +115,7 @@ std::filesystem::path BookFolder::Path(const char* name) const {
 }
 
 std::string BookFolder::SettingsText() const {
-  std::ifstream in(SettingsFile(), std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return test::ReadFile(SettingsFile());
 }
 
 ReaderFixture::ReaderFixture(std::string_view book, std::optional<std::filesystem::path> settings) {
@@ -132,4 +128,4 @@ int PositionOf(const TfTarnwellMain& window, const QString& text) {
   return static_cast<int>(window.riched->PlainText().indexOf(text));
 }
 
-}  // namespace tarnwell::testing
+}  // namespace tarnwell::test

@@ -19,7 +19,7 @@
 #include "speech_engine.h"
 #include "tarnwell_main.h"
 
-namespace tarnwell::testing {
+namespace tarnwell::test {
 
 // What the recording engine was asked to say, and what it does meanwhile.
 struct SpeechLog {
@@ -118,4 +118,4 @@ struct ReaderFixture {
 // Position in the view's plain text (CR LF breaks) of `text`'s first occurrence.
 int PositionOf(const TfTarnwellMain& window, const QString& text);
 
-}  // namespace tarnwell::testing
+}  // namespace tarnwell::test

@@ -1,37 +1,28 @@
 #include "book_loader.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <functional>
 #include <random>
 #include <string>
 
+#include "child_process.h"
+#include "file_contents.h"
 #include "file_io.h"
+#include "test_folder.h"
 
 namespace tarnwell {
 namespace {
 
 namespace fs = std::filesystem;
 
+// Each test runs in a fresh current folder of its own.
 class BookLoaderTest : public testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("tarnwell-book-" + std::to_string(getpid()));
-    fs::create_directories(folder_);
-    previous_ = fs::current_path();
-    fs::current_path(folder_);
-  }
-  void TearDown() override {
-    fs::current_path(previous_);
-    fs::remove_all(folder_);
-  }
-
-  fs::path folder_;
-  fs::path previous_;
+  const test::TestFolder scratch_{"book"};
+  const fs::path folder_ = scratch_.path();
+  const test::CurrentFolder inFolder_{folder_};
 };
 
 TEST_F(BookLoaderTest, MissingFileNamesThePathAsGiven) {
@@ -52,27 +43,13 @@ TEST_F(BookLoaderTest, OpenedButUnreadableFailsToLoadStream) {
   }
 }
 
-// Runs `body` in a forked child as an ordinary user and returns its exit code
-// (or 128 + signal). Root reads and writes through any permission bits, so as
-// root the child becomes "nobody" first.
-int RunAsOrdinaryUser(const std::function<int()>& body) {
-  const pid_t child = fork();
-  if (child == 0) {
-    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(99);
-    _exit(body());
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
 // A book that may be read but not written loads: the loader asks for reading only.
 TEST_F(BookLoaderTest, LoadsReadOnlyFile) {
-  std::ofstream("book.rtf", std::ios::binary) << "{\\rtf1 Chapter\\par One}";
+  test::WriteFile("book.rtf", "{\\rtf1 Chapter\\par One}");
   fs::permissions("book.rtf",
                   fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   fs::permissions(folder_, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
-  const int status = RunAsOrdinaryUser([] {
+  const int status = test::RunAsOrdinaryUser([] {
     if (access("book.rtf", R_OK) != 0) return 2;
     if (access("book.rtf", W_OK) == 0) return 3;
     try {
@@ -95,7 +72,7 @@ TEST_F(BookLoaderTest, HundredMegabytesOfRandomBytesGiveBoundedDocument) {
     const auto byte = static_cast<char>(random());
     bytes[i] = byte == '}' || byte == '\\' ? '{' : byte;
   }
-  std::ofstream("random.rtf", std::ios::binary) << bytes;
+  test::WriteFile("random.rtf", bytes);
   const std::size_t length = PlainText(LoadBookFile("random.rtf")).size();
   EXPECT_LE(length, kBookTextLimit);
   EXPECT_GE(length, kBookTextLimit - 1) << "a break that does not fit may leave one short";
@@ -103,7 +80,7 @@ TEST_F(BookLoaderTest, HundredMegabytesOfRandomBytesGiveBoundedDocument) {
 
 // Far beyond any book: refused before it is read (a sparse file takes no disk).
 TEST_F(BookLoaderTest, HugeFileFailsToLoadStream) {
-  std::ofstream("huge.rtf");
+  test::WriteFile("huge.rtf", "");
   fs::resize_file("huge.rtf", std::uintmax_t{1} << 30);
   try {
     LoadBookFile("huge.rtf");

@@ -1,12 +1,13 @@
 #include "book_source.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
+
+#include "file_contents.h"
+#include "test_folder.h"
 
 namespace tarnwell {
 namespace {
@@ -14,21 +15,11 @@ namespace {
 namespace fs = std::filesystem;
 
 // A source folder of the test's own, holding the files of one case.
-class SourceFolder {
+class SourceFolder : public test::TestFolder {
  public:
-  explicit SourceFolder(const std::map<std::string, std::string>& files)
-      : path_(fs::temp_directory_path() /
-              ("tarnwell-source-" + std::to_string(getpid()) + "-" +
-               testing::UnitTest::GetInstance()->current_test_info()->name())) {
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-    for (const auto& [name, text] : files) std::ofstream(path_ / name, std::ios::binary) << text;
+  explicit SourceFolder(const std::map<std::string, std::string>& files) : TestFolder("source") {
+    for (const auto& [name, text] : files) test::WriteFile(path() / name, text);
   }
-  ~SourceFolder() { fs::remove_all(path_); }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
 };
 
 TEST(ReadBookSource, TakesTheFrontThenTheChaptersUpToTheFirstGap) {

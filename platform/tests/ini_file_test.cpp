@@ -9,63 +9,28 @@
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
-#include <functional>
 #include <random>
-#include <sstream>
 #include <string>
 #include <thread>
 
+#include "child_process.h"
+#include "file_contents.h"
 #include "ini_text.h"
-#include "special_files.h"
 #include "settings_values.h"
+#include "special_files.h"
+#include "test_folder.h"
 
 namespace tarnwell {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// Runs `body` in a forked child and returns its exit code (or 128 + signal).
-int RunInChild(const std::function<int()>& body) {
-  const pid_t child = fork();
-  if (child == 0) _exit(body());
-  int status = 0;
-  waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-// Root writes through any permission bits; the child becomes "nobody" first.
-void DropRootPrivileges() {
-  if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(99);
-}
+using test::ReadFile;
+using test::RunInChild;
+using test::WriteFile;
 
 class IniFileTest : public testing::Test {
  protected:
-  void SetUp() override {
-    folder_ =
-        fs::temp_directory_path() / ("tarnwell-ini-" + std::to_string(getpid()) + "-" +
-                                     testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-    fs::permissions(folder_, fs::perms::all);  // "nobody" must reach it in some tests
-    path_ = folder_ / "Tarnwell.INI";
-  }
-  void TearDown() override {
-    fs::permissions(folder_, fs::perms::owner_all);
-    fs::remove_all(folder_);
-  }
-
   // Nothing but the settings file itself: no temporary file left behind.
   void ExpectOnlyTheSettingsFile() {
     for (const auto& entry : fs::directory_iterator(folder_)) {
@@ -73,8 +38,10 @@ class IniFileTest : public testing::Test {
     }
   }
 
-  fs::path folder_;
-  fs::path path_;
+  // "nobody" must reach the folder in some tests.
+  const test::TestFolder scratch_{"ini", test::FolderAccess::kEveryoneWrites};
+  const fs::path folder_ = scratch_.path();
+  const fs::path path_ = folder_ / "Tarnwell.INI";
 };
 
 TEST_F(IniFileTest, MissingFileReadsDefaultsAndFirstWriteCreatesIt) {
@@ -134,8 +101,7 @@ TEST_F(IniFileTest, WriteKeepsPermissionsAndSymbolicLinks) {
 TEST_F(IniFileTest, UnreadableFileReadsDefaultsAndIsNotOverwritten) {
   WriteFile(path_, "[M]\r\nLeft=1\r\n");
   fs::permissions(path_, fs::perms::none);
-  const int status = RunInChild([&] {
-    DropRootPrivileges();
+  const int status = test::RunAsOrdinaryUser([&] {
     IniFile ini(path_);
     if (ini.ReadInteger("M", "Left", 5) != 5) return 1;
     try {
@@ -155,8 +121,7 @@ TEST_F(IniFileTest, WriteToReadOnlyFolderGivesExactMessage) {
   WriteFile(path_, "[M]\r\nLeft=1\r\n");
   fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
                                fs::perms::others_exec);
-  const int status = RunInChild([&] {
-    DropRootPrivileges();
+  const int status = test::RunAsOrdinaryUser([&] {
     if (chdir(folder_.c_str()) != 0) return 4;
     IniFile ini("Tarnwell.INI");
     try {
@@ -312,21 +277,21 @@ TEST_F(IniFileTest, AnUpdateThatCannotBeWrittenWritesNothing) {
 // on it, and refuses writes without being replaced.
 struct SpecialCase {
   const char* name;
-  test_files::SpecialFile kind;
+  test::SpecialFile kind;
 };
 
 constexpr SpecialCase kSpecialCases[] = {
-    {"DeviceLink", test_files::SpecialFile::kDeviceLink},
-    {"Fifo", test_files::SpecialFile::kFifo},
-    {"Folder", test_files::SpecialFile::kFolder},
-    {"DanglingLink", test_files::SpecialFile::kDanglingLink},
+    {"DeviceLink", test::SpecialFile::kDeviceLink},
+    {"Fifo", test::SpecialFile::kFifo},
+    {"Folder", test::SpecialFile::kFolder},
+    {"DanglingLink", test::SpecialFile::kDanglingLink},
 };
 
 class IniSpecialFileTest : public IniFileTest, public testing::WithParamInterface<SpecialCase> {};
 
 TEST_P(IniSpecialFileTest, ReadsAsDefaultsAndIsNeverReplaced) {
-  test_files::MakeSpecialFile(GetParam().kind, path_);
-  const std::string before = test_files::DescribeEntry(path_);
+  test::MakeSpecialFile(GetParam().kind, path_);
+  const std::string before = test::DescribeEntry(path_);
   alarm(20);  // a read that waits on a FIFO ends the test here
   IniFile ini(path_);
   EXPECT_EQ(ini.ReadInteger("Metrics", "Left", 7), 7);
@@ -340,7 +305,7 @@ TEST_P(IniSpecialFileTest, ReadsAsDefaultsAndIsNeverReplaced) {
   QueueClose(update);
   EXPECT_THROW(update.Commit(), IniWriteError);
   alarm(0);
-  EXPECT_EQ(test_files::DescribeEntry(path_), before);
+  EXPECT_EQ(test::DescribeEntry(path_), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(SpecialFiles, IniSpecialFileTest, testing::ValuesIn(kSpecialCases),
@@ -349,10 +314,8 @@ INSTANTIATE_TEST_SUITE_P(SpecialFiles, IniSpecialFileTest, testing::ValuesIn(kSp
 TEST(SettingsFilePath, IsTheExecutableWithIniExtension) {
   const fs::path executable = fs::read_symlink("/proc/self/exe");
   const fs::path expected = executable.parent_path() / (executable.stem().string() + ".INI");
-  const fs::path previous = fs::current_path();
-  fs::current_path(fs::temp_directory_path());
+  const test::CurrentFolder elsewhere(fs::temp_directory_path());
   EXPECT_EQ(SettingsFilePath(), expected);
-  fs::current_path(previous);
 }
 
 }  // namespace

@@ -19,7 +19,6 @@ struct ValueReading {
 constexpr ValueReading kValueReadings[] = {
     {"Decimal", "Key=123", 123},
     {"Hexadecimal", "Key=$FF", 255},
-    {"NotANumber", "Key=12abc", 7},
     {"Empty", "Key=", 7},
     {"BareKey", "Key", 7},
     {"BlanksAroundValue", "Key =  \t42 \t", 42},

@@ -2,35 +2,23 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <fstream>
-#include <functional>
 #include <ostream>
 #include <string>
 
+#include "child_process.h"
+#include "file_contents.h"
 #include "ini_file.h"
+#include "test_folder.h"
 
 namespace tarnwell {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Runs `body` in a forked child as an ordinary user ("nobody" when the test
-// runs as root, which writes through every permission bit) and returns its
-// exit code.
-int RunAsOrdinaryUser(const std::function<int()>& body) {
-  const pid_t child = fork();
-  if (child == 0) {
-    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(99);
-    _exit(body());
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
+using test::RunAsOrdinaryUser;
 
 mode_t ModeOf(const fs::path& path) {
   struct stat info {};
@@ -40,19 +28,8 @@ mode_t ModeOf(const fs::path& path) {
 // A fresh folder that every user may enter and write in, removed at the end.
 class ProgramLocationsTest : public testing::Test {
  protected:
-  void SetUp() override {
-    // A row's name holds a slash; the folder must still be a single one.
-    std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::replace(name.begin(), name.end(), '/', '-');
-    folder_ =
-        fs::temp_directory_path() / ("tarnwell-locations-" + std::to_string(getpid()) + "-" + name);
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-    fs::permissions(folder_, fs::perms::all);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
-  fs::path folder_;
+  const test::TestFolder scratch_{"locations", test::FolderAccess::kEveryoneWrites};
+  const fs::path folder_ = scratch_.path();
 };
 
 struct ChoiceCase {
@@ -153,7 +130,7 @@ TEST_F(ProgramLocationsTest, AFileBesideTheExecutableNeverMakesAFolder) {
 }
 
 TEST_F(ProgramLocationsTest, AConfigHomeThatIsAFileMakesTheWriteFail) {
-  std::ofstream(folder_ / "config") << "not a folder";
+  test::WriteFile(folder_ / "config", "not a folder");
   const SettingsLocation location(folder_ / "config" / "tarnwell" / "tarnwell.INI", true);
   EXPECT_EQ(PrepareSettingsFolder(location), std::errc::not_a_directory);
   IniFile settings(location.file);
@@ -181,9 +158,9 @@ TEST_P(BookLookup, OpensTheCurrentFolderFirstThenTheInstalledCopy) {
   fs::create_directories(current);
   fs::create_directories(data);
   const fs::path book = "The Voyage of Jasper Tarnwell.rtf";
-  if (row.inCurrentFolder) std::ofstream(current / book) << "{\\rtf1 here}";
+  if (row.inCurrentFolder) test::WriteFile(current / book, "{\\rtf1 here}");
   if (row.danglingLinkInCurrentFolder) fs::create_symlink(folder_ / "gone.rtf", current / book);
-  if (row.inDataFolder) std::ofstream(data / book) << "{\\rtf1 installed}";
+  if (row.inDataFolder) test::WriteFile(data / book, "{\\rtf1 installed}");
 
   const fs::path previous = fs::current_path();
   fs::current_path(current);

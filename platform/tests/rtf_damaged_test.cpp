@@ -5,14 +5,13 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "code_page_1252.h"
 #include "book_loader.h"
+#include "code_page_1252.h"
+#include "file_contents.h"
 #include "text_primitives.h"
 
 namespace tarnwell {
@@ -45,12 +44,7 @@ fs::path FileOf(const std::string& document, const std::string& name) {
   return fs::path(TARNWELL_RTF_DAMAGED) / document / name;
 }
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+using test::ReadFile;
 
 // The words of a text, with how often each occurs.
 std::map<std::string, int> Words(const std::string& text) {

@@ -7,13 +7,12 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "code_page_1252.h"
 #include "book_loader.h"
+#include "code_page_1252.h"
+#include "file_contents.h"
 #include "shown_text.h"
 #include "text_primitives.h"
 
@@ -31,12 +30,7 @@ std::vector<std::string> FixtureNames() {
   return names;
 }
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+using test::ReadFile;
 
 class RtfFixtureTest : public testing::TestWithParam<std::string> {};
 

@@ -6,14 +6,13 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "code_page_1252.h"
+#include "file_contents.h"
 #include "view_reading.h"
 #include "view_text.h"
 
@@ -33,9 +32,8 @@ std::vector<std::string> CaseNames() {
 
 std::string ReadCaseFile(const std::string& name, const char* file) {
   const fs::path path = fs::path(TARNWELL_GOLDEN_DIR) / name / file;
-  std::ifstream in(path, std::ios::binary);
-  EXPECT_TRUE(in) << path;
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_TRUE(fs::is_regular_file(path)) << path;
+  return test::ReadFile(path);
 }
 
 std::vector<std::string> Lines(const std::string& text) {

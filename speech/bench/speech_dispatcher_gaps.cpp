@@ -32,7 +32,7 @@
 namespace tarnwell {
 namespace {
 
-using testing::MonitorRecording;
+using test::MonitorRecording;
 
 // No pause inside either sentence, so the longest silence is between them.
 const std::string kFirst =
@@ -56,9 +56,9 @@ Measure Listen(SpeechEngine& engine, const std::string& pulseAddress, bool twoSe
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   const std::vector<std::int16_t> samples = recording.Stop();
   Measure measure;
-  measure.firstAudioMs = testing::FirstSoundAfterMs(samples, recording.PositionMs(called));
+  measure.firstAudioMs = test::FirstSoundAfterMs(samples, recording.PositionMs(called));
   if (twoSentences) {
-    measure.gapMs = testing::LongestInnerSilenceMs(samples, MonitorRecording::kSampleRate);
+    measure.gapMs = test::LongestInnerSilenceMs(samples, MonitorRecording::kSampleRate);
   }
   return measure;
 }
@@ -79,22 +79,22 @@ struct Contender {
 int main(int argc, char** argv) {
   using namespace tarnwell;
   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-  if (!testing::SoundServerInstalled() || !testing::SpeechServerInstalled() ||
-      !testing::MonitorRecorderInstalled()) {
+  if (!test::SoundServerInstalled() || !test::SpeechServerInstalled() ||
+      !test::MonitorRecorderInstalled()) {
     std::fprintf(stderr,
                  "needs pulseaudio, pulseaudio-utils and speech-dispatcher "
                  "with its espeak-ng and flite modules\n");
     return 2;
   }
-  const testing::ScopedEnvironment noAutospawn("SPEECHD_CMD", testing::kNoServerCommand);
-  testing::PrivateSoundServer sound;
-  testing::PrivateSpeechServer speech(sound.Address());
+  const test::ScopedEnvironment noAutospawn("SPEECHD_CMD", test::kNoServerCommand);
+  test::PrivateSoundServer sound;
+  test::PrivateSpeechServer speech(sound.Address());
   if (!sound.Running() || !speech.Running()) {
     std::fprintf(stderr, "a private server did not start\n");
     return 1;
   }
-  const testing::ScopedEnvironment pulse("PULSE_SERVER", sound.Address());
-  const testing::ScopedEnvironment address("SPEECHD_ADDRESS", speech.Address());
+  const test::ScopedEnvironment pulse("PULSE_SERVER", sound.Address());
+  const test::ScopedEnvironment address("SPEECHD_ADDRESS", speech.Address());
 
   const Contender contenders[] = {
       {"built-in eSpeak NG", [] { return ConnectSpeechEngine(); }},

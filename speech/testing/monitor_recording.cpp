@@ -8,17 +8,15 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <thread>
 
+#include "audio_analysis.h"
+#include "file_contents.h"
 #include "private_sound_server.h"
-#include "unique_test_folder.h"
+#include "program_run.h"
 
-namespace tarnwell::testing {
+namespace tarnwell::test {
 namespace {
-
-constexpr int kQuietLevel = 327;  // 1 % of full scale, as in audio_analysis
 
 std::size_t SampleAt(double ms) {
   return static_cast<std::size_t>(std::max(0.0, ms) * MonitorRecording::kSampleRate / 1000);
@@ -27,7 +25,7 @@ std::size_t SampleAt(double ms) {
 }  // namespace
 
 MonitorRecording::MonitorRecording(const std::string& pulseAddress)
-    : folder_(UniqueTestFolder("monitor")), file_(folder_ / "monitor.raw") {
+    : folder_("monitor"), file_(folder_ / "monitor.raw") {
   pid_ = ::fork();
   if (pid_ == 0) {
     const int out = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -49,7 +47,6 @@ MonitorRecording::MonitorRecording(const std::string& pulseAddress)
 
 MonitorRecording::~MonitorRecording() {
   Stop();
-  std::filesystem::remove_all(folder_);
 }
 
 void MonitorRecording::Watch() {
@@ -90,8 +87,7 @@ std::vector<std::int16_t> MonitorRecording::Stop() {
     ::waitpid(pid_, nullptr, 0);
     pid_ = -1;
   }
-  std::ifstream in(file_, std::ios::binary);
-  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::string bytes = test::ReadFile(file_);
   std::vector<std::int16_t> samples(bytes.size() / 2);
   for (std::size_t i = 0; i < samples.size(); ++i) {
     const auto low = static_cast<unsigned char>(bytes[2 * i]);
@@ -102,21 +98,20 @@ std::vector<std::int16_t> MonitorRecording::Stop() {
 }
 
 bool MonitorRecorderInstalled() {
-  return std::system("command -v parec > /dev/null 2>&1") == 0;
+  return ProgramExists("parec");
 }
 
 double FirstSoundAfterMs(const std::vector<std::int16_t>& samples, double fromMs) {
   const std::size_t from = std::min(SampleAt(fromMs), samples.size());
   const auto loud = std::find_if(samples.begin() + static_cast<std::ptrdiff_t>(from), samples.end(),
-                                 [](std::int16_t s) { return std::abs(s) > kQuietLevel; });
+                                 test::IsLoud);
   if (loud == samples.end()) return -1;
   return static_cast<double>(loud - samples.begin()) * 1000.0 / MonitorRecording::kSampleRate -
          fromMs;
 }
 
 double LastSoundMs(const std::vector<std::int16_t>& samples) {
-  const auto loud = std::find_if(samples.rbegin(), samples.rend(),
-                                 [](std::int16_t s) { return std::abs(s) > kQuietLevel; });
+  const auto loud = std::find_if(samples.rbegin(), samples.rend(), test::IsLoud);
   if (loud == samples.rend()) return -1;
   return static_cast<double>(samples.rend() - loud - 1) * 1000.0 / MonitorRecording::kSampleRate;
 }
@@ -129,4 +124,4 @@ std::vector<std::int16_t> Slice(const std::vector<std::int16_t>& samples, double
           samples.begin() + static_cast<std::ptrdiff_t>(to)};
 }
 
-}  // namespace tarnwell::testing
+}  // namespace tarnwell::test

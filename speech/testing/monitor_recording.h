@@ -14,7 +14,9 @@
 #include <thread>
 #include <vector>
 
-namespace tarnwell::testing {
+#include "test_folder.h"
+
+namespace tarnwell::test {
 
 class MonitorRecording {
  public:
@@ -45,7 +47,7 @@ class MonitorRecording {
   void Watch();
   double RecordedMs() const;
 
-  std::filesystem::path folder_;
+  test::TestFolder folder_;
   std::filesystem::path file_;
   pid_t pid_ = -1;
   bool started_ = false;
@@ -72,4 +74,4 @@ double LastSoundMs(const std::vector<std::int16_t>& samples);
 std::vector<std::int16_t> Slice(const std::vector<std::int16_t>& samples, double fromMs,
                                 double toMs);
 
-}  // namespace tarnwell::testing
+}  // namespace tarnwell::test

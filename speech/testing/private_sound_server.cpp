@@ -8,12 +8,11 @@
 #include <cstdlib>
 #include <thread>
 
-#include "unique_test_folder.h"
+#include "program_run.h"
 
-namespace tarnwell::testing {
+namespace tarnwell::test {
 
-PrivateSoundServer::PrivateSoundServer()
-    : folder_(UniqueTestFolder("pulse")), socket_(folder_ / "native") {
+PrivateSoundServer::PrivateSoundServer() : folder_("pulse"), socket_(folder_ / "native") {
   pid_ = ::fork();
   if (pid_ == 0) {
     const std::string socketModule =
@@ -33,7 +32,6 @@ PrivateSoundServer::~PrivateSoundServer() {
     ::kill(pid_, SIGTERM);
     ::waitpid(pid_, nullptr, 0);
   }
-  std::filesystem::remove_all(folder_);
 }
 
 bool PrivateSoundServer::Running() const {
@@ -45,7 +43,7 @@ std::string PrivateSoundServer::Address() const {
 }
 
 bool SoundServerInstalled() {
-  return std::system("command -v pulseaudio > /dev/null 2>&1") == 0;
+  return ProgramExists("pulseaudio");
 }
 
-}  // namespace tarnwell::testing
+}  // namespace tarnwell::test

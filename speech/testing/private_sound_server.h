@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <string>
 
-namespace tarnwell::testing {
+#include "test_folder.h"
+
+namespace tarnwell::test {
 
 class PrivateSoundServer {
  public:
@@ -25,7 +27,7 @@ class PrivateSoundServer {
   static constexpr const char* kMonitor = "null.monitor";
 
  private:
-  std::filesystem::path folder_;
+  test::TestFolder folder_;
   std::filesystem::path socket_;
   pid_t pid_ = -1;
 };
@@ -33,4 +35,8 @@ class PrivateSoundServer {
 // True when the daemon can be started here.
 bool SoundServerInstalled();
 
-}  // namespace tarnwell::testing
+// For PULSE_SERVER: an address where nothing listens, as on a machine without
+// a sound server.
+inline constexpr const char* kNoSoundServer = "unix:/nonexistent/pulse/native";
+
+}  // namespace tarnwell::test

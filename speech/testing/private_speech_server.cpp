@@ -13,9 +13,9 @@
 #include <fstream>
 #include <thread>
 
-#include "unique_test_folder.h"
+#include "program_run.h"
 
-namespace tarnwell::testing {
+namespace tarnwell::test {
 namespace {
 
 constexpr const char* kModuleFolder = "/usr/lib/speech-dispatcher-modules";
@@ -51,16 +51,13 @@ bool Accepts(const std::filesystem::path& socketPath) {
 }  // namespace
 
 PrivateSpeechServer::PrivateSpeechServer(const std::string& pulseAddress)
-    : pulseAddress_(pulseAddress),
-      folder_(UniqueTestFolder("speechd")),
-      socket_(folder_ / "run" / "speechd.sock") {
-  WriteConfiguration(folder_, socket_);
+    : pulseAddress_(pulseAddress), folder_("speechd"), socket_(folder_ / "run" / "speechd.sock") {
+  WriteConfiguration(folder_.path(), socket_);
   Start();
 }
 
 PrivateSpeechServer::~PrivateSpeechServer() {
   Kill();
-  std::filesystem::remove_all(folder_);
 }
 
 bool PrivateSpeechServer::Start() {
@@ -106,9 +103,8 @@ void PrivateSpeechServer::Kill() {
 
 bool SpeechServerInstalled() {
   const std::string modules = kModuleFolder;
-  return std::system("command -v speech-dispatcher > /dev/null 2>&1") == 0 &&
-         std::filesystem::exists(modules + "/sd_espeak-ng") &&
+  return ProgramExists("speech-dispatcher") && std::filesystem::exists(modules + "/sd_espeak-ng") &&
          std::filesystem::exists(modules + "/sd_flite");
 }
 
-}  // namespace tarnwell::testing
+}  // namespace tarnwell::test

@@ -9,7 +9,9 @@
 #include <filesystem>
 #include <string>
 
-namespace tarnwell::testing {
+#include "test_folder.h"
+
+namespace tarnwell::test {
 
 class PrivateSpeechServer {
  public:
@@ -34,7 +36,7 @@ class PrivateSpeechServer {
 
  private:
   std::string pulseAddress_;
-  std::filesystem::path folder_;
+  test::TestFolder folder_;
   std::filesystem::path socket_;
   pid_t pid_ = -1;
 };
@@ -47,4 +49,4 @@ bool SpeechServerInstalled();
 // can never start the machine's own server from a test.
 inline constexpr const char* kNoServerCommand = "/nonexistent/speech-dispatcher";
 
-}  // namespace tarnwell::testing
+}  // namespace tarnwell::test

@@ -54,13 +54,13 @@ class BookMarkupAloudTest : public ::testing::TestWithParam<BookMarkupCase> {
 
 TEST_P(BookMarkupAloudTest, IsReadAsWordsInTheSameVoice) {
   Read("The rope was coiled on the deck.");
-  const double plainPitch = testing::MedianPitchHz(samples_, engine_->SampleRate());
+  const double plainPitch = test::MedianPitchHz(samples_, engine_->SampleRate());
 
   Read(GetParam().paragraph);
-  EXPECT_LT(testing::LongestInnerSilenceMs(samples_, engine_->SampleRate()), 1000);
+  EXPECT_LT(test::LongestInnerSilenceMs(samples_, engine_->SampleRate()), 1000);
   EXPECT_NE(phonemes_.find(GetParam().spokenWord), std::string::npos) << phonemes_;
   EXPECT_NE(phonemes_.find("r'oUp"), std::string::npos) << phonemes_;  // the words after it
-  const double pitch = testing::MedianPitchHz(samples_, engine_->SampleRate());
+  const double pitch = test::MedianPitchHz(samples_, engine_->SampleRate());
   EXPECT_NEAR(pitch, plainPitch, plainPitch * 0.2) << "the voice changed";
 }
 

@@ -17,12 +17,12 @@
 namespace tarnwell {
 namespace {
 
-using testing::InnerSilences;
-using testing::LongestInnerSilenceMs;
-using testing::MedianPitchHz;
-using testing::Rms;
-using testing::SilentSpan;
-using testing::SpokenLengthMs;
+using test::InnerSilences;
+using test::LongestInnerSilenceMs;
+using test::MedianPitchHz;
+using test::Rms;
+using test::SilentSpan;
+using test::SpokenLengthMs;
 
 std::string Wrapped(const std::string& sentence) {
   return R"(<VOICE REQUIRED="Name=Microsoft Sam">)" + sentence + "</VOICE>";

@@ -1,7 +1,6 @@
 #include "ogg_opus_sink.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -16,14 +15,16 @@
 #include "audio_analysis.h"
 #include "audio_files.h"
 #include "espeak_engine.h"
+#include "file_contents.h"
 #include "speech_engine.h"
+#include "test_folder.h"
 
 namespace tarnwell {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::DecodeOpus;
-using testing::InspectOpus;
+using test::DecodeOpus;
+using test::InspectOpus;
 
 constexpr int kRate = 22050;  // eSpeak NG's rate
 constexpr int kQuietLevel = 327;
@@ -43,9 +44,8 @@ std::vector<std::int16_t> ToneAfterSilence(double silentSeconds, double toneSeco
 class OggOpusSinkTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!testing::HaveOpusTools()) GTEST_SKIP() << "opus-tools is not installed";
+    if (!test::HaveOpusTools()) GTEST_SKIP() << "opus-tools is not installed";
   }
-  void TearDown() override { fs::remove(path_); }
 
   StreamWriter FileWriter() {
     auto file = std::make_shared<std::ofstream>(path_, std::ios::binary | std::ios::trunc);
@@ -66,14 +66,10 @@ class OggOpusSinkTest : public ::testing::Test {
     return opus.Finish();
   }
 
-  std::string Bytes() const {
-    std::ifstream in(path_, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
+  std::string Bytes() const { return test::ReadFile(path_); }
 
-  fs::path path_ = fs::temp_directory_path() / ("tarnwell-opus-" + std::to_string(getpid()) + "-" +
-                                                std::to_string(++files_) + ".opus");
-  static inline int files_ = 0;
+  const test::TestFolder folder_{"opus"};
+  const fs::path path_ = folder_ / "speech.opus";
 };
 
 // The stream is whole 20 ms frames on a timeline that starts with the first

@@ -1,17 +1,17 @@
 // The reader's text pipeline and the speech engine together: what a reading
 // of book text sounds like in a WAV file.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "audio_analysis.h"
+#include "audio_files.h"
 #include "pronunciation_table.h"
 #include "speak_to_wav.h"
+#include "test_folder.h"
 #include "view_reading.h"
-#include "audio_files.h"
 
 namespace tarnwell {
 namespace {
@@ -25,18 +25,16 @@ std::vector<std::string> Utterances(std::string_view viewText) {
 
 class ReadingAloudTest : public ::testing::Test {
  protected:
-  ~ReadingAloudTest() override { std::filesystem::remove(path_); }
-
   // Reads the paragraph into the WAV file and returns its inner pauses of
   // 300 ms or more.
-  std::vector<testing::SilentSpan> PausesWhenRead(const std::string& paragraph) {
+  std::vector<test::SilentSpan> PausesWhenRead(const std::string& paragraph) {
     SpeakUtterancesToWav(Utterances(paragraph + "\r\n"), path_);
-    const testing::WavFile wav = testing::ReadWav(path_);
-    return testing::InnerSilences(wav.samples, static_cast<int>(wav.sampleRate), 300);
+    const test::WavFile wav = test::ReadWav(path_);
+    return test::InnerSilences(wav.samples, static_cast<int>(wav.sampleRate), 300);
   }
 
-  std::filesystem::path path_ = std::filesystem::temp_directory_path() /
-                                ("tarnwell_reading_" + std::to_string(::getpid()) + ".wav");
+  const test::TestFolder folder_{"reading"};
+  const std::filesystem::path path_ = folder_ / "reading.wav";
 };
 
 TEST_F(ReadingAloudTest, DoubleDashBecomesHalfSecondPause) {

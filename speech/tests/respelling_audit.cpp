@@ -27,7 +27,7 @@
 
 #include "voice_wrap.h"
 
-namespace tarnwell::testing {
+namespace tarnwell::test {
 namespace {
 
 constexpr AuditPlace kPlain = AuditPlace::kPlain;
@@ -202,4 +202,4 @@ std::string NormalisedPhonemes(std::string_view phonemes) {
   return normalised;
 }
 
-}  // namespace tarnwell::testing
+}  // namespace tarnwell::test

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace tarnwell::testing {
+namespace tarnwell::test {
 
 enum class AuditPlace {
   kPlain,       // the row puts the respelling in running text
@@ -54,4 +54,4 @@ std::string SpokenMarkup(const AuditedRespelling& line);
 // and eSpeak NG's pause phonemes ("_", "_:", "_!") removed: what is compared.
 std::string NormalisedPhonemes(std::string_view phonemes);
 
-}  // namespace tarnwell::testing
+}  // namespace tarnwell::test

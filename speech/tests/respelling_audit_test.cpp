@@ -13,8 +13,8 @@
 namespace tarnwell {
 namespace {
 
-using testing::AuditedRespelling;
-using testing::NormalisedPhonemes;
+using test::AuditedRespelling;
+using test::NormalisedPhonemes;
 
 // The trace with each run of blanks and line breaks made one blank.
 std::string OneLine(const std::string& trace) {
@@ -44,13 +44,12 @@ TEST_P(RespellingAuditTest, TodayIsWhatTheVoiceMakesOfTheRespellingAlone) {
 }
 
 TEST_P(RespellingAuditTest, ThroughTheMappingTheVoiceSaysWhatTheRowMeans) {
-  engine_.Speak(testing::SpokenMarkup(GetParam()), kSpeakIsXml);
+  engine_.Speak(test::SpokenMarkup(GetParam()), kSpeakIsXml);
   EXPECT_EQ(NormalisedPhonemes(engine_.LastPhonemes()), NormalisedPhonemes(GetParam().intended))
       << "spoken: " << OneLine(engine_.LastPhonemes());
 }
 
-INSTANTIATE_TEST_SUITE_P(Pairs, RespellingAuditTest,
-                         ::testing::ValuesIn(testing::RespellingAudit()),
+INSTANTIATE_TEST_SUITE_P(Pairs, RespellingAuditTest, ::testing::ValuesIn(test::RespellingAudit()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

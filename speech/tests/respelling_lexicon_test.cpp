@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "book_loader.h"
 #include "pronunciation_table.h"
 #include "respelling_audit.h"
-#include "book_loader.h"
 #include "ssml_mapping.h"
 #include "view_reading.h"
 #include "voice_wrap.h"
@@ -22,11 +22,11 @@
 namespace tarnwell {
 namespace {
 
-using testing::AuditedRespelling;
-using testing::AuditPlace;
-using testing::AuditVerdict;
-using testing::NormalisedPhonemes;
-using testing::RespellingAudit;
+using test::AuditedRespelling;
+using test::AuditPlace;
+using test::AuditVerdict;
+using test::NormalisedPhonemes;
+using test::RespellingAudit;
 
 struct FindCase {
   const char* name;
@@ -183,7 +183,7 @@ TEST_P(AuditLineTest, VerdictFollowsTheReadingsAndTheLexiconActsOnlyWhenNeeded) 
   const bool differs = NormalisedPhonemes(line.today) != NormalisedPhonemes(line.intended);
   EXPECT_EQ(line.verdict == AuditVerdict::kCorrected, differs);
   const bool mappedToPhonemes =
-      MapMarkupToSsml(testing::SpokenMarkup(line)).ssml.find("[[") != std::string::npos;
+      MapMarkupToSsml(test::SpokenMarkup(line)).ssml.find("[[") != std::string::npos;
   EXPECT_EQ(mappedToPhonemes, line.verdict == AuditVerdict::kCorrected);
 }
 

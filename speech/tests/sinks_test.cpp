@@ -9,23 +9,24 @@
 
 #include "audio_analysis.h"
 #include "audio_files.h"
+#include "private_sound_server.h"
 #include "pulse_audio_sink.h"
 #include "scoped_environment.h"
 #include "speak_to_wav.h"
 #include "speech_engine.h"
+#include "test_folder.h"
 #include "wav_file_sink.h"
 
 namespace tarnwell {
 namespace {
 
-using testing::ReadWav;
-using testing::WavFile;
+using test::ReadWav;
+using test::WavFile;
 
 class TempFile : public ::testing::Test {
  protected:
-  ~TempFile() override { std::filesystem::remove(path_); }
-  std::filesystem::path path_ = std::filesystem::temp_directory_path() /
-                                ("tarnwell_speech_" + std::to_string(::getpid()) + ".wav");
+  const test::TestFolder folder_{"speech"};
+  const std::filesystem::path path_ = folder_ / "speech.wav";
 };
 
 using WavFileSinkTest = TempFile;
@@ -72,16 +73,16 @@ TEST_F(SpeakUtterancesToWavTest, WritesAllUtterancesWithTheirPauses) {
                        path_);
   const WavFile wav = ReadWav(path_);
   ASSERT_GT(wav.sampleRate, 0u);
-  const auto pauses = testing::InnerSilences(wav.samples, static_cast<int>(wav.sampleRate), 300);
+  const auto pauses = test::InnerSilences(wav.samples, static_cast<int>(wav.sampleRate), 300);
   // The silence element, then the pause between the two utterances.
   ASSERT_GE(pauses.size(), 2u);
   EXPECT_GE(pauses[0].lengthMs, 400);
   EXPECT_LE(pauses[0].lengthMs, 650);
-  EXPECT_GT(testing::SpokenLengthMs(wav.samples, static_cast<int>(wav.sampleRate)), 1500);
+  EXPECT_GT(test::SpokenLengthMs(wav.samples, static_cast<int>(wav.sampleRate)), 1500);
 }
 
 TEST(PulseAudioSinkTest, NoSoundServerIsAClearErrorAtOnce) {
-  const testing::ScopedEnvironment noServer("PULSE_SERVER", testing::kNoSoundServer);
+  const test::ScopedEnvironment noServer("PULSE_SERVER", test::kNoSoundServer);
   PulseAudioSink sink;
   const auto start = std::chrono::steady_clock::now();
   try {

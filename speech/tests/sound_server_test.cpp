@@ -29,11 +29,11 @@ double SentenceMs() {
 }
 
 TEST(SoundServerTest, SpeakReturnsOnlyOnceTheSentenceHasBeenHeard) {
-  if (!testing::SoundServerInstalled()) GTEST_SKIP() << "pulseaudio is not installed";
+  if (!test::SoundServerInstalled()) GTEST_SKIP() << "pulseaudio is not installed";
   const double sentenceMs = SentenceMs();
-  testing::PrivateSoundServer server;
+  test::PrivateSoundServer server;
   ASSERT_TRUE(server.Running());
-  const testing::ScopedEnvironment useServer("PULSE_SERVER", server.Address());
+  const test::ScopedEnvironment useServer("PULSE_SERVER", server.Address());
 
   TSpVoice voice(ConnectSpeechEngine());
   for (int utterance = 0; utterance < 2; ++utterance) {

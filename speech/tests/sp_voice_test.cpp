@@ -8,6 +8,7 @@
 
 #include "espeak_engine.h"
 #include "memory_audio_sink.h"
+#include "private_sound_server.h"
 #include "scoped_environment.h"
 
 namespace tarnwell {
@@ -64,7 +65,7 @@ TEST(TSpVoiceTest, TheReadersEngineOffersAndTakesTheListenersChoices) {
 }
 
 TEST(ConnectSpeechEngineTest, WithoutSoundServerConnectsButSpeakFailsClearly) {
-  const testing::ScopedEnvironment noServer("PULSE_SERVER", testing::kNoSoundServer);
+  const test::ScopedEnvironment noServer("PULSE_SERVER", test::kNoSoundServer);
   TSpVoice voice(ConnectSpeechEngine());
   try {
     voice.Speak(R"(<VOICE REQUIRED="Name=Microsoft Sam">Hello.</VOICE>)", kSpeakIsXml);

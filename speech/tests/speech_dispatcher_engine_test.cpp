@@ -22,14 +22,14 @@ namespace tarnwell {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using testing::FirstSoundAfterMs;
-using testing::Heard;
-using testing::InnerSilences;
-using testing::LastSoundMs;
-using testing::LongestInnerSilenceMs;
-using testing::MedianPitchHz;
-using testing::MonitorRecording;
-using testing::SpokenLengthMs;
+using test::FirstSoundAfterMs;
+using test::Heard;
+using test::InnerSilences;
+using test::LastSoundMs;
+using test::LongestInnerSilenceMs;
+using test::MedianPitchHz;
+using test::MonitorRecording;
+using test::SpokenLengthMs;
 
 constexpr int kRate = MonitorRecording::kSampleRate;
 
@@ -65,7 +65,7 @@ void PrintTo(const ModuleCase& c, std::ostream* os) {
 
 // Each test runs once on a module that obeys SSML and once on one that
 // strips it.
-class SpeechDispatcherModuleTest : public testing::SpeechServerFixture,
+class SpeechDispatcherModuleTest : public test::SpeechServerFixture,
                                    public ::testing::WithParamInterface<ModuleCase> {
  protected:
   // The spoken length of `markup`, first sound to last.
@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(Modules, SpeechDispatcherModuleTest,
                            return name;
                          });
 
-class SpeechDispatcherServerTest : public testing::SpeechServerFixture {};
+class SpeechDispatcherServerTest : public test::SpeechServerFixture {};
 
 TEST_F(SpeechDispatcherServerTest, CancelStopsOurSpeechAndLeavesAnotherClientsMessage) {
   SpeechDispatcherEngine ours("espeak-ng", "", 1.0);
@@ -268,7 +268,7 @@ struct MissingVoiceCase {
   const char* message;
 };
 
-class MissingVoiceTest : public testing::SpeechServerFixture,
+class MissingVoiceTest : public test::SpeechServerFixture,
                          public ::testing::WithParamInterface<MissingVoiceCase> {};
 
 TEST_P(MissingVoiceTest, FailsNamingWhatTheServerLacks) {
@@ -295,8 +295,8 @@ INSTANTIATE_TEST_SUITE_P(
 // No server: a socket where nothing listens, and no server command to start.
 class NoSpeechServerTest : public ::testing::Test {
  protected:
-  testing::ScopedEnvironment address_{"SPEECHD_ADDRESS", "unix_socket:/nonexistent/speechd.sock"};
-  testing::ScopedEnvironment noAutospawn_{"SPEECHD_CMD", testing::kNoServerCommand};
+  test::ScopedEnvironment address_{"SPEECHD_ADDRESS", "unix_socket:/nonexistent/speechd.sock"};
+  test::ScopedEnvironment noAutospawn_{"SPEECHD_CMD", test::kNoServerCommand};
 };
 
 TEST_F(NoSpeechServerTest, EveryEntryPointSaysTheServerCannotBeReached) {

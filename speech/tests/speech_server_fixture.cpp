@@ -3,7 +3,7 @@
 #include <chrono>
 #include <thread>
 
-namespace tarnwell::testing {
+namespace tarnwell::test {
 
 void SpeechServerFixture::SetUp() {
   if (!SoundServerInstalled() || !SpeechServerInstalled() || !MonitorRecorderInstalled()) {
@@ -36,4 +36,4 @@ Heard SpeechServerFixture::SpeakAndRecord(SpeechEngine& engine, const std::strin
   return heard;
 }
 
-}  // namespace tarnwell::testing
+}  // namespace tarnwell::test

@@ -16,7 +16,7 @@
 #include "scoped_environment.h"
 #include "speech_engine.h"
 
-namespace tarnwell::testing {
+namespace tarnwell::test {
 
 // What was heard while one utterance was spoken. Times are milliseconds
 // from the start of the recording.
@@ -42,4 +42,4 @@ class SpeechServerFixture : public ::testing::Test {
   std::optional<ScopedEnvironment> noAutospawn_;
 };
 
-}  // namespace tarnwell::testing
+}  // namespace tarnwell::test

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
+#include <filesystem>
 
 #include "book_loader.h"
+#include "file_contents.h"
 
 namespace tarnwell {
 namespace {
@@ -32,10 +32,9 @@ TEST(BookFile, IsBuiltFromItsSource) {
   const std::filesystem::path root = TARNWELL_SOURCE_DIR;
   const auto built = BuildBookRtf(root / "book" / "source");
   ASSERT_TRUE(built.rtf.has_value()) << built.error;
-  std::ifstream in(root / "book" / "The Voyage of Jasper Tarnwell.rtf", std::ios::binary);
-  ASSERT_TRUE(in) << "book file missing";
-  const std::string committed((std::istreambuf_iterator<char>(in)),
-                              std::istreambuf_iterator<char>());
+  const std::filesystem::path book = root / "book" / "The Voyage of Jasper Tarnwell.rtf";
+  ASSERT_TRUE(std::filesystem::is_regular_file(book)) << "book file missing";
+  const std::string committed = test::ReadFile(book);
   EXPECT_TRUE(committed == *built.rtf)
       << "rebuild it: tarnwell-make-book book/source \"book/The Voyage of Jasper Tarnwell.rtf\"";
 }

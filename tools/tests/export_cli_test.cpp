@@ -19,18 +19,18 @@
 
 #include "audio_files.h"
 #include "book_rtf.h"
-#include "export_process.h"
+#include "file_contents.h"
 #include "program_run.h"
 #include "progress_line.h"
+#include "test_folder.h"
 
 namespace tarnwell {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::ExportProcess;
-using testing::ExportProcessOptions;
-using testing::FolderContents;
-using testing::RunExport;
+using test::FolderContents;
+using ExportProcess = test::RunningProgram;
+using ExportProcessOptions = test::ProgramOptions;
 
 constexpr char kBookFile[] = "The Voyage of Jasper Tarnwell.opus";
 const std::vector<std::string> kSplitFiles = {"00 Preface.opus", "01 Chapter I.opus",
@@ -40,7 +40,7 @@ const std::vector<std::string> kSplitFiles = {"00 Preface.opus", "01 Chapter I.o
 // The ways the tests start the export.
 ExportProcessOptions AsNobody() {
   ExportProcessOptions options;
-  options.asNobody = true;
+  options.asOrdinaryUser = true;
   return options;
 }
 ExportProcessOptions InAGroupOfItsOwn() {
@@ -55,7 +55,7 @@ ExportProcessOptions WithFileSizeLimit(rlim_t bytes) {
 }
 ExportProcessOptions OnATerminal() {
   ExportProcessOptions options;
-  options.onTerminal = true;
+  options.errorsOnTerminal = true;
   return options;
 }
 ExportProcessOptions InFolder(const fs::path& folder) {
@@ -64,28 +64,22 @@ ExportProcessOptions InFolder(const fs::path& folder) {
   return options;
 }
 
-// A fresh folder that everyone may read; removed with everything in it.
-class TempFolder {
+// A fresh folder that everyone may read: some exports run as "nobody".
+class TempFolder : public test::TestFolder {
  public:
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "tarnwell-export-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-    fs::permissions(path_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                               fs::perms::others_read | fs::perms::others_exec);
-  }
-  ~TempFolder() { fs::remove_all(path_); }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const fs::path& path() const { return path_; }
-  fs::path operator/(const std::string& name) const { return path_ / name; }
-
- private:
-  fs::path path_;
+  TempFolder() : TestFolder("export", test::FolderAccess::kEveryoneReads) {}
 };
 
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+// The export's command line.
+std::vector<std::string> ExportCommand(std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), TARNWELL_EXPORT_EXE);
+  return arguments;
+}
+
+// Runs tarnwell-export to its end.
+test::ProgramResult RunExport(const std::vector<std::string>& arguments,
+                              ExportProcessOptions options = {}) {
+  return test::RunProgram(ExportCommand(arguments), std::move(options));
 }
 
 // The short book as the reader's book file, built once per test process.
@@ -95,7 +89,7 @@ const fs::path& ShortBook() {
     const auto built = BuildBookRtf(TARNWELL_SHORT_BOOK_SOURCE);
     EXPECT_TRUE(built.rtf.has_value()) << built.error;
     const fs::path path = folder / "book.rtf";
-    std::ofstream(path, std::ios::binary) << built.rtf.value_or("");
+    test::WriteFile(path, built.rtf.value_or(""));
     return path;
   }();
   return book;
@@ -105,7 +99,7 @@ const fs::path& ShortBook() {
 // process and shared by the tests that look at it.
 struct Exported {
   TempFolder folder;
-  testing::ExportResult result;
+  test::ProgramResult result;
 };
 
 const Exported& ExportOnce(const std::string& key, std::vector<std::string> arguments) {
@@ -138,14 +132,14 @@ double MarkSeconds(const std::string& time) {
 class ExportedAudioBook : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!testing::HaveOpusTools()) GTEST_SKIP() << "opus-tools is not installed";
+    if (!test::HaveOpusTools()) GTEST_SKIP() << "opus-tools is not installed";
   }
 };
 
 TEST_F(ExportedAudioBook, DecodesAndCarriesTheBooksTagsAndChapters) {
   const Exported& exported = OneFile(2);
   EXPECT_EQ(FolderContents(exported.folder.path()), std::vector<std::string>{kBookFile});
-  const auto info = testing::InspectOpus(exported.folder / kBookFile);
+  const auto info = test::InspectOpus(exported.folder / kBookFile);
   EXPECT_TRUE(info.valid) << info.report;
   const std::map<std::string, std::string> expected = {{"TITLE", "The Voyage of Jasper Tarnwell"},
                                                        {"ARTIST", "Amos Pellinger"},
@@ -158,7 +152,7 @@ TEST_F(ExportedAudioBook, DecodesAndCarriesTheBooksTagsAndChapters) {
                                                        {"CHAPTER003NAME", "Chapter III"}};
   for (const auto& [tag, value] : expected) EXPECT_EQ(CommentValue(info, tag), value) << tag;
   EXPECT_EQ(CommentValue(info, "CHAPTER004"), "");
-  const auto samples = testing::DecodeOpus(exported.folder / kBookFile);
+  const auto samples = test::DecodeOpus(exported.folder / kBookFile);
   EXPECT_GT(samples.size(), 48000u * 30) << "half a minute of speech at least";
 }
 
@@ -189,7 +183,7 @@ TEST_F(ExportedAudioBook, ChapterMarksStandWhereTheSplitFilesBeforeThemEnd) {
   const Exported& split = Split();
   ASSERT_EQ(FolderContents(split.folder.path()), kSplitFiles);
 
-  const auto info = testing::InspectOpus(whole.folder / kBookFile);
+  const auto info = test::InspectOpus(whole.folder / kBookFile);
   double splitSeconds = 0;
   std::size_t splitSamples = 0;
   for (std::size_t i = 0; i + 1 < kSplitFiles.size(); ++i) {
@@ -198,18 +192,18 @@ TEST_F(ExportedAudioBook, ChapterMarksStandWhereTheSplitFilesBeforeThemEnd) {
     std::snprintf(tag, sizeof tag, "CHAPTER%03zu", i);
     EXPECT_NEAR(MarkSeconds(CommentValue(info, tag)), splitSeconds, 0.020);
 
-    const auto chapter = testing::InspectOpus(split.folder / kSplitFiles[i]);
+    const auto chapter = test::InspectOpus(split.folder / kSplitFiles[i]);
     EXPECT_TRUE(chapter.valid) << chapter.report;
     EXPECT_EQ(CommentValue(chapter, "TRACKNUMBER"), std::to_string(i + 1));
     EXPECT_EQ(CommentValue(chapter, "TITLE") + ".opus", kSplitFiles[i].substr(3));
-    const std::size_t samples = testing::DecodeOpus(split.folder / kSplitFiles[i]).size();
+    const std::size_t samples = test::DecodeOpus(split.folder / kSplitFiles[i]).size();
     splitSamples += samples;
     splitSeconds += static_cast<double>(samples) / 48000;
   }
   // The one file is the chapters one after another, not a sample more.
-  EXPECT_EQ(testing::DecodeOpus(whole.folder / kBookFile).size(), splitSamples);
+  EXPECT_EQ(test::DecodeOpus(whole.folder / kBookFile).size(), splitSamples);
 
-  const std::string playlist = ReadText(split.folder / kSplitFiles.back());
+  const std::string playlist = test::ReadFile(split.folder / kSplitFiles.back());
   EXPECT_TRUE(playlist.starts_with("#EXTM3U\n")) << playlist;
   std::size_t at = 0;
   for (std::size_t i = 0; i + 1 < kSplitFiles.size(); ++i) {
@@ -222,8 +216,8 @@ TEST_F(ExportedAudioBook, ChapterMarksStandWhereTheSplitFilesBeforeThemEnd) {
 // heading: no click where one encoder's stream gives way to the next.
 TEST_F(ExportedAudioBook, ChaptersMeetInSilence) {
   const Exported& exported = OneFile(2);
-  const auto info = testing::InspectOpus(exported.folder / kBookFile);
-  const auto samples = testing::DecodeOpus(exported.folder / kBookFile);
+  const auto info = test::InspectOpus(exported.folder / kBookFile);
+  const auto samples = test::DecodeOpus(exported.folder / kBookFile);
   for (int i = 1; i <= 3; ++i) {
     char tag[32];
     std::snprintf(tag, sizeof tag, "CHAPTER%03d", i);
@@ -238,8 +232,8 @@ TEST_F(ExportedAudioBook, ChaptersMeetInSilence) {
 }
 
 TEST_F(ExportedAudioBook, OneOrTwoWorkersGiveTheSameAudio) {
-  const auto one = testing::DecodeOpus(OneFile(1).folder / kBookFile);
-  const auto two = testing::DecodeOpus(OneFile(2).folder / kBookFile);
+  const auto one = test::DecodeOpus(OneFile(1).folder / kBookFile);
+  const auto two = test::DecodeOpus(OneFile(2).folder / kBookFile);
   ASSERT_FALSE(one.empty());
   EXPECT_TRUE(one == two) << one.size() << " samples against " << two.size();
 }
@@ -248,13 +242,14 @@ TEST_F(ExportedAudioBook, OneOrTwoWorkersGiveTheSameAudio) {
 // words: as long as the reader's pipeline speaking the same book into a WAV.
 TEST_F(ExportedAudioBook, LastsAsLongAsTheSameTextSpokenIntoAWav) {
   const TempFolder folder;
-  const auto run = testing::RunProgram(
-      {TARNWELL_PIPELINE_EXE, "--wav", (folder / "book.wav").string(), ShortBook().string()});
+  const auto run = test::RunProgram(
+      {TARNWELL_PIPELINE_EXE, "--wav", (folder / "book.wav").string(), ShortBook().string()},
+      {.errorsWithOutput = true});
   ASSERT_EQ(run.exitCode, 0) << run.output;
-  const auto wav = testing::ReadWav(folder / "book.wav");
+  const auto wav = test::ReadWav(folder / "book.wav");
   const double wavSeconds = static_cast<double>(wav.samples.size()) / wav.sampleRate;
   const double bookSeconds =
-      static_cast<double>(testing::DecodeOpus(OneFile(2).folder / kBookFile).size()) / 48000;
+      static_cast<double>(test::DecodeOpus(OneFile(2).folder / kBookFile).size()) / 48000;
   EXPECT_NEAR(bookSeconds, wavSeconds, wavSeconds * 0.01);
 }
 
@@ -269,14 +264,14 @@ TEST_F(ExportedAudioBook, SpeaksWithTheListenersRateAndVoice) {
                                        (folder / "book.wav").string()};
   pipeline.insert(pipeline.end(), choices.begin(), choices.end());
   pipeline.push_back(ShortBook().string());
-  const auto run = testing::RunProgram(pipeline);
+  const auto run = test::RunProgram(pipeline, {.errorsWithOutput = true});
   ASSERT_EQ(run.exitCode, 0) << run.output;
-  const auto wav = testing::ReadWav(folder / "book.wav");
+  const auto wav = test::ReadWav(folder / "book.wav");
   const double wavSeconds = static_cast<double>(wav.samples.size()) / wav.sampleRate;
   const double fastSeconds =
-      static_cast<double>(testing::DecodeOpus(fast.folder / kBookFile).size()) / 48000;
+      static_cast<double>(test::DecodeOpus(fast.folder / kBookFile).size()) / 48000;
   const double normalSeconds =
-      static_cast<double>(testing::DecodeOpus(OneFile(2).folder / kBookFile).size()) / 48000;
+      static_cast<double>(test::DecodeOpus(OneFile(2).folder / kBookFile).size()) / 48000;
   EXPECT_NEAR(fastSeconds, wavSeconds, wavSeconds * 0.01);
   EXPECT_LT(fastSeconds, normalSeconds * 0.6);
 }
@@ -342,7 +337,7 @@ std::map<std::string, std::string> Tree(const fs::path& folder) {
   std::map<std::string, std::string> tree;
   for (const auto& entry : fs::recursive_directory_iterator(folder)) {
     const std::string name = fs::relative(entry.path(), folder).string();
-    tree[name] = entry.is_regular_file() ? ReadText(entry.path()) : "(folder)";
+    tree[name] = entry.is_regular_file() ? test::ReadFile(entry.path()) : "(folder)";
   }
   return tree;
 }
@@ -357,7 +352,7 @@ TEST_P(ExportFailure, LeavesNothingUnderAFinalName) {
 
   std::vector<std::string> arguments = c.arguments;
   arguments.insert(arguments.end(), {"-o", (folder / "out.opus").string(), ShortBook().string()});
-  ExportProcess process(arguments, c.options);
+  ExportProcess process(ExportCommand(arguments), c.options);
   if (c.during) c.during(process);
   EXPECT_EQ(process.Wait(), c.exitCode) << process.errors();
   EXPECT_NE(process.errors().find(c.message), std::string::npos) << process.errors();
@@ -423,14 +418,15 @@ INSTANTIATE_TEST_SUITE_P(
 // namespace of its own, so that nothing outside sees it.
 TEST(ExportOnAFullDisk, FailsClearlyAndLeavesTheFileSystemEmpty) {
   if (::geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
-  ASSERT_TRUE(testing::ProgramExists("unshare")) << "util-linux is part of every Debian system";
+  ASSERT_TRUE(test::ProgramExists("unshare")) << "util-linux is part of every Debian system";
   const TempFolder folder;
   const std::string script = "mount -t tmpfs -o size=96k tarnwell-full '" + folder.path().string() +
                              "' || exit 90; '" + TARNWELL_EXPORT_EXE + "' -o '" +
                              folder.path().string() + "/out.opus' '" + ShortBook().string() +
                              "'; echo \"exit=$?\"; ls -A '" + folder.path().string() + "'";
   const auto run =
-      testing::RunProgram({"unshare", "--mount", "--propagation", "private", "sh", "-c", script});
+      test::RunProgram({"unshare", "--mount", "--propagation", "private", "sh", "-c", script},
+                       {.errorsWithOutput = true});
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_NE(run.output.find("tarnwell-export: cannot write "), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("No space left on device"), std::string::npos) << run.output;
@@ -438,14 +434,14 @@ TEST(ExportOnAFullDisk, FailsClearlyAndLeavesTheFileSystemEmpty) {
 }
 
 TEST(ExportCli, ForceReplacesAnExistingFile) {
-  if (!testing::HaveOpusTools()) GTEST_SKIP() << "opus-tools is not installed";
+  if (!test::HaveOpusTools()) GTEST_SKIP() << "opus-tools is not installed";
   const TempFolder folder;
   std::ofstream(folder / "out.opus") << "an earlier audio book";
   const auto result =
       RunExport({"--force", "-o", (folder / "out.opus").string(), ShortBook().string()});
   EXPECT_EQ(result.exitCode, 0) << result.errors;
   EXPECT_EQ(FolderContents(folder.path()), std::vector<std::string>{"out.opus"});
-  EXPECT_TRUE(testing::InspectOpus(folder / "out.opus").valid);
+  EXPECT_TRUE(test::InspectOpus(folder / "out.opus").valid);
 }
 
 // Without BOOK and -o: the reader's own book from the current folder, and the

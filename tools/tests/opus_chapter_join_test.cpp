@@ -1,7 +1,6 @@
 #include "opus_chapter_join.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -12,8 +11,10 @@
 
 #include "audio_files.h"
 #include "export_error.h"
+#include "file_contents.h"
 #include "ogg_opus_sink.h"
 #include "opus_headers.h"
+#include "test_folder.h"
 
 namespace tarnwell {
 namespace {
@@ -54,7 +55,7 @@ std::size_t FirstLoud(const std::vector<std::int16_t>& samples, std::size_t from
 class JoinedOpusStreamTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!testing::HaveOpusTools()) GTEST_SKIP() << "opus-tools is not installed";
+    if (!test::HaveOpusTools()) GTEST_SKIP() << "opus-tools is not installed";
   }
   void TearDown() override { fs::remove(path_); }
 
@@ -71,12 +72,12 @@ class JoinedOpusStreamTest : public ::testing::Test {
     }
     const auto patch = joined.Finish(WriteOpusTags("tarnwell test", late));
     file.replace(patch.offset, patch.page.size(), patch.page);
-    std::ofstream(path_, std::ios::binary) << file;
+    test::WriteFile(path_, file);
     return joined.ChapterStarts();
   }
 
-  fs::path path_ =
-      fs::temp_directory_path() / ("tarnwell-join-" + std::to_string(getpid()) + ".opus");
+  const test::TestFolder folder_{"join"};
+  const fs::path path_ = folder_ / "joined.opus";
 };
 
 // Each chapter plays exactly where the chapters before it end: its sound
@@ -93,7 +94,7 @@ TEST_F(JoinedOpusStreamTest, ChaptersFollowOneAnotherFrameForFrame) {
   const std::uint64_t thirdFrames = ReadChapterStream(ChapterBytes(third)).frames;
   EXPECT_EQ(starts, (std::vector<std::uint64_t>{0, 41 * 960, (41 + secondFrames) * 960}));
 
-  const auto decoded = testing::DecodeOpus(path_);
+  const auto decoded = test::DecodeOpus(path_);
   ASSERT_EQ(decoded.size(), (41 + secondFrames + thirdFrames) * 960);
   const double tolerance = 0.0015 * 48000;
   EXPECT_NEAR(static_cast<double>(FirstLoud(decoded, 0)), 0.3 * 48000, tolerance);
@@ -106,7 +107,7 @@ TEST_F(JoinedOpusStreamTest, ChaptersFollowOneAnotherFrameForFrame) {
 TEST_F(JoinedOpusStreamTest, TheCommentHeaderIsWrittenAgainInPlace) {
   Join({ChapterBytes(ToneAfterSilence(0.1, 0.3, 400)), ChapterBytes(ToneAfterSilence(0, 0.2, 300))},
        {{"CHAPTER001", "00:00:00.000"}}, {{"CHAPTER001", "00:00:00.420"}});
-  const auto info = testing::InspectOpus(path_);
+  const auto info = test::InspectOpus(path_);
   EXPECT_TRUE(info.valid) << info.report;
   EXPECT_EQ(CommentValue(info, "CHAPTER001"), "00:00:00.420");
   EXPECT_NE(info.report.find("tarnwell test"), std::string::npos) << info.report;

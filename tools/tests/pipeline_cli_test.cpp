@@ -9,15 +9,19 @@
 #include <iterator>
 #include <memory>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "audio_analysis.h"
+#include "audio_files.h"
+#include "code_page_1252.h"
+#include "file_contents.h"
 #include "phoneme_line.h"
 #include "pipeline_options.h"
 #include "pipeline_run.h"
+#include "speak_to_wav.h"
 #include "view_text.h"
-#include "audio_files.h"
 
 namespace tarnwell {
 namespace {
@@ -127,28 +131,31 @@ TEST(TarnwellPipeline, BadInputGetsAMessageAndAFailingStatus) {
   EXPECT_NE(missing.out.find("cannot open /no/such/file.txt"), std::string::npos) << missing.out;
 }
 
-// Length in seconds of a 16-bit mono PCM WAV file, from its header and size.
+// Length in seconds of a 16-bit mono PCM WAV file.
 double WavSeconds(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (bytes.size() < 44 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0) {
-    return -1;
-  }
-  const auto byteAt = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-  const double rate = byteAt(24) | byteAt(25) << 8 | byteAt(26) << 16 | byteAt(27) << 24;
-  return static_cast<double>(bytes.size() - 44) / (2 * rate);
+  const test::WavFile wav = test::ReadWav(path);
+  return wav.sampleRate == 0 ? -1 : static_cast<double>(wav.samples.size()) / wav.sampleRate;
 }
 
-TEST(TarnwellPipeline, WavSpeaksADoubleDashAsAHalfSecondPause) {
-  const std::string plainWav = UniqueTempPath("plain.wav");
-  const std::string pausedWav = UniqueTempPath("paused.wav");
-  ASSERT_EQ(RunPipeline("--wav '" + plainWav + "'", "Wait now we go.\n").status, 0);
-  ASSERT_EQ(RunPipeline("--wav '" + pausedWav + "'", "Wait--now we go.\n").status, 0);
-  const double plain = WavSeconds(plainWav);
-  const double paused = WavSeconds(pausedWav);
-  ASSERT_GT(plain, 0.5) << "no speech in " << plainWav;
-  EXPECT_GT(paused - plain, 0.35);
-  EXPECT_LT(paused - plain, 0.75);
+// --wav speaks exactly the utterances the tool prints: its file is the one
+// that those lines, spoken by the reader's engine, make. What the speech is
+// like (a dash's pause, a heading) is checked where it is made.
+TEST(TarnwellPipeline, WavHoldsTheSpeechOfTheUtterancesItPrints) {
+  const std::string toolWav = UniqueTempPath("tool.wav");
+  const std::string spokenWav = UniqueTempPath("spoken.wav");
+  const auto result = RunPipeline("--wav '" + toolWav + "'", "CHAPTER IX\nWait--now we go.\n");
+  ASSERT_EQ(result.status, 0) << result.out;
+  std::vector<std::string> utterances;
+  std::istringstream lines(result.out);
+  for (std::string line; std::getline(lines, line);) {
+    utterances.push_back(Utf8ToCp1252(line).value_or("not code page 1252: " + line));
+  }
+  ASSERT_EQ(utterances.size(), 2u) << result.out;
+  SpeakUtterancesToWav(utterances, spokenWav);
+  const std::string written = test::ReadFile(toolWav);
+  EXPECT_GT(WavSeconds(toolWav), 1.0) << "no speech in " << toolWav;
+  EXPECT_TRUE(written == test::ReadFile(spokenWav))
+      << written.size() << " bytes against " << test::ReadFile(spokenWav).size();
 }
 
 TEST(TarnwellPipeline, WavToAnUnwritablePathFailsClearly) {
@@ -226,12 +233,12 @@ TEST(TarnwellPipeline, AtTwiceTheRateAParagraphTakesAtMostSixTenthsAndItsPauseHa
   const std::string fastWav = UniqueTempPath("fast.wav");
   ASSERT_EQ(RunPipeline("--wav '" + normalWav + "'", paragraph).status, 0);
   ASSERT_EQ(RunPipeline("--wav '" + fastWav + "' --rate 2", paragraph).status, 0);
-  const testing::WavFile normal = testing::ReadWav(normalWav);
-  const testing::WavFile fast = testing::ReadWav(fastWav);
+  const test::WavFile normal = test::ReadWav(normalWav);
+  const test::WavFile fast = test::ReadWav(fastWav);
   ASSERT_GT(normal.samples.size(), 0u);
 
   const double ratio = static_cast<double>(fast.samples.size()) / normal.samples.size();
-  const auto pauses = testing::InnerSilences(fast.samples, static_cast<int>(fast.sampleRate), 150);
+  const auto pauses = test::InnerSilences(fast.samples, static_cast<int>(fast.sampleRate), 150);
   ASSERT_EQ(pauses.size(), 1u) << "at twice the rate only the dash's pause is 150 ms or more";
   std::cout << "[ figures  ] normal " << normal.samples.size() * 1000 / normal.sampleRate
             << " ms, twice the rate " << fast.samples.size() * 1000 / fast.sampleRate << " ms ("
@@ -271,7 +278,7 @@ class PipelineInputKindTest : public ::testing::TestWithParam<InputKindCase> {};
 TEST_P(PipelineInputKindTest, ReadsRichTextByItsContent) {
   const InputKindCase& input = GetParam();
   const std::string path = UniqueTempPath(input.fileName ? input.fileName : "standard input");
-  std::ofstream(path, std::ios::binary) << input.bytes;
+  test::WriteFile(path, input.bytes);
   const std::string source = input.fileName ? "'" + path + "'" : "< '" + path + "'";
   const auto result = RunPipeline("--listed-only " + source, std::nullopt);
   EXPECT_EQ(result.status, 0);

@@ -69,19 +69,19 @@ TEST(EngineOptionsTest, NameTheServerItsVoiceAndRate) {
 
 constexpr const char* kTwoSentences = "The ferry crossed the bay. It came back--slowly.\n";
 
-class PipelineSpeechServerTest : public testing::SpeechServerFixture {};
+class PipelineSpeechServerTest : public test::SpeechServerFixture {};
 
 TEST_F(PipelineSpeechServerTest, PrintsAsUsualAndEndsOnlyOnceTheLastUtteranceWasHeard) {
   const RunResult printed = RunPipeline("", kTwoSentences);
   ASSERT_EQ(printed.status, 0) << printed.out;
 
-  testing::MonitorRecording recording(sound_->Address());
+  test::MonitorRecording recording(sound_->Address());
   ASSERT_TRUE(recording.Running());
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  const auto started = testing::MonitorRecording::Clock::now();
+  const auto started = test::MonitorRecording::Clock::now();
   const RunResult spoken =
       RunPipeline("--engine speech-dispatcher --voice flite --rate 1.2", kTwoSentences);
-  const auto ended = testing::MonitorRecording::Clock::now();
+  const auto ended = test::MonitorRecording::Clock::now();
   std::this_thread::sleep_for(std::chrono::milliseconds(700));
   const std::vector<std::int16_t> samples = recording.Stop();
   const double startedAtMs = recording.PositionMs(started);
@@ -89,12 +89,12 @@ TEST_F(PipelineSpeechServerTest, PrintsAsUsualAndEndsOnlyOnceTheLastUtteranceWas
 
   EXPECT_EQ(spoken.status, 0) << spoken.out;
   EXPECT_EQ(spoken.out, printed.out);
-  const auto heard = testing::Slice(samples, startedAtMs, endedAtMs + 700);
-  EXPECT_GT(testing::SpokenLengthMs(heard, testing::MonitorRecording::kSampleRate), 1500)
+  const auto heard = test::Slice(samples, startedAtMs, endedAtMs + 700);
+  EXPECT_GT(test::SpokenLengthMs(heard, test::MonitorRecording::kSampleRate), 1500)
       << "the utterances were not heard";
   // flite drops SSML breaks: the "--" pause is the tool's own wait.
-  EXPECT_GE(testing::InnerSilences(heard, testing::MonitorRecording::kSampleRate, 400).size(), 1u);
-  EXPECT_LE(testing::LastSoundMs(samples), endedAtMs + 150)
+  EXPECT_GE(test::InnerSilences(heard, test::MonitorRecording::kSampleRate, 400).size(), 1u);
+  EXPECT_LE(test::LastSoundMs(samples), endedAtMs + 150)
       << "sound went on after the tool had ended";
 }
 
@@ -108,7 +108,7 @@ void PrintTo(const UnavailableCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-class PipelineUnavailableVoiceTest : public testing::SpeechServerFixture,
+class PipelineUnavailableVoiceTest : public test::SpeechServerFixture,
                                      public ::testing::WithParamInterface<UnavailableCase> {};
 
 TEST_P(PipelineUnavailableVoiceTest, FailsWithExitCodeTwoAndSaysWhy) {
@@ -127,9 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PipelineWithoutSpeechServerTest, FailsWithExitCodeTwoAndSaysWhy) {
-  const testing::ScopedEnvironment address("SPEECHD_ADDRESS",
-                                           "unix_socket:/nonexistent/speechd.sock");
-  const testing::ScopedEnvironment noAutospawn("SPEECHD_CMD", testing::kNoServerCommand);
+  const test::ScopedEnvironment address("SPEECHD_ADDRESS", "unix_socket:/nonexistent/speechd.sock");
+  const test::ScopedEnvironment noAutospawn("SPEECHD_CMD", test::kNoServerCommand);
   const RunResult result = RunPipeline("--engine speech-dispatcher", kTwoSentences);
   EXPECT_EQ(result.status, 2);
   EXPECT_TRUE(result.out.starts_with("tarnwell-pipeline: speech-dispatcher cannot be reached: "))

@@ -1,40 +1,32 @@
 #include "pipeline_run.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
-#include <fstream>
-#include <memory>
+
+#include "file_contents.h"
+#include "program_run.h"
+#include "test_folder.h"
 
 namespace tarnwell {
 
 std::string UniqueTempPath(const std::string& suffix) {
-  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = test->name();
+  static const test::TestFolder folder("pipeline");
+  std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
   std::replace(name.begin(), name.end(), '/', '_');  // a parameterised test's name
-  return ::testing::TempDir() + "tarnwell_" + name + "_" + std::to_string(getpid()) + "_" + suffix;
+  return (folder / (name + "_" + suffix)).string();
 }
 
 RunResult RunPipeline(const std::string& arguments, const std::optional<std::string>& input) {
   std::string command = std::string(TARNWELL_PIPELINE_EXE) + " " + arguments;
   if (input) {
     const std::string inputPath = UniqueTempPath("input.txt");
-    std::ofstream(inputPath, std::ios::binary) << *input;
+    test::WriteFile(inputPath, *input);
     command += " '" + inputPath + "'";
   }
-  command += " 2>&1";
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  std::string out;
-  std::array<char, 4096> buffer;
-  for (std::size_t n; (n = fread(buffer.data(), 1, buffer.size(), pipe.get())) > 0;) {
-    out.append(buffer.data(), n);
-  }
-  const int status = pclose(pipe.release());
-  return {WEXITSTATUS(status), out};
+  const test::ProgramResult run =
+      test::RunProgram({"sh", "-c", command}, {.errorsWithOutput = true});
+  return {run.exitCode, run.output};
 }
 
 }  // namespace tarnwell

@@ -5,35 +5,25 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <functional>
-#include <iterator>
 
+#include "child_process.h"
 #include "export_error.h"
-#include "export_process.h"
+#include "file_contents.h"
+#include "test_folder.h"
 
 namespace tarnwell {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::FolderContents;
+using test::FolderContents;
 
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test::ReadFile;
 
+// A folder that "nobody" may read, for the test that drops root.
 class StagedFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "tarnwell-staged-XXXXXX").string();
-    folder_ = ::mkdtemp(pattern.data());
-    fs::permissions(folder_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                 fs::perms::others_read | fs::perms::others_exec);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
-  fs::path folder_;
+  const test::TestFolder scratch_{"staged", test::FolderAccess::kEveryoneReads};
+  const fs::path folder_ = scratch_.path();
 };
 
 TEST_F(StagedFileTest, StandsUnderItsNameOnlyOncePublished) {
@@ -51,7 +41,7 @@ TEST_F(StagedFileTest, StandsUnderItsNameOnlyOncePublished) {
     file.Publish(false);
   }
   EXPECT_EQ(FolderContents(folder_), std::vector<std::string>{"book.opus"});
-  EXPECT_EQ(ReadText(target), "headerHEADbody");
+  EXPECT_EQ(ReadFile(target), "headerHEADbody");
 }
 
 TEST_F(StagedFileTest, DroppedUnpublishedLeavesNothing) {
@@ -64,7 +54,7 @@ TEST_F(StagedFileTest, DroppedUnpublishedLeavesNothing) {
 
 TEST_F(StagedFileTest, KeepsAnExistingFileUnlessToldToReplaceIt) {
   const fs::path target = folder_ / "book.opus";
-  std::ofstream(target) << "older";
+  test::WriteFile(target, "older");
   {
     StagedFile file(target);
     file.Append("newer");
@@ -77,14 +67,14 @@ TEST_F(StagedFileTest, KeepsAnExistingFileUnlessToldToReplaceIt) {
     }
   }
   EXPECT_EQ(FolderContents(folder_), std::vector<std::string>{"book.opus"});
-  EXPECT_EQ(ReadText(target), "older");
+  EXPECT_EQ(ReadFile(target), "older");
   EXPECT_THROW(RefuseExisting(target), ExportError);
 
   StagedFile file(target);
   file.Append("newer");
   file.Complete();
   file.Publish(true);
-  EXPECT_EQ(ReadText(target), "newer");
+  EXPECT_EQ(ReadFile(target), "newer");
 }
 
 // What an export killed outright left: removed by the next one of the same
@@ -96,7 +86,7 @@ TEST_F(StagedFileTest, RemovesTheLeftoversOfKilledExports) {
   const std::string leftover = ".book.opus." + std::to_string(gone) + ".0.part";
   const std::string living = ".book.opus." + std::to_string(::getppid()) + ".0.part";
   const std::string other = ".other.opus." + std::to_string(gone) + ".0.part";
-  for (const std::string& name : {leftover, living, other}) std::ofstream(folder_ / name) << "x";
+  for (const std::string& name : {leftover, living, other}) test::WriteFile(folder_ / name, "x");
   StagedFile file(folder_ / "book.opus");
   file.Complete();
   file.Publish(false);
@@ -106,21 +96,16 @@ TEST_F(StagedFileTest, RemovesTheLeftoversOfKilledExports) {
 // Root writes anywhere; the child becomes "nobody" before it tries.
 TEST_F(StagedFileTest, AFolderItMayNotWriteInIsAClearError) {
   fs::permissions(folder_, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
-  const pid_t child = ::fork();
-  if (child == 0) {
-    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(99);
+  const int status = test::RunAsOrdinaryUser([this] {
     try {
       StagedFile file(folder_ / "book.opus");
-      ::_exit(1);
+      return 1;
     } catch (const ExportError& error) {
       const std::string expected = "cannot write in " + folder_.string() + ": Permission denied";
-      ::_exit(error.what() == expected ? 0 : 2);
+      return error.what() == expected ? 0 : 2;
     }
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: no error, 2: another message, 99: no drop";
+  });
+  EXPECT_EQ(status, 0) << "1: no error, 2: another message, 99: no drop";
   EXPECT_TRUE(FolderContents(folder_).empty());
 }
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-namespace tarnwell::test_files {
+namespace tarnwell::test {
 
 enum class SpecialFile {
   kDeviceLink,    // a symbolic link to a character device that discards writes
@@ -24,4 +24,4 @@ void MakeSpecialFile(SpecialFile kind, const std::filesystem::path& path);
 // replaced.
 std::string DescribeEntry(const std::filesystem::path& path);
 
-}  // namespace tarnwell::test_files
+}  // namespace tarnwell::test

@@ -5,7 +5,13 @@
 #include <span>
 #include <vector>
 
-namespace tarnwell::testing {
+namespace tarnwell::test {
+
+// A sample at or below 1 % of full scale is quiet.
+inline constexpr int kQuietLevel = 327;
+
+// True when the sample is above the quiet level.
+bool IsLoud(std::int16_t sample);
 
 struct SilentSpan {
   double startMs = 0;
@@ -14,7 +20,7 @@ struct SilentSpan {
 
 // Quiet stretches strictly inside the speech (the lead-in and the trailing
 // pause are left out), at least `minimumMs` long. A 10 ms window is quiet
-// when no sample in it exceeds 1 % of full scale.
+// when no sample in it is loud.
 std::vector<SilentSpan> InnerSilences(std::span<const std::int16_t> samples, int sampleRate,
                                       double minimumMs);
 
@@ -24,11 +30,11 @@ double LongestInnerSilenceMs(std::span<const std::int16_t> samples, int sampleRa
 // Root mean square of the samples, 0 for none.
 double Rms(std::span<const std::int16_t> samples);
 
-// Milliseconds from the first to the last sample above the quiet threshold.
+// Milliseconds from the first to the last loud sample.
 double SpokenLengthMs(std::span<const std::int16_t> samples, int sampleRate);
 
 // The median fundamental frequency of the voiced 30 ms windows, found by
 // autocorrelation between 60 and 400 Hz; 0 when nothing is voiced.
 double MedianPitchHz(std::span<const std::int16_t> samples, int sampleRate);
 
-}  // namespace tarnwell::testing
+}  // namespace tarnwell::test

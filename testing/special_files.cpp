@@ -8,7 +8,7 @@
 #include <cstring>
 #include <stdexcept>
 
-namespace tarnwell::test_files {
+namespace tarnwell::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -73,4 +73,4 @@ std::string DescribeEntry(const fs::path& path) {
   return description;
 }
 
-}  // namespace tarnwell::test_files
+}  // namespace tarnwell::test

@@ -1,15 +1,14 @@
 #include "audio_files.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
+#include "file_contents.h"
 #include "program_run.h"
+#include "test_folder.h"
 
-namespace tarnwell::testing {
+namespace tarnwell::test {
 namespace {
 
 std::uint32_t ReadLittleEndian(const std::string& bytes, std::size_t at, int size) {
@@ -20,15 +19,10 @@ std::uint32_t ReadLittleEndian(const std::string& bytes, std::size_t at, int siz
   return value;
 }
 
-std::string ReadBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 }  // namespace
 
 WavFile ReadWav(const std::filesystem::path& path) {
-  const std::string bytes = ReadBytes(path);
+  const std::string bytes = ReadFile(path);
   WavFile wav;
   wav.fileSize = bytes.size();
   if (bytes.size() < 44) {
@@ -58,27 +52,26 @@ bool HaveOpusTools() {
 
 std::vector<std::int16_t> DecodeOpus(const std::filesystem::path& path) {
   // Any name not ending in .wav makes opusdec write raw little-endian samples.
-  const std::filesystem::path raw =
-      std::filesystem::temp_directory_path() /
-      ("tarnwell-decoded-" + std::to_string(::getpid()) + "-" + path.filename().string() + ".raw");
+  const TestFolder folder("decoded");
+  const std::filesystem::path raw = folder / (path.filename().string() + ".raw");
   const ProgramResult run = RunProgram(
-      {"opusdec", "--quiet", "--rate", "48000", "--no-dither", path.string(), raw.string()});
+      {"opusdec", "--quiet", "--rate", "48000", "--no-dither", path.string(), raw.string()},
+      {.errorsWithOutput = true});
   std::vector<std::int16_t> samples;
   if (run.exitCode != 0) {
     ADD_FAILURE() << "opusdec failed on " << path << ":\n" << run.output;
   } else {
-    const std::string bytes = ReadBytes(raw);
+    const std::string bytes = ReadFile(raw);
     samples.reserve(bytes.size() / 2);
     for (std::size_t at = 0; at + 1 < bytes.size(); at += 2) {
       samples.push_back(static_cast<std::int16_t>(ReadLittleEndian(bytes, at, 2)));
     }
   }
-  std::filesystem::remove(raw);
   return samples;
 }
 
 OpusInfo InspectOpus(const std::filesystem::path& path) {
-  const ProgramResult run = RunProgram({"opusinfo", path.string()});
+  const ProgramResult run = RunProgram({"opusinfo", path.string()}, {.errorsWithOutput = true});
   OpusInfo info;
   info.report = run.output;
   info.valid = run.exitCode == 0 && run.output.find("WARNING") == std::string::npos &&
@@ -106,4 +99,4 @@ std::string CommentValue(const OpusInfo& info, const std::string& tag) {
   return {};
 }
 
-}  // namespace tarnwell::testing
+}  // namespace tarnwell::test

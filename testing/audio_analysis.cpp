@@ -4,17 +4,16 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace tarnwell::testing {
+namespace tarnwell::test {
 namespace {
 
-constexpr int kQuietLevel = 327;  // 1 % of full scale
 constexpr double kWindowMs = 10;
 
-bool Loud(std::int16_t sample) {
+}  // namespace
+
+bool IsLoud(std::int16_t sample) {
   return std::abs(static_cast<int>(sample)) > kQuietLevel;
 }
-
-}  // namespace
 
 std::vector<SilentSpan> InnerSilences(std::span<const std::int16_t> samples, int sampleRate,
                                       double minimumMs) {
@@ -22,7 +21,7 @@ std::vector<SilentSpan> InnerSilences(std::span<const std::int16_t> samples, int
   std::vector<bool> quiet;
   for (std::size_t begin = 0; begin + window <= samples.size(); begin += window) {
     const auto slice = samples.subspan(begin, window);
-    quiet.push_back(std::none_of(slice.begin(), slice.end(), Loud));
+    quiet.push_back(std::none_of(slice.begin(), slice.end(), IsLoud));
   }
   std::vector<SilentSpan> spans;
   const auto firstLoud = std::find(quiet.begin(), quiet.end(), false);
@@ -54,9 +53,9 @@ double Rms(std::span<const std::int16_t> samples) {
 }
 
 double SpokenLengthMs(std::span<const std::int16_t> samples, int sampleRate) {
-  const auto first = std::find_if(samples.begin(), samples.end(), Loud);
+  const auto first = std::find_if(samples.begin(), samples.end(), IsLoud);
   if (first == samples.end()) return 0;
-  const auto last = std::find_if(samples.rbegin(), samples.rend(), Loud).base();
+  const auto last = std::find_if(samples.rbegin(), samples.rend(), IsLoud).base();
   return static_cast<double>(last - first) * 1000.0 / sampleRate;
 }
 
@@ -89,4 +88,4 @@ double MedianPitchHz(std::span<const std::int16_t> samples, int sampleRate) {
   return pitches[pitches.size() / 2];
 }
 
-}  // namespace tarnwell::testing
+}  // namespace tarnwell::test

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace tarnwell::testing {
+namespace tarnwell::test {
 
 struct WavFile {
   std::uint32_t sampleRate = 0;
@@ -41,4 +41,4 @@ OpusInfo InspectOpus(const std::filesystem::path& path);
 // The value of the first comment with `tag`, "" when there is none.
 std::string CommentValue(const OpusInfo& info, const std::string& tag);
 
-}  // namespace tarnwell::testing
+}  // namespace tarnwell::test

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-namespace tarnwell::testing {
+namespace tarnwell::test {
 
 class ScopedEnvironment {
  public:
@@ -29,7 +29,4 @@ class ScopedEnvironment {
   std::optional<std::string> previous_;
 };
 
-// A sound server address where nothing listens, as on a machine without one.
-inline constexpr const char* kNoSoundServer = "unix:/nonexistent/pulse/native";
-
-}  // namespace tarnwell::testing
+}  // namespace tarnwell::test
