@@ -43,9 +43,8 @@ class AudioBookExporter : public QObject {
   void Cancel();
   void ShowBox(int icon, const QString& text);
 
-  std::function<QStringList()> speechArguments_;
-
   QWidget* window_;
+  std::function<QStringList()> speechArguments_;
   QProcess process_;
   QPointer<QFileDialog> saveDialog_;
   QPointer<QProgressDialog> progress_;
