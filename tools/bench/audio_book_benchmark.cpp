@@ -22,9 +22,9 @@
 
 #include "audio_book_export.h"
 #include "audio_book_plan.h"
-#include "audio_sink.h"
-#include "espeak_engine.h"
 #include "book_loader.h"
+#include "counting_sink.h"
+#include "espeak_engine.h"
 
 namespace tarnwell {
 namespace {
@@ -63,18 +63,6 @@ Timing Time(Step step) {
   step();
   return {SecondsSince(start), ProcessorSeconds() - processor};
 }
-
-class CountingSink final : public AudioSink {
- public:
-  void Begin(int sampleRate) override { sampleRate_ = sampleRate; }
-  void Write(std::span<const std::int16_t> samples) override { samples_ += samples.size(); }
-  void Drain() override {}
-  double Seconds() const { return sampleRate_ ? static_cast<double>(samples_) / sampleRate_ : 0; }
-
- private:
-  int sampleRate_ = 0;
-  std::uint64_t samples_ = 0;
-};
 
 // Speaks every utterance of the plan into a counting sink, in a process of its
 // own (one engine per process, and the export's workers must not inherit it).

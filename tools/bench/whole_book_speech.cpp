@@ -11,25 +11,13 @@
 #include <memory>
 #include <string>
 
-#include "audio_sink.h"
-#include "espeak_engine.h"
 #include "book_loader.h"
+#include "counting_sink.h"
+#include "espeak_engine.h"
 #include "view_reading.h"
 
 namespace tarnwell {
 namespace {
-
-class CountingSink final : public AudioSink {
- public:
-  void Begin(int sampleRate) override { sampleRate_ = sampleRate; }
-  void Write(std::span<const std::int16_t> samples) override { samples_ += samples.size(); }
-  void Drain() override {}
-  double Seconds() const { return sampleRate_ ? static_cast<double>(samples_) / sampleRate_ : 0; }
-
- private:
-  int sampleRate_ = 0;
-  std::uint64_t samples_ = 0;
-};
 
 // A field of /proc/self/status in kilobytes ("VmRSS", "VmHWM").
 long StatusKilobytes(const std::string& field) {
