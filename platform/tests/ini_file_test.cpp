@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <random>
 #include <string>
 #include <thread>
@@ -31,6 +32,24 @@ using test::WriteFile;
 
 class IniFileTest : public testing::Test {
  protected:
+  // Runs `write` in a child whose files may grow to `bytes` at most, as on a
+  // full disk. 0 when it failed with the exact message for the settings file;
+  // 2 for another message, 3 when it did not fail, 4 when the limit could not
+  // be set.
+  int WriteUnderSizeLimit(rlim_t bytes, const std::function<void()>& write) {
+    return RunInChild([&] {
+      signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{bytes, bytes};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 4;
+      try {
+        write();
+      } catch (const IniWriteError& error) {
+        return std::string(error.what()) == "Unable to write to " + path_.string() ? 0 : 2;
+      }
+      return 3;
+    });
+  }
+
   // Nothing but the settings file itself: no temporary file left behind.
   void ExpectOnlyTheSettingsFile() {
     for (const auto& entry : fs::directory_iterator(folder_)) {
@@ -151,18 +170,7 @@ TEST_F(IniFileTest, WriteToMissingFolderOrDirectoryGivesExactMessage) {
 TEST_F(IniFileTest, FullDiskLeavesOldFileAndGivesExactMessage) {
   const std::string before = "[M]\r\nLeft=1\r\n" + std::string(8192, ';') + "\r\n";
   WriteFile(path_, before);
-  const int status = RunInChild([&] {
-    signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{4096, 4096};
-    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 4;
-    try {
-      IniFile(path_).WriteInteger("M", "Left", 2);
-    } catch (const IniWriteError& error) {
-      return std::string(error.what()) == "Unable to write to " + path_.string() ? 0 : 2;
-    }
-    return 3;
-  });
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(WriteUnderSizeLimit(4096, [&] { IniFile(path_).WriteInteger("M", "Left", 2); }), 0);
   EXPECT_EQ(ReadFile(path_), before);
   ExpectOnlyTheSettingsFile();
 }
@@ -254,21 +262,14 @@ INSTANTIATE_TEST_SUITE_P(StartingTexts, IniUpdateTest, testing::ValuesIn(kStarti
 TEST_F(IniFileTest, AnUpdateThatCannotBeWrittenWritesNothing) {
   const std::string before = "[Metrics]\r\nLeft=1\r\nTop=2\r\n";
   WriteFile(path_, before);
-  const int status = RunInChild([&] {
-    signal(SIGXFSZ, SIG_IGN);
-    // Room for the new position, not for the bookmark after it.
-    const rlimit limit{before.size() + 8, before.size() + 8};
-    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 4;
-    IniUpdate update(path_);
-    QueueClose(update);
-    try {
-      update.Commit();
-    } catch (const IniWriteError& error) {
-      return std::string(error.what()) == "Unable to write to " + path_.string() ? 0 : 2;
-    }
-    return 3;
-  });
-  EXPECT_EQ(status, 0);
+  // Room for the new position, not for the bookmark after it.
+  EXPECT_EQ(WriteUnderSizeLimit(before.size() + 8,
+                                [&] {
+                                  IniUpdate update(path_);
+                                  QueueClose(update);
+                                  update.Commit();
+                                }),
+            0);
   EXPECT_EQ(ReadFile(path_), before);
   ExpectOnlyTheSettingsFile();
 }
