@@ -1,17 +1,19 @@
 #include "file_io.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cstdint>
 #include <string>
 
+#include "temporary_files.h"
+
 namespace tarnwell {
 namespace {
+
+constexpr std::string_view kTemporarySuffix = ".tmp";
 
 std::error_code LastError() {
   return {errno, std::generic_category()};
@@ -110,45 +112,6 @@ std::optional<std::string> ReadDescriptor(int fd, std::size_t maxBytes, ReadFail
   }
 }
 
-// Flushes the folder so that the rename itself survives a power cut.
-void SyncFolder(const std::filesystem::path& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
-// Creates a fresh hidden file beside the target; returns its descriptor (or -1
-// with errno set) and its name.
-int CreateTemporaryFile(const std::filesystem::path& folder, const std::string& baseName,
-                        std::string& name) {
-  for (int attempt = 0;; ++attempt) {
-    name = (folder / ("." + baseName + "." + std::to_string(::getpid()) + "." +
-                      std::to_string(attempt) + ".tmp"))
-               .string();
-    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST || attempt >= 100) return fd;
-  }
-}
-
-// A writer killed between creating its temporary file and the rename leaves
-// the file behind; once its process is gone, the file can go too.
-void RemoveAbandonedTemporaryFiles(const std::filesystem::path& folder,
-                                   const std::string& baseName) {
-  const std::string prefix = "." + baseName + ".";
-  std::error_code error;
-  for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
-       entry.increment(error)) {
-    const std::string name = entry->path().filename().string();
-    if (!name.starts_with(prefix) || !name.ends_with(".tmp")) continue;
-    const char* pidText = name.c_str() + prefix.size();
-    pid_t pid = 0;
-    const auto [next, status] = std::from_chars(pidText, name.c_str() + name.size(), pid);
-    if (status != std::errc{} || *next != '.' || pid <= 0 || pid == ::getpid()) continue;
-    if (::kill(pid, 0) != 0 && errno == ESRCH) ::unlink(entry->path().c_str());
-  }
-}
-
 }  // namespace
 
 PathKind KindOfPath(const std::filesystem::path& path) {
@@ -205,8 +168,9 @@ std::error_code ReplaceFileAtomically(const std::filesystem::path& path, std::st
   const auto target = WriteTarget(path, targetError);
   if (targetError) return targetError;
   const auto folder = target.parent_path();
-  std::string temporaryName;
-  Descriptor temporary(CreateTemporaryFile(folder, target.filename().string(), temporaryName));
+  const std::string name = target.filename().string();
+  std::filesystem::path temporaryName;
+  Descriptor temporary(CreateTemporaryFile(folder, name, kTemporarySuffix, temporaryName));
   if (temporary.get() < 0) return LastError();
 
   auto fail = [&](std::error_code error) {
@@ -225,7 +189,7 @@ std::error_code ReplaceFileAtomically(const std::filesystem::path& path, std::st
   if (auto error = temporary.Close()) return fail(error);
   if (::rename(temporaryName.c_str(), target.c_str()) != 0) return fail(LastError());
   SyncFolder(folder);
-  RemoveAbandonedTemporaryFiles(folder, target.filename().string());
+  RemoveAbandonedTemporaryFiles(folder, name, kTemporarySuffix);
   return {};
 }
 

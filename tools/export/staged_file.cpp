@@ -1,48 +1,25 @@
 #include "staged_file.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 #include <string>
 
 #include "export_error.h"
+#include "temporary_files.h"
 
 namespace tarnwell {
 namespace {
 
+// File managers and players know ".part" as a file still being written.
+constexpr std::string_view kTemporarySuffix = ".part";
+
 std::string Reason(int error) {
   return std::strerror(error);
-}
-
-// Makes a rename in the folder survive a power cut.
-void SyncFolder(const std::filesystem::path& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
-// An export killed outright (SIGKILL) leaves its temporary file behind; once
-// its process is gone, the next export of the same name removes it.
-void RemoveAbandonedTemporaryFiles(const std::filesystem::path& folder, const std::string& name) {
-  const std::string prefix = "." + name + ".";
-  std::error_code error;
-  for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
-       entry.increment(error)) {
-    const std::string file = entry->path().filename().string();
-    if (!file.starts_with(prefix) || !file.ends_with(".part")) continue;
-    pid_t pid = 0;
-    const auto [next, status] =
-        std::from_chars(file.data() + prefix.size(), file.data() + file.size(), pid);
-    if (status != std::errc{} || *next != '.' || pid <= 0 || pid == ::getpid()) continue;
-    if (::kill(pid, 0) != 0 && errno == ESRCH) ::unlink(entry->path().c_str());
-  }
 }
 
 std::string ExistsMessage(const std::filesystem::path& path) {
@@ -54,14 +31,8 @@ std::string ExistsMessage(const std::filesystem::path& path) {
 StagedFile::StagedFile(std::filesystem::path target) : target_(std::move(target)) {
   std::filesystem::path folder = target_.parent_path();
   if (folder.empty()) folder = ".";
-  const std::string base = "." + target_.filename().string() + "." + std::to_string(::getpid());
-  for (int attempt = 0; fd_ < 0; ++attempt) {
-    temporary_ = folder / (base + "." + std::to_string(attempt) + ".part");
-    fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd_ < 0 && (errno != EEXIST || attempt >= 100)) {
-      throw ExportError("cannot write in " + folder.string() + ": " + Reason(errno));
-    }
-  }
+  fd_ = CreateTemporaryFile(folder, target_.filename().string(), kTemporarySuffix, temporary_);
+  if (fd_ < 0) throw ExportError("cannot write in " + folder.string() + ": " + Reason(errno));
 }
 
 StagedFile::~StagedFile() {
@@ -116,7 +87,7 @@ void StagedFile::Publish(bool replace) {
   published_ = true;
   const std::filesystem::path folder = target_.parent_path().empty() ? "." : target_.parent_path();
   SyncFolder(folder);
-  RemoveAbandonedTemporaryFiles(folder, target_.filename().string());
+  RemoveAbandonedTemporaryFiles(folder, target_.filename().string(), kTemporarySuffix);
 }
 
 void RefuseExisting(const std::filesystem::path& path) {
