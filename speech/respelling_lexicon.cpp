@@ -166,7 +166,7 @@ std::vector<RespellingMatch> FindRespellings(std::string_view text, char before,
 }
 
 std::optional<std::string_view> EmphasisedRespelling(std::string_view text,
-                                                    RespellingReading reading) {
+                                                     RespellingReading reading) {
   for (const Respelling& entry : kRespellings) {
     if (entry.place == RespellingPlace::kWholeEmphasis && entry.text == text &&
         !ReadingOf(entry, reading).empty()) {

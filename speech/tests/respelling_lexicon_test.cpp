@@ -252,6 +252,23 @@ TEST(RespellingLexiconTest, EveryPairThatESpeakMisreadsHasAWordForOtherVoicesToo
   }
 }
 
+// What a speech server is given for a sentence of the book, after the whole
+// pipeline: the table still respells (its output is the reader's own), the
+// mapping gives the server the words.
+TEST(SpeechServerTextTest, HoldsTheWordsTheBookWrites) {
+  std::vector<std::string> markup;
+  ReadViewText("He waited a minute, and was honest.\r\n", FullPronunciationTable(),
+               [&](const Utterance& u) { markup.push_back(u.markup); });
+  ASSERT_EQ(markup.size(), 1u);
+  EXPECT_NE(markup[0].find("wait id"), std::string::npos) << markup[0];
+  std::string text;
+  for (const SpeechPiece& piece : MapMarkupToSpeechPieces(markup[0])) text += piece.ssml;
+  EXPECT_EQ(text, "He waited a minute, and was honest.");
+  for (const char* respelling : {"wait id", "men it", "on ist", "on eszt"}) {
+    EXPECT_EQ(text.find(respelling), std::string::npos) << respelling;
+  }
+}
+
 // The novel, read through the full table as the reader reads it.
 class RespellingsInTheNovel : public ::testing::Test {
  protected:
