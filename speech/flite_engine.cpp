@@ -140,16 +140,18 @@ class UtteranceBuilder {
     if (stream == nullptr) return;
     while (!ts_eof(stream)) {
       const char* name = ts_get(stream);
-      if (name[0] == '\0') {
-        // Punctuation alone ("." after an emphasised word) belongs to the word before.
+      if (IsPunctuationOnly(name, stream->postpunctuation)) {
+        // Punctuation alone ("." after an emphasised word) ends the word
+        // before, as it would have without the mark between them.
         cst_item* last = relation_tail(tokens);
-        if (last != nullptr && stream->postpunctuation[0] != '\0') {
+        if (last != nullptr) {
           const std::string punc =
-              std::string(item_feat_string(last, "punc")) + stream->postpunctuation;
+              std::string(item_feat_string(last, "punc")) + name + stream->postpunctuation;
           item_set_string(last, "punc", punc.c_str());
         }
         continue;
       }
+      if (name[0] == '\0') continue;  // an opening quote with nothing after it
       cst_item* token = relation_append(tokens, nullptr);
       item_set_string(token, "name", name);
       item_set_string(token, "whitespace", stream->whitespace);
@@ -158,6 +160,14 @@ class UtteranceBuilder {
       Mark(token, words.emphasised);
     }
     ts_close(stream);
+  }
+
+  bool IsPunctuationOnly(const char* name, const char* postpunctuation) const {
+    const std::string_view punctuation =
+        get_param_string(voice_->features, "text_postpunctuation", "");
+    const std::string_view text = name;
+    if (text.empty()) return postpunctuation[0] != '\0';
+    return text.find_first_not_of(punctuation) == std::string_view::npos;
   }
 
   void Mark(cst_item* token, bool emphasised) const {
@@ -333,9 +343,25 @@ bool HasEmphasis(const FlitePhrase& phrase) {
                      [](const FliteWords& words) { return words.emphasised; });
 }
 
-// Speaks one phrase with words into the sink.
+// Appends the phones Flite spoke, its pauses left out.
+void TracePhones(cst_utterance* utterance, std::string& trace) {
+  if (!trace.empty()) trace += " | ";
+  bool first = true;
+  for (const cst_item* segment = utt_rel_head(utterance, "Segment"); segment;
+       segment = item_next(segment)) {
+    const std::string_view name = item_feat_string(segment, "name");
+    if (name == "pau") continue;
+    if (!first) trace += ' ';
+    trace += name;
+    first = false;
+  }
+}
+
+// Speaks one phrase with words into the sink; adds its phones to `trace`
+// when there is one.
 void SpeakPhrase(AudioSink& sink, const std::atomic<bool>& cancelled, cst_voice* voice,
-                 const FlitePhrase& phrase, int ratePercent, bool trimStart, bool trimEnd) {
+                 const FlitePhrase& phrase, int ratePercent, bool trimStart, bool trimEnd,
+                 std::string* trace) {
   const PitchMethod pitch = PitchMethodOf(voice);
   const UtteranceBuilder builder(voice, pitch);
   const float durationStretch = 100.0F / static_cast<float>(ratePercent);
@@ -356,6 +382,7 @@ void SpeakPhrase(AudioSink& sink, const std::atomic<bool>& cancelled, cst_voice*
   feat_set(utterance->features, "streaming_info", audio_streaming_info_val(info));
   const UtterancePtr spoken = Synthesise(voice, utterance, durationStretch);
   stream.RethrowFailure();
+  if (trace != nullptr && spoken) TracePhones(spoken.get(), *trace);
   // A voice that does not stream hands over its whole wave at the end.
   const cst_wave* wave = spoken ? utt_wave(spoken.get()) : nullptr;
   if (!stream.TookAudio() && wave != nullptr && !cancelled) {
@@ -430,12 +457,13 @@ void FliteEngine::SpeakPhrases(std::string_view markupCp1252, std::uint32_t flag
           : std::vector<FlitePhrase>{{{{FliteText(markupCp1252), false, std::nullopt}}, 0}};
   const std::lock_guard lock(FliteMutex());
   cst_voice* voice = LoadedVoice(voiceIndex_);
+  lastPhones_.clear();
   for (std::size_t i = 0; i < phrases.size() && !cancelled_; ++i) {
     const FlitePhrase& phrase = phrases[i];
     if (HasWords(phrase)) {
       const bool afterPause = i > 0 && phrases[i - 1].pauseAfterMs > 0;
       SpeakPhrase(*sink_, cancelled_, voice, phrase, ratePercent_, afterPause,
-                  phrase.pauseAfterMs > 0);
+                  phrase.pauseAfterMs > 0, tracePhones_ ? &lastPhones_ : nullptr);
     }
     // Pauses follow the rate as the words do.
     if (phrase.pauseAfterMs > 0 && !cancelled_) {

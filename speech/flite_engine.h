@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -54,6 +55,12 @@ class FliteEngine final : public SpeechEngine {
   // Ends the utterance being spoken after the chunk in hand. Any thread.
   void Cancel() override { cancelled_ = true; }
 
+  // When on, each Speak records the phones Flite spoke (its own phone names,
+  // blank-separated, phrases separated by " | ", pauses left out) for
+  // LastPhones.
+  void SetPhoneTracing(bool enabled) { tracePhones_ = enabled; }
+  const std::string& LastPhones() const { return lastPhones_; }
+
   // Samples per second of every Flite voice offered.
   static constexpr int kSampleRate = 16000;
 
@@ -65,6 +72,8 @@ class FliteEngine final : public SpeechEngine {
   int ratePercent_ = kNormalRatePercent;
   std::atomic<bool> cancelled_{false};
   std::uint32_t streamNumber_ = 0;
+  bool tracePhones_ = false;
+  std::string lastPhones_;
 };
 
 }  // namespace tarnwell
