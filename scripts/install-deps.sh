@@ -9,6 +9,7 @@ packages=(
   clang libclang-rt-14-dev
   qt6-base-dev
   libespeak-ng-dev espeak-ng-data
+  flite1-dev libflite1
   libpulse-dev pulseaudio pulseaudio-utils
   libspeechd-dev speech-dispatcher speech-dispatcher-espeak-ng speech-dispatcher-flite
   libopusenc-dev libogg-dev opus-tools

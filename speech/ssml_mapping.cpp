@@ -3,123 +3,44 @@
 #include <optional>
 #include <vector>
 
-#include "character_entities.h"
 #include "code_page_1252.h"
 #include "homograph_lexicon.h"
-#include "markup_tokens.h"
+#include "markup_structure.h"
 #include "respelling_lexicon.h"
 #include "voice_names.h"
 
 namespace tarnwell {
 namespace {
 
-constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 constexpr char32_t kZeroWidthSpace = 0x200B;
 
-bool IsEmphasis(MarkupKind kind) {
-  return kind == MarkupKind::kEmphasisOpen || kind == MarkupKind::kEmphasisClose;
-}
-bool IsPartOfSpeech(MarkupKind kind) {
-  return kind == MarkupKind::kPartOfSpeechOpen || kind == MarkupKind::kPartOfSpeechClose;
-}
-bool IsOpening(MarkupKind kind) {
-  return kind == MarkupKind::kEmphasisOpen || kind == MarkupKind::kPartOfSpeechOpen;
-}
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t';
-}
-
-// The region enclosed by the voice element: the pipeline wraps each whole
-// sentence, so the first opening tag and the last closing tag are the real
-// ones and any voice tag between them came from the book.
-struct VoiceSpan {
-  std::size_t open = kNone;
-  std::size_t close = kNone;
-
-  bool Encloses(std::size_t index) const {
-    return open != kNone && index > open && (close == kNone || index < close);
-  }
-};
-
-VoiceSpan FindVoiceSpan(const std::vector<MarkupToken>& tokens) {
-  VoiceSpan span;
-  for (std::size_t i = 0; i < tokens.size(); ++i) {
-    if (tokens[i].kind == MarkupKind::kVoiceOpen && span.open == kNone) span.open = i;
-    if (tokens[i].kind == MarkupKind::kVoiceClose && span.open != kNone) span.close = i;
-  }
-  return span;
-}
-
-// Pairs each opening emph or partofsp tag with the next tag of its kind when
-// that is a closing one on the same side of the voice element; the output is
-// then always well nested. partner[i] is the index of i's partner or kNone.
-std::vector<std::size_t> PairTags(const std::vector<MarkupToken>& tokens, const VoiceSpan& voice) {
-  std::vector<std::size_t> partner(tokens.size(), kNone);
-  for (std::size_t i = 0; i < tokens.size(); ++i) {
-    if (!IsOpening(tokens[i].kind)) continue;
-    const bool emphasis = IsEmphasis(tokens[i].kind);
-    for (std::size_t j = i + 1; j < tokens.size(); ++j) {
-      const MarkupKind kind = tokens[j].kind;
-      if (emphasis ? !IsEmphasis(kind) : !IsPartOfSpeech(kind)) continue;
-      if (!IsOpening(kind) && voice.Encloses(i) == voice.Encloses(j)) {
-        partner[i] = j;
-        partner[j] = i;
-      }
-      break;
-    }
-  }
-  return partner;
-}
-
 // The hinted word's phonemes, or nullopt when the hint cannot be honoured and
-// the word is read as it stands. Blanks around the word are not part of it.
-std::optional<std::string_view> PhonemesForHint(const MarkupToken& hint, const MarkupToken& word) {
-  const std::optional<PartOfSpeech> part = ParsePartOfSpeech(hint.text);
-  if (!part || word.kind != MarkupKind::kText) return std::nullopt;
-  std::string_view text = word.text;
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return HomographPhonemes(text, *part);
-}
-
-// eSpeak NG 1.51 gives phoneme input no emphasis; this makes it as much louder
-// and slower as eSpeak NG's own emphasis makes a word.
-constexpr std::string_view kEmphasisedPhonemesOpen = R"(<prosody volume="+30%" rate="-10%">)";
-constexpr std::string_view kEmphasisedPhonemesClose = "</prosody>";
-
-// The book character next to text token `index` on the side `step` (-1 or +1),
-// across emphasis tags, which may stand inside a word; '\0' when another
-// element or the end of the utterance lies between.
-char NeighbourCharacter(const std::vector<MarkupToken>& tokens, std::size_t index, int step) {
-  for (std::size_t i = index + step; i < tokens.size(); i += step) {
-    const MarkupToken& token = tokens[i];
-    if (token.kind == MarkupKind::kText) {
-      if (token.text.empty()) return '\0';
-      return step < 0 ? token.text.back() : token.text.front();
-    }
-    if (!IsEmphasis(token.kind)) return '\0';
-  }
-  return '\0';
-}
-
-// The markup's tokens with the character entities of its text decoded, so
-// that everything after sees the book's own characters.
-std::vector<MarkupToken> DecodedTokens(std::string_view markupCp1252) {
-  std::vector<MarkupToken> tokens = TokenizeMarkup(markupCp1252);
-  for (MarkupToken& token : tokens) {
-    if (token.kind == MarkupKind::kText) token.text = DecodeCharacterEntities(token.text);
-  }
-  return tokens;
+// the word is read as it stands.
+std::optional<std::string_view> PhonemesForHint(const MarkupToken& hint,
+                                                const MarkupToken& content) {
+  const std::optional<HintedWord> hinted = HintedWordOf(hint, content);
+  if (!hinted) return std::nullopt;
+  return HomographPhonemes(hinted->word, hinted->part);
 }
 
 int ScaledMilliseconds(int milliseconds, int percent) {
   return static_cast<int>((static_cast<long long>(milliseconds) * percent + 50) / 100);
 }
 
+// eSpeak NG's own emphasis lowers the pitch a little and is no louder, which
+// sounds like the opposite; this raises the pitch by about a quarter (eSpeak
+// NG's pitch percent moves the voice's base, so +45 % is heard as +25 %), and
+// speaks a little louder and slower.
+constexpr std::string_view kEspeakEmphasisOpen =
+    R"(<prosody pitch="+45%" volume="+30%" rate="-10%">)";
+constexpr std::string_view kEspeakEmphasisClose = "</prosody>";
+
 // How an utterance is written for the engine that will speak it.
 struct MappingStyle {
   // Part-of-speech hints and the lexicon's respellings become eSpeak NG
-  // phoneme input; otherwise every word stays as written.
+  // phoneme input, and emphasis its raised prosody. Otherwise a hinted word
+  // stays as written, a respelling becomes the word it respelled, and
+  // emphasis is SSML emphasis.
   bool phonemes = true;
   // Silences end a piece and become its pause instead of an SSML break.
   bool splitAtSilences = false;
@@ -139,6 +60,10 @@ bool HasWords(std::string_view text) {
 // words.
 class PieceWriter {
  public:
+  explicit PieceWriter(bool espeakEmphasis)
+      : emphasisOpen_(espeakEmphasis ? kEspeakEmphasisOpen : "<emphasis>"),
+        emphasisClose_(espeakEmphasis ? kEspeakEmphasisClose : "</emphasis>") {}
+
   void BookText(std::string_view textCp1252) {
     const std::string text = EscapeBookText(textCp1252);
     Append(text);
@@ -146,19 +71,15 @@ class PieceWriter {
   }
   void Tag(std::string_view ssml) { Append(ssml); }
   void OpenEmphasis() {
-    Tag("<emphasis>");
+    Tag(emphasisOpen_);
     ++openEmphasis_;
   }
   void CloseEmphasis() {
-    Tag("</emphasis>");
+    Tag(emphasisClose_);
     --openEmphasis_;
   }
-  bool Emphasised() const { return openEmphasis_ > 0; }
 
   void Phonemes(std::string_view phonemes) {
-    // eSpeak NG 1.51 gives phoneme input no emphasis; this makes it as much
-    // louder and slower as eSpeak NG's own emphasis makes a word.
-    if (Emphasised()) Append(R"(<prosody volume="+30%" rate="-10%">)");
     std::string& out = current_.ssml;
     if (!out.empty() && out.back() != ' ' && out.back() != '>') out += ' ';
     out += "[[";
@@ -166,14 +87,13 @@ class PieceWriter {
     out += "]]";
     blankOwed_ = true;
     currentHasWords_ = true;
-    if (Emphasised()) Append("</prosody>");
   }
 
   // Ends the piece in hand with a pause. A pause without words before it
   // lengthens the pause before it, or stands as a wordless first piece.
   void Split(int pauseMs) {
     if (currentHasWords_) {
-      for (int i = 0; i < openEmphasis_; ++i) Tag("</emphasis>");
+      for (int i = 0; i < openEmphasis_; ++i) Tag(emphasisClose_);
       current_.pauseAfterMs = pauseMs;
       pieces_.push_back(std::move(current_));
     } else if (!pieces_.empty()) {
@@ -184,7 +104,7 @@ class PieceWriter {
     current_ = SpeechPiece{};
     currentHasWords_ = false;
     blankOwed_ = false;
-    for (int i = 0; i < openEmphasis_; ++i) Tag("<emphasis>");
+    for (int i = 0; i < openEmphasis_; ++i) Tag(emphasisOpen_);
   }
 
   // The pieces; the last one only when it holds words, unless `keepLast`.
@@ -206,22 +126,29 @@ class PieceWriter {
   bool currentHasWords_ = false;
   bool blankOwed_ = false;
   int openEmphasis_ = 0;
+  std::string_view emphasisOpen_;
+  std::string_view emphasisClose_;
 };
 
+RespellingReading ReadingFor(const MappingStyle& style) {
+  return style.phonemes ? RespellingReading::kPhonemes : RespellingReading::kWritten;
+}
+
 // Book text, with each respelling of the lexicon replaced by its phonemes
-// when the style speaks phonemes.
+// when the style speaks phonemes, else by the word it respelled.
 void WriteText(PieceWriter& out, const std::vector<MarkupToken>& tokens, std::size_t index,
                const MappingStyle& style) {
   const std::string_view text = tokens[index].text;
-  if (!style.phonemes) {
-    out.BookText(text);
-    return;
-  }
   std::size_t written = 0;
-  for (const RespellingMatch& match : FindRespellings(text, NeighbourCharacter(tokens, index, -1),
-                                                      NeighbourCharacter(tokens, index, +1))) {
+  for (const RespellingMatch& match :
+       FindRespellings(text, NeighbourCharacter(tokens, index, -1),
+                       NeighbourCharacter(tokens, index, +1), ReadingFor(style))) {
     out.BookText(text.substr(written, match.begin - written));
-    out.Phonemes(match.phonemes);
+    if (style.phonemes) {
+      out.Phonemes(match.reading);
+    } else {
+      out.BookText(match.reading);
+    }
     written = match.begin + match.length;
   }
   out.BookText(text.substr(written));
@@ -231,7 +158,7 @@ std::vector<SpeechPiece> MapTokens(const std::vector<MarkupToken>& tokens,
                                    const MappingStyle& style) {
   const VoiceSpan voice = FindVoiceSpan(tokens);
   const std::vector<std::size_t> partner = PairTags(tokens, voice);
-  PieceWriter out;
+  PieceWriter out(style.phonemes);
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     const MarkupToken& token = tokens[i];
     switch (token.kind) {
@@ -249,17 +176,21 @@ std::vector<SpeechPiece> MapTokens(const std::vector<MarkupToken>& tokens,
         }
         break;
       case MarkupKind::kEmphasisOpen:
-        if (partner[i] == kNone) break;
+        if (partner[i] == kNoToken) break;
         out.OpenEmphasis();
-        if (style.phonemes && partner[i] == i + 2 && tokens[i + 1].kind == MarkupKind::kText) {
-          if (const auto phonemes = EmphasisedRespelling(tokens[i + 1].text)) {
-            out.Phonemes(*phonemes);
+        if (partner[i] == i + 2 && tokens[i + 1].kind == MarkupKind::kText) {
+          if (const auto reading = EmphasisedRespelling(tokens[i + 1].text, ReadingFor(style))) {
+            if (style.phonemes) {
+              out.Phonemes(*reading);
+            } else {
+              out.BookText(*reading);
+            }
             ++i;
           }
         }
         break;
       case MarkupKind::kEmphasisClose:
-        if (partner[i] != kNone) out.CloseEmphasis();
+        if (partner[i] != kNoToken) out.CloseEmphasis();
         break;
       case MarkupKind::kPartOfSpeechOpen:
         if (style.phonemes && partner[i] == i + 2) {
@@ -319,7 +250,7 @@ MappedUtterance MapMarkupToSsml(std::string_view markupCp1252, const SsmlOptions
   const std::vector<MarkupToken> tokens = DecodedTokens(markupCp1252);
   MappedUtterance result;
   const VoiceSpan voice = FindVoiceSpan(tokens);
-  if (voice.open != kNone) {
+  if (voice.open != kNoToken) {
     if (const auto espeakVoice = EspeakVoiceForName(tokens[voice.open].text)) {
       result.voice = std::string(*espeakVoice);
     }

@@ -41,13 +41,13 @@ struct SsmlOptions {
 // Maps one utterance of markup to SSML. The voice element selects a voice
 // (spanning from its first opening tag to its last closing one; voice tags
 // between them are book text); silence becomes a break of the same number of
-// milliseconds, scaled by `options.silencePercent`; emph becomes emphasis;
-// partofsp around a word of the homograph lexicon becomes that reading's
-// phonemes, and so does every respelling of the respelling lexicon. eSpeak NG
-// does not emphasise phoneme input, so phonemes inside emphasis are made
-// louder and slower instead. An opening or closing tag without its partner is
-// dropped; everything that is not one of these elements is book text: its
-// character entities are decoded and it is escaped. Never fails.
+// milliseconds, scaled by `options.silencePercent`; emph becomes a prosody
+// element that raises the pitch by about a quarter and speaks a little louder
+// and slower; partofsp around a word of the homograph lexicon becomes that
+// reading's phonemes, and so does every respelling that eSpeak NG misreads.
+// An opening or closing tag without its partner is dropped; everything that is
+// not one of these elements is book text: its character entities are decoded
+// and it is escaped. Never fails.
 MappedUtterance MapMarkupToSsml(std::string_view markupCp1252, const SsmlOptions& options = {});
 
 // Maps one utterance for a speech server whose modules may ignore SSML breaks
@@ -55,9 +55,10 @@ MappedUtterance MapMarkupToSsml(std::string_view markupCp1252, const SsmlOptions
 // element ends a piece and becomes that piece's pause (pauses in a row add
 // up; one before any words gives a first piece with no SSML). Emphasis stays
 // SSML emphasis, closed and reopened around a split; a part-of-speech hint
-// leaves its word as written; the voice element is dropped. Book text is
-// decoded and escaped exactly as by MapMarkupToSsml. Every other piece holds
-// words. Never fails.
+// leaves its word as written; a respelling of the lexicon becomes the word
+// the row respelled ("wait id" is "waited" again); the voice element is
+// dropped. Book text is decoded and escaped exactly as by MapMarkupToSsml.
+// Every other piece holds words. Never fails.
 std::vector<SpeechPiece> MapMarkupToSpeechPieces(std::string_view markupCp1252);
 
 }  // namespace tarnwell

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "book_loader.h"
+#include "built_in_engine.h"
 #include "code_page_1252.h"
 #include "espeak_engine.h"
+#include "flite_engine.h"
 #include "memory_audio_sink.h"
 #include "phoneme_line.h"
 #include "pipeline_engine.h"
@@ -62,7 +64,7 @@ void TraceUtterance(const Utterance& utterance, const PronunciationTable& table)
 }
 
 // The engine that --wav and --phonemes speak through, with the listener's
-// rate and voice applied.
+// rate and voice applied: the built-in engine whose voice --voice names.
 class Speaker {
  public:
   explicit Speaker(const PipelineOptions& options) {
@@ -74,15 +76,21 @@ class Speaker {
     } else {
       sink = std::make_unique<MemoryAudioSink>();
     }
-    engine_ = std::make_unique<EspeakEngine>(std::move(sink));
-    engine_->SetPhonemeTracing(options.phonemes);
+    engine_ = MakeBuiltInEngine(options.voice.value_or(""), std::move(sink));
+    espeak_ = dynamic_cast<EspeakEngine*>(engine_.get());
+    if (options.phonemes && espeak_ == nullptr) {
+      throw UnknownVoiceError("--phonemes prints eSpeak NG's phonemes; \"" + *options.voice +
+                              "\" is not an eSpeak NG voice");
+    }
+    if (espeak_ != nullptr) espeak_->SetPhonemeTracing(options.phonemes);
     engine_->SetListenerChoices(ChoicesFromOptions(*engine_, options));
   }
 
   // Speaks one utterance; returns eSpeak NG's phoneme trace when tracing.
   const std::string& Speak(const std::string& markupCp1252) {
     engine_->Speak(markupCp1252, kSpeakIsXml);
-    return engine_->LastPhonemes();
+    static const std::string kNone;
+    return espeak_ != nullptr ? espeak_->LastPhonemes() : kNone;
   }
 
   void Finish() {
@@ -90,13 +98,17 @@ class Speaker {
   }
 
  private:
-  std::unique_ptr<EspeakEngine> engine_;
+  std::unique_ptr<SpeechEngine> engine_;
+  EspeakEngine* espeak_ = nullptr;
   WavFileSink* wav_ = nullptr;
 };
 
 int ListVoices() {
   EspeakEngine engine(std::make_unique<MemoryAudioSink>());
   for (const VoiceOption& voice : engine.ListenerVoices()) {
+    std::cout << voice.id << '\t' << voice.name << '\n';
+  }
+  for (const VoiceOption& voice : FliteVoiceOptions()) {
     std::cout << voice.id << '\t' << voice.name << '\n';
   }
   return 0;

@@ -39,20 +39,15 @@ bool ConsumePhonemes(std::string_view text, std::size_t& pos) {
   return pos == text.size() || text[pos] == ' ';
 }
 
-// Every "<" must open one of our tags, emphasis and the prosody that stands in
-// for it around phonemes must nest, and "[[" must be one of our phoneme blocks.
+// Every "<" must open one of our tags, the prosody that stands for emphasis
+// must nest, and "[[" must be one of our phoneme blocks.
 bool OnlyOurMarkup(std::string_view ssml) {
-  int emphasisDepth = 0;
   int prosodyDepth = 0;
   std::size_t pos = 0;
   while (pos < ssml.size()) {
     if (ssml[pos] == '<') {
-      if (Consume(ssml, pos, "<emphasis>")) {
-        ++emphasisDepth;
-      } else if (Consume(ssml, pos, "</emphasis>")) {
-        if (--emphasisDepth < 0 || prosodyDepth != 0) return false;
-      } else if (Consume(ssml, pos, R"(<prosody volume="+30%" rate="-10%">)")) {
-        if (emphasisDepth == 0 || ++prosodyDepth > 1) return false;
+      if (Consume(ssml, pos, R"(<prosody pitch="+45%" volume="+30%" rate="-10%">)")) {
+        ++prosodyDepth;
       } else if (Consume(ssml, pos, "</prosody>")) {
         if (--prosodyDepth < 0) return false;
       } else if (!ConsumeBreak(ssml, pos)) {
@@ -66,7 +61,7 @@ bool OnlyOurMarkup(std::string_view ssml) {
       ++pos;
     }
   }
-  return emphasisDepth == 0 && prosodyDepth == 0;
+  return prosodyDepth == 0;
 }
 
 }  // namespace

@@ -230,17 +230,42 @@ TEST(EspeakEngineRateTest, EachNewEngineStartsAtTheNormalRate) {
               normal * 0.01);
 }
 
-TEST_F(EspeakEngineTest, EmphasisedWordIsLongerOrLouder) {
-  const auto plain = Synthesize(Wrapped("mine"));
-  const auto emphasised = Synthesize(Wrapped("<emph>mine</emph>"));
+// A word alone, plain and emphasised: emphasis is heard higher, louder and
+// slower, also for a respelling that reaches eSpeak NG as phonemes.
+struct EmphasisCase {
+  const char* name;
+  const char* plain;
+  const char* emphasised;
+};
 
-  const bool longer = SpokenLengthMs(emphasised, Rate()) > SpokenLengthMs(plain, Rate()) * 1.05;
-  const bool louder = Rms(emphasised) > Rms(plain) * 1.05;
-  EXPECT_TRUE(longer || louder) << "plain " << SpokenLengthMs(plain, Rate()) << " ms, rms "
-                                << Rms(plain) << "; emphasised "
-                                << SpokenLengthMs(emphasised, Rate()) << " ms, rms "
-                                << Rms(emphasised);
+void PrintTo(const EmphasisCase& c, std::ostream* os) {
+  *os << c.name;
 }
+
+const EmphasisCase kEmphasisCases[] = {
+    {"Word", "mine", "<emph>mine</emph>"},
+    {"WordBeforePunctuation", "never.", "<emph>never</emph>."},
+    {"RespellingAsPhonemes", "wait id", "<emph>wait id</emph>"},
+    {"HintedWordAsPhonemes", R"(<partofsp part="noun">present</partofsp>)",
+     R"(<emph><partofsp part="noun">present</partofsp></emph>)"},
+};
+
+class EmphasisTest : public EspeakEngineTest, public ::testing::WithParamInterface<EmphasisCase> {};
+
+TEST_P(EmphasisTest, IsHigherLouderAndSlower) {
+  const auto plain = Synthesize(Wrapped(GetParam().plain));
+  const auto emphasised = Synthesize(Wrapped(GetParam().emphasised));
+
+  const double plainPitch = MedianPitchHz(plain, Rate());
+  ASSERT_GT(plainPitch, 0);
+  EXPECT_GE(MedianPitchHz(emphasised, Rate()), plainPitch * 1.10);
+  EXPECT_LE(MedianPitchHz(emphasised, Rate()), plainPitch * 1.40);
+  EXPECT_GT(Rms(emphasised), Rms(plain) * 1.15);
+  EXPECT_GT(SpokenLengthMs(emphasised, Rate()), SpokenLengthMs(plain, Rate()) * 1.04);
+}
+
+INSTANTIATE_TEST_SUITE_P(Words, EmphasisTest, ::testing::ValuesIn(kEmphasisCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct HintCase {
   const char* name;

@@ -74,11 +74,48 @@ TEST_P(FindRespellingsTest, FindsWholeWordsOnly) {
 INSTANTIATE_TEST_SUITE_P(Texts, FindRespellingsTest, ::testing::ValuesIn(kFindCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The words that a voice reading letters gets instead: every entry, and a
+// possessive after one.
+const FindCase kWrittenCases[] = {
+    {"MisreadByESpeak", "He wait id there.", '\0', '\0', {"waited"}},
+    {"ReadRightByESpeakOnly", "Mr. Proo it came", '\0', '\0', {"Pruitt"}},
+    {"Possessive", "Proo it's knock", '\0', '\0', {"Pruitt"}},
+    {"PossessiveAtTheEnd", "Harroe's", '\0', '\0', {"Harrow"}},
+    {"NotAnotherEnding", "Harroe'd", '\0', '\0', {}},
+    {"NotAPossessiveThatGoesOn", "Harroe'sx", '\0', '\0', {}},
+    {"LongerEntryWins", "Tol liver's", '\0', '\0', {"Tolliver's"}},
+};
+
+class FindWrittenRespellingsTest : public ::testing::TestWithParam<FindCase> {};
+
+TEST_P(FindWrittenRespellingsTest, GivesTheWordsTheRowsRespelled) {
+  const FindCase& c = GetParam();
+  std::vector<std::string> found;
+  for (const RespellingMatch& match :
+       FindRespellings(c.text, c.before, c.after, RespellingReading::kWritten)) {
+    found.emplace_back(match.reading);
+  }
+  EXPECT_EQ(found, c.found);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, FindWrittenRespellingsTest, ::testing::ValuesIn(kWrittenCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FindRespellingsTest, PhonemesTakeNoPossessive) {
+  EXPECT_TRUE(FindRespellings("wait id's").empty());
+  EXPECT_TRUE(FindRespellings("Mr. Proo it came").empty()) << "eSpeak NG reads it as meant";
+}
+
 TEST(EmphasisedRespellingTest, OnlyTheWholeContentOfTheElement) {
   EXPECT_EQ(EmphasisedRespelling("sod"), std::optional<std::string_view>("s'O:d"));
   EXPECT_FALSE(EmphasisedRespelling(" sod").has_value());
   EXPECT_FALSE(EmphasisedRespelling("sods").has_value());
   EXPECT_FALSE(EmphasisedRespelling("wait id").has_value()) << "a kWords entry";
+  EXPECT_EQ(EmphasisedRespelling("sod", RespellingReading::kWritten),
+            std::optional<std::string_view>("sawed"));
+  EXPECT_FALSE(EmphasisedRespelling("thats").has_value()) << "eSpeak NG reads it as meant";
+  EXPECT_EQ(EmphasisedRespelling("thats", RespellingReading::kWritten),
+            std::optional<std::string_view>("that's"));
 }
 
 // The letters of a table string with its markup left out, lower case: what
@@ -191,13 +228,44 @@ INSTANTIATE_TEST_SUITE_P(Pairs, AuditLineTest, ::testing::ValuesIn(RespellingAud
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RespellingLexiconTest, EveryEntryServesAnAuditedPair) {
+  const auto audit = RespellingAudit();
   for (const Respelling& entry : RespellingLexicon()) {
-    const auto audit = RespellingAudit();
+    // Phonemes only where eSpeak NG misreads the respelling; a written word
+    // for every respelling the table puts in.
+    const bool needsPhonemes = !entry.phonemes.empty();
     const bool used = std::any_of(audit.begin(), audit.end(), [&](const AuditedRespelling& line) {
-      return line.verdict == AuditVerdict::kCorrected &&
+      return (!needsPhonemes || line.verdict == AuditVerdict::kCorrected) &&
              std::string_view(line.spoken).find(entry.text) != std::string_view::npos;
     });
-    EXPECT_TRUE(used) << "\"" << entry.text << "\" corrects no audited pair";
+    EXPECT_TRUE(used) << "\"" << entry.text << "\" serves no audited pair";
+    EXPECT_FALSE(entry.written.empty()) << entry.text;
+    EXPECT_NE(entry.written, entry.text);
+  }
+}
+
+TEST(RespellingLexiconTest, EveryPairThatESpeakMisreadsHasAWordForOtherVoicesToo) {
+  for (const AuditedRespelling& line : RespellingAudit()) {
+    if (line.verdict != AuditVerdict::kCorrected) continue;
+    const std::string pieces = MapMarkupToSpeechPieces(test::SpokenMarkup(line)).front().ssml;
+    EXPECT_EQ(pieces.find(RespelledWords(line)), std::string::npos)
+        << line.name << ": \"" << pieces << "\" still holds the respelling";
+  }
+}
+
+// What a speech server is given for a sentence of the book, after the whole
+// pipeline: the table still respells (its output is the reader's own), the
+// mapping gives the server the words.
+TEST(SpeechServerTextTest, HoldsTheWordsTheBookWrites) {
+  std::vector<std::string> markup;
+  ReadViewText("He waited a minute, and was honest.\r\n", FullPronunciationTable(),
+               [&](const Utterance& u) { markup.push_back(u.markup); });
+  ASSERT_EQ(markup.size(), 1u);
+  EXPECT_NE(markup[0].find("wait id"), std::string::npos) << markup[0];
+  std::string text;
+  for (const SpeechPiece& piece : MapMarkupToSpeechPieces(markup[0])) text += piece.ssml;
+  EXPECT_EQ(text, "He waited a minute, and was honest.");
+  for (const char* respelling : {"wait id", "men it", "on ist", "on eszt"}) {
+    EXPECT_EQ(text.find(respelling), std::string::npos) << respelling;
   }
 }
 
@@ -291,9 +359,36 @@ TEST_F(RespellingsInTheNovel, EveryMisreadRespellingReachesTheVoiceAsPhonemes) {
 
 TEST_F(RespellingsInTheNovel, NoneOfTheNovelsOwnWordsIsTakenForARespelling) {
   for (std::string_view paragraph : ViewParagraphs(*plainText_)) {
-    const std::string ssml = MapMarkupToSsml(WrapSentenceInVoice(paragraph)).ssml;
+    const std::string markup = WrapSentenceInVoice(paragraph);
+    const std::string ssml = MapMarkupToSsml(markup).ssml;
     EXPECT_EQ(ssml.find("[["), std::string::npos) << paragraph;
+    // A voice that reads letters gets the paragraph as the book writes it.
+    if (paragraph.find_first_not_of(" \t\r\n") == std::string_view::npos) continue;
+    std::string pieces;
+    for (const SpeechPiece& piece : MapMarkupToSpeechPieces(markup)) pieces += piece.ssml;
+    EXPECT_EQ(pieces, EscapeBookText(paragraph)) << paragraph;
   }
+}
+
+TEST_F(RespellingsInTheNovel, NoRespellingReachesAVoiceThatReadsLetters) {
+  std::size_t undone = 0;
+  for (const std::string& markup : *utterances_) {
+    std::string words;
+    for (const SpeechPiece& piece : MapMarkupToSpeechPieces(markup)) words += piece.ssml + " ";
+    for (const Respelling& entry : RespellingLexicon()) {
+      if (entry.place != RespellingPlace::kWords) continue;
+      EXPECT_FALSE(HoldsWords(words, entry.text))
+          << "\"" << entry.text << "\" is still read as words in: " << markup;
+    }
+    for (const Respelling& entry : RespellingLexicon()) {
+      if (markup.find(entry.text) != std::string::npos && HoldsWords(words, entry.written)) {
+        ++undone;
+        break;
+      }
+    }
+  }
+  // Some 170 utterances of the novel hold a respelling the lexicon undoes.
+  EXPECT_GT(undone, 150u);
 }
 
 }  // namespace

@@ -251,6 +251,25 @@ TEST(TarnwellPipeline, VoicesListsIdsAndReadableNames) {
   EXPECT_NE(result.out.find("en+f3\tEnglish (Great Britain), female 3\n"), std::string::npos);
 }
 
+TEST(TarnwellPipeline, FliteVoicesAreListedAndSpeakIntoTheWav) {
+  const auto voices = RunPipeline("--voices", std::nullopt);
+  EXPECT_NE(voices.out.find("flite:slt\tFlite slt, American English, female\n"), std::string::npos)
+      << voices.out;
+  for (const char* voice : {"flite:slt", "'Flite kal16, American English, male (diphone)'"}) {
+    const std::string wav = UniqueTempPath("flite.wav");
+    const auto result = RunPipeline("--wav '" + wav + "' --voice " + voice, "Hello there.\n");
+    ASSERT_EQ(result.status, 0) << result.out;
+    const test::WavFile heard = test::ReadWav(wav);
+    EXPECT_EQ(heard.sampleRate, 16000u);
+    EXPECT_GT(test::SpokenLengthMs(heard.samples, static_cast<int>(heard.sampleRate)), 400)
+        << voice;
+  }
+  // Only eSpeak NG can trace its phonemes.
+  const auto phonemes = RunPipeline("--phonemes --voice flite:slt", "Hello.\n");
+  EXPECT_EQ(phonemes.status, 2);
+  EXPECT_NE(phonemes.out.find("not an eSpeak NG voice"), std::string::npos) << phonemes.out;
+}
+
 TEST(TarnwellPipeline, VoiceByIdOrNameSpeaksInThatVoice) {
   for (const char* voice : {"en+f3", "'English (Great Britain), female 3'"}) {
     const auto result = RunPipeline(std::string("--phonemes --voice ") + voice, "Hello there.\n");

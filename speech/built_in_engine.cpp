@@ -1,0 +1,19 @@
+#include "built_in_engine.h"
+
+#include "espeak_engine.h"
+#include "flite_engine.h"
+#include "listener_choices.h"
+
+namespace tarnwell {
+
+bool IsFliteVoice(std::string_view voiceNameOrId) {
+  return FindVoiceOption(FliteVoiceOptions(), voiceNameOrId) != nullptr;
+}
+
+std::unique_ptr<SpeechEngine> MakeBuiltInEngine(std::string_view voiceNameOrId,
+                                                std::unique_ptr<AudioSink> sink) {
+  if (IsFliteVoice(voiceNameOrId)) return std::make_unique<FliteEngine>(std::move(sink));
+  return std::make_unique<EspeakEngine>(std::move(sink));
+}
+
+}  // namespace tarnwell

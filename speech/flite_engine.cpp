@@ -1,0 +1,475 @@
+#include "flite_engine.h"
+
+extern "C" {
+#include <flite/flite.h>
+// cst_cg.h has no C++ guard of its own.
+#include <flite/cst_cg.h>
+
+cst_voice* register_cmu_us_slt(const char* voxdir);
+cst_voice* register_cmu_us_rms(const char* voxdir);
+cst_voice* register_cmu_us_awb(const char* voxdir);
+cst_voice* register_cmu_us_kal16(const char* voxdir);
+}
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "flite_markup.h"
+
+namespace tarnwell {
+namespace {
+
+// How Flite can raise the pitch of a few words inside an utterance.
+enum class PitchMethod {
+  kTokenShift,  // diphone voices: the intonation model takes a shift per word
+  kRaisedCopy,  // clustergen voices: only a whole utterance can be raised, so
+                // a raised copy, timed exactly alike, lends its emphasised words
+  kNone,        // clustergen voices with their own accent model ignore both
+};
+
+struct FliteVoice {
+  std::string_view id;
+  std::string_view name;
+  cst_voice* (*registerVoice)(const char*);
+};
+
+// slt first: the clearest of them to a listener.
+constexpr std::array<FliteVoice, 4> kVoices = {{
+    {"flite:slt", "Flite slt, American English, female", register_cmu_us_slt},
+    {"flite:rms", "Flite rms, American English, male", register_cmu_us_rms},
+    {"flite:awb", "Flite awb, Scottish English, male", register_cmu_us_awb},
+    {"flite:kal16", "Flite kal16, American English, male (diphone)", register_cmu_us_kal16},
+}};
+
+// Emphasis: about a quarter higher, a little slower and louder.
+constexpr float kEmphasisPitch = 1.25F;
+constexpr float kEmphasisStretch = 1.12F;
+constexpr double kEmphasisGain = 1.3;
+// The raised words are faded in and out over this long, so the join is not heard.
+constexpr double kEmphasisRampSeconds = 0.010;
+// Flite pads every utterance with silence. Where a silence element joins two
+// phrases, the padding is cut down to this much so the pause is the one asked for.
+constexpr double kPaddingKeptSeconds = 0.030;
+
+// Flite keeps shared state (its voice list, lexicon caches): one synthesis at
+// a time in the process.
+std::mutex& FliteMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+// Loads a voice the first time it is asked for; call with FliteMutex held.
+cst_voice* LoadedVoice(std::size_t index) {
+  static bool initialised = false;
+  static std::array<cst_voice*, kVoices.size()> loaded{};
+  if (!initialised) {
+    flite_init();
+    initialised = true;
+  }
+  if (loaded[index] == nullptr) loaded[index] = kVoices[index].registerVoice(nullptr);
+  if (loaded[index] == nullptr) {
+    throw SpeechError("Flite cannot load the voice " + std::string(kVoices[index].id));
+  }
+  return loaded[index];
+}
+
+PitchMethod PitchMethodOf(const cst_voice* voice) {
+  if (!feat_present(voice->features, "cg_db")) return PitchMethod::kTokenShift;
+  const cst_cg_db* db = val_cg_db(feat_val(voice->features, "cg_db"));
+  return db->spamf0 ? PitchMethod::kNone : PitchMethod::kRaisedCopy;
+}
+
+// The word's phones as Flite's lexicon gives them for the part of speech, or
+// empty when the lexicon does not know the word.
+std::string LexiconPhones(cst_voice* voice, std::string_view word, PartOfSpeech part) {
+  const cst_val* lexiconValue = feat_val(voice->features, "lexicon");
+  if (lexiconValue == nullptr) return {};
+  std::string lower(word);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c | 0x20) : c; });
+  if (!in_lex(val_lexicon(lexiconValue), lower.c_str(), nullptr, voice->features)) return {};
+  cst_val* phones = lex_lookup(val_lexicon(lexiconValue), lower.c_str(),
+                               part == PartOfSpeech::kNoun ? "n" : "v", voice->features);
+  std::string joined;
+  for (const cst_val* p = phones; p != nullptr; p = val_cdr(p)) {
+    if (!joined.empty()) joined += ' ';
+    joined += val_string(val_car(p));
+  }
+  delete_val(phones);
+  return joined;
+}
+
+// Builds one phrase as Flite's token relation, the way Flite's own text reader
+// does, with our marks on each token. The text is never read as markup.
+class UtteranceBuilder {
+ public:
+  UtteranceBuilder(cst_voice* voice, PitchMethod pitch) : voice_(voice), pitch_(pitch) {}
+
+  cst_utterance* Build(const FlitePhrase& phrase) const {
+    cst_utterance* utterance = new_utterance();
+    cst_relation* tokens = utt_relation_create(utterance, "Token");
+    for (const FliteWords& words : phrase.words) {
+      if (words.partOfSpeech) {
+        cst_item* token = relation_append(tokens, nullptr);
+        item_set_string(token, "name", words.text.c_str());
+        item_set_string(token, "whitespace", " ");
+        item_set_string(token, "prepunctuation", "");
+        item_set_string(token, "punc", "");
+        const std::string phones = LexiconPhones(voice_, words.text, *words.partOfSpeech);
+        if (!phones.empty()) item_set_string(token, "phones", phones.c_str());
+        Mark(token, words.emphasised);
+      } else {
+        AppendText(tokens, words);
+      }
+    }
+    return utterance;
+  }
+
+ private:
+  void AppendText(cst_relation* tokens, const FliteWords& words) const {
+    cst_tokenstream* stream = ts_open_string(
+        words.text.c_str(), get_param_string(voice_->features, "text_whitespace", nullptr),
+        get_param_string(voice_->features, "text_singlecharsymbols", nullptr),
+        get_param_string(voice_->features, "text_prepunctuation", nullptr),
+        get_param_string(voice_->features, "text_postpunctuation", nullptr));
+    if (stream == nullptr) return;
+    while (!ts_eof(stream)) {
+      const char* name = ts_get(stream);
+      if (IsPunctuationOnly(name, stream->postpunctuation)) {
+        // Punctuation alone ("." after an emphasised word) ends the word
+        // before, as it would have without the mark between them.
+        cst_item* last = relation_tail(tokens);
+        if (last != nullptr) {
+          const std::string punc =
+              std::string(item_feat_string(last, "punc")) + name + stream->postpunctuation;
+          item_set_string(last, "punc", punc.c_str());
+        }
+        continue;
+      }
+      if (name[0] == '\0') continue;  // an opening quote with nothing after it
+      cst_item* token = relation_append(tokens, nullptr);
+      item_set_string(token, "name", name);
+      item_set_string(token, "whitespace", stream->whitespace);
+      item_set_string(token, "prepunctuation", stream->prepunctuation);
+      item_set_string(token, "punc", stream->postpunctuation);
+      Mark(token, words.emphasised);
+    }
+    ts_close(stream);
+  }
+
+  bool IsPunctuationOnly(const char* name, const char* postpunctuation) const {
+    const std::string_view punctuation =
+        get_param_string(voice_->features, "text_postpunctuation", "");
+    const std::string_view text = name;
+    if (text.empty()) return postpunctuation[0] != '\0';
+    return text.find_first_not_of(punctuation) == std::string_view::npos;
+  }
+
+  void Mark(cst_item* token, bool emphasised) const {
+    if (!emphasised) return;
+    item_set_int(token, "tarnwell_emphasis", 1);
+    item_set_float(token, "local_duration_stretch", kEmphasisStretch);
+    if (pitch_ == PitchMethod::kTokenShift) item_set_float(token, "local_f0_shift", kEmphasisPitch);
+  }
+
+  cst_voice* voice_;
+  PitchMethod pitch_;
+};
+
+struct SampleSpan {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+};
+
+std::size_t ToSample(float seconds) {
+  return seconds <= 0 ? 0
+                      : static_cast<std::size_t>(std::lround(seconds * FliteEngine::kSampleRate));
+}
+
+// The emphasised words of a synthesised utterance, as sample spans; words
+// next to each other form one span.
+std::vector<SampleSpan> EmphasisSpans(const cst_utterance* utterance) {
+  std::vector<SampleSpan> spans;
+  for (const cst_item* word = utt_rel_head(utterance, "Word"); word; word = item_next(word)) {
+    const cst_item* token = item_parent(item_as(word, "Token"));
+    if (token == nullptr || !item_feat_present(token, "tarnwell_emphasis")) continue;
+    const SampleSpan span{
+        ToSample(ffeature_float(word, "R:SylStructure.daughter1.daughter1.R:Segment.p.end")),
+        ToSample(ffeature_float(word, "R:SylStructure.daughtern.daughtern.R:Segment.end"))};
+    if (span.end <= span.begin) continue;
+    if (!spans.empty() && span.begin <= spans.back().end + ToSample(0.05F)) {
+      spans.back().end = span.end;
+    } else {
+      spans.push_back(span);
+    }
+  }
+  return spans;
+}
+
+// What of an utterance is kept: all of it, or with Flite's padding cut down
+// on a side where a silence element takes over.
+SampleSpan KeptSamples(const cst_utterance* utterance, bool trimStart, bool trimEnd) {
+  SampleSpan kept{0, static_cast<std::size_t>(-1)};
+  const cst_item* first = utt_rel_head(utterance, "Segment");
+  const cst_item* last = relation_tail(utt_relation(utterance, "Segment"));
+  if (first == nullptr || last == nullptr) return kept;
+  const std::size_t margin = ToSample(static_cast<float>(kPaddingKeptSeconds));
+  if (trimStart && std::string_view(item_feat_string(first, "name")) == "pau") {
+    const std::size_t end = ToSample(item_feat_float(first, "end"));
+    kept.begin = end > margin ? end - margin : 0;
+  }
+  if (trimEnd && last != first && std::string_view(item_feat_string(last, "name")) == "pau") {
+    kept.end = ToSample(item_feat_float(item_prev(last), "end")) + margin;
+  }
+  return kept;
+}
+
+std::int16_t Saturated(double value) {
+  return static_cast<std::int16_t>(std::clamp(std::lround(value), -32768L, 32767L));
+}
+
+// One phrase on its way to the sink: Flite's chunks, with the emphasised words
+// raised and made louder and the padding cut where a pause takes over.
+class PhraseStream {
+ public:
+  PhraseStream(AudioSink& sink, const std::atomic<bool>& cancelled, const cst_wave* raised,
+               bool trimStart, bool trimEnd)
+      : sink_(sink),
+        cancelled_(cancelled),
+        raised_(raised),
+        trimStart_(trimStart),
+        trimEnd_(trimEnd) {}
+
+  void Attach(const cst_utterance* utterance) { utterance_ = utterance; }
+
+  // Takes samples [start, start + size) of `wave`; false stops the synthesis.
+  bool Take(const cst_wave* wave, int start, int size) {
+    if (failure_) return false;
+    try {
+      if (cancelled_) return false;
+      if (wave->sample_rate != FliteEngine::kSampleRate) {
+        throw SpeechError("Flite made audio at an unexpected sample rate");
+      }
+      if (!prepared_) Prepare();
+      tookAudio_ = true;
+      Write(wave, static_cast<std::size_t>(start), static_cast<std::size_t>(size));
+      return !cancelled_;
+    } catch (...) {
+      failure_ = std::current_exception();
+      return false;
+    }
+  }
+
+  bool TookAudio() const { return tookAudio_; }
+  void RethrowFailure() const {
+    if (failure_) std::rethrow_exception(failure_);
+  }
+
+ private:
+  void Prepare() {
+    spans_ = EmphasisSpans(utterance_);
+    kept_ = KeptSamples(utterance_, trimStart_, trimEnd_);
+    prepared_ = true;
+  }
+
+  // The weight of the emphasised form at sample `at`: 1 inside a span, ramping
+  // from 0 at its edges.
+  double EmphasisWeight(std::size_t at) const {
+    const double ramp = kEmphasisRampSeconds * FliteEngine::kSampleRate;
+    for (const SampleSpan& span : spans_) {
+      if (at < span.begin || at >= span.end) continue;
+      const double fromEdge = static_cast<double>(std::min(at - span.begin, span.end - 1 - at));
+      return std::min(1.0, (fromEdge + 1) / ramp);
+    }
+    return 0;
+  }
+
+  void Write(const cst_wave* wave, std::size_t start, std::size_t size) {
+    out_.clear();
+    for (std::size_t at = start; at < start + size; ++at) {
+      if (at < kept_.begin || at >= kept_.end) continue;
+      const double plain = wave->samples[at];
+      const double weight = spans_.empty() ? 0 : EmphasisWeight(at);
+      if (weight == 0) {
+        out_.push_back(static_cast<std::int16_t>(plain));
+        continue;
+      }
+      const bool haveRaised =
+          raised_ != nullptr && at < static_cast<std::size_t>(raised_->num_samples);
+      const double emphasised = (haveRaised ? raised_->samples[at] : plain) * kEmphasisGain;
+      out_.push_back(Saturated(plain * (1 - weight) + emphasised * weight));
+    }
+    if (!out_.empty()) sink_.Write(out_);
+  }
+
+  AudioSink& sink_;
+  const std::atomic<bool>& cancelled_;
+  const cst_wave* raised_;
+  const bool trimStart_;
+  const bool trimEnd_;
+  const cst_utterance* utterance_ = nullptr;
+  bool prepared_ = false;
+  bool tookAudio_ = false;
+  std::vector<SampleSpan> spans_;
+  SampleSpan kept_;
+  std::vector<std::int16_t> out_;
+  std::exception_ptr failure_;
+};
+
+int OnFliteAudio(const cst_wave* wave, int start, int size, int /*last*/,
+                 cst_audio_streaming_info* info) {
+  auto* stream = static_cast<PhraseStream*>(info->userdata);
+  return stream->Take(wave, start, size) ? CST_AUDIO_STREAM_CONT : CST_AUDIO_STREAM_STOP;
+}
+
+// Owns a Flite utterance.
+struct UtteranceDeleter {
+  void operator()(cst_utterance* utterance) const { delete_utterance(utterance); }
+};
+using UtterancePtr = std::unique_ptr<cst_utterance, UtteranceDeleter>;
+
+UtterancePtr Synthesise(cst_voice* voice, cst_utterance* utterance, float durationStretch) {
+  feat_set_float(utterance->features, "duration_stretch", durationStretch);
+  return UtterancePtr(flite_do_synth(utterance, voice, utt_synth_tokens));
+}
+
+bool HasEmphasis(const FlitePhrase& phrase) {
+  return std::any_of(phrase.words.begin(), phrase.words.end(),
+                     [](const FliteWords& words) { return words.emphasised; });
+}
+
+// Appends the phones Flite spoke, its pauses left out.
+void TracePhones(cst_utterance* utterance, std::string& trace) {
+  if (!trace.empty()) trace += " | ";
+  bool first = true;
+  for (const cst_item* segment = utt_rel_head(utterance, "Segment"); segment;
+       segment = item_next(segment)) {
+    const std::string_view name = item_feat_string(segment, "name");
+    if (name == "pau") continue;
+    if (!first) trace += ' ';
+    trace += name;
+    first = false;
+  }
+}
+
+// Speaks one phrase with words into the sink; adds its phones to `trace`
+// when there is one.
+void SpeakPhrase(AudioSink& sink, const std::atomic<bool>& cancelled, cst_voice* voice,
+                 const FlitePhrase& phrase, int ratePercent, bool trimStart, bool trimEnd,
+                 std::string* trace) {
+  const PitchMethod pitch = PitchMethodOf(voice);
+  const UtteranceBuilder builder(voice, pitch);
+  const float durationStretch = 100.0F / static_cast<float>(ratePercent);
+
+  UtterancePtr raised;
+  if (pitch == PitchMethod::kRaisedCopy && HasEmphasis(phrase)) {
+    cst_utterance* copy = builder.Build(phrase);
+    feat_set_float(copy->features, "f0_shift", kEmphasisPitch);
+    raised = Synthesise(voice, copy, durationStretch);
+  }
+  PhraseStream stream(sink, cancelled, raised ? utt_wave(raised.get()) : nullptr, trimStart,
+                      trimEnd);
+  cst_utterance* utterance = builder.Build(phrase);
+  stream.Attach(utterance);
+  cst_audio_streaming_info* info = new_audio_streaming_info();  // the utterance owns it
+  info->asc = &OnFliteAudio;
+  info->userdata = &stream;
+  feat_set(utterance->features, "streaming_info", audio_streaming_info_val(info));
+  const UtterancePtr spoken = Synthesise(voice, utterance, durationStretch);
+  stream.RethrowFailure();
+  if (trace != nullptr && spoken) TracePhones(spoken.get(), *trace);
+  // A voice that does not stream hands over its whole wave at the end.
+  const cst_wave* wave = spoken ? utt_wave(spoken.get()) : nullptr;
+  if (!stream.TookAudio() && wave != nullptr && !cancelled) {
+    stream.Take(wave, 0, wave->num_samples);
+    stream.RethrowFailure();
+  }
+}
+
+void WriteSilence(AudioSink& sink, int milliseconds) {
+  const std::vector<std::int16_t> silence(FliteEngine::kSampleRate / 100, 0);
+  for (int written = 0; written < milliseconds; written += 10) {
+    const std::size_t count = static_cast<std::size_t>(std::min(10, milliseconds - written)) *
+                              FliteEngine::kSampleRate / 1000;
+    sink.Write(std::span(silence).first(count));
+  }
+}
+
+bool HasWords(const FlitePhrase& phrase) {
+  return std::any_of(phrase.words.begin(), phrase.words.end(), [](const FliteWords& words) {
+    return words.text.find_first_not_of(" \t") != std::string::npos;
+  });
+}
+
+}  // namespace
+
+std::vector<VoiceOption> FliteVoiceOptions() {
+  std::vector<VoiceOption> options;
+  for (const FliteVoice& voice : kVoices)
+    options.push_back({std::string(voice.id), std::string(voice.name)});
+  return options;
+}
+
+FliteEngine::FliteEngine(std::unique_ptr<AudioSink> sink) : sink_(std::move(sink)) {
+  if (!sink_) throw SpeechError("The speech engine needs an audio output");
+  const std::lock_guard lock(FliteMutex());
+  LoadedVoice(voiceIndex_);
+}
+
+FliteEngine::~FliteEngine() = default;
+
+void FliteEngine::SetListenerChoices(const ListenerChoices& choices) {
+  if (!IsValidRatePercent(choices.ratePercent)) {
+    throw SpeechError("The rate must be between " + std::to_string(kMinRatePercent) + " and " +
+                      std::to_string(kMaxRatePercent) + " percent, not " +
+                      std::to_string(choices.ratePercent));
+  }
+  const std::string_view id = choices.voiceId.empty() ? kDefaultFliteVoice : choices.voiceId;
+  const auto found = std::find_if(kVoices.begin(), kVoices.end(),
+                                  [&](const FliteVoice& voice) { return voice.id == id; });
+  if (found == kVoices.end()) throw SpeechError("No such voice: " + choices.voiceId);
+  const auto index = static_cast<std::size_t>(found - kVoices.begin());
+  {
+    const std::lock_guard lock(FliteMutex());
+    LoadedVoice(index);
+  }
+  voiceIndex_ = index;
+  ratePercent_ = choices.ratePercent;
+}
+
+std::uint32_t FliteEngine::Speak(std::string_view markupCp1252, std::uint32_t flags) {
+  cancelled_ = false;
+  sink_->Begin(kSampleRate);
+  SpeakPhrases(markupCp1252, flags);
+  sink_->Drain();
+  return ++streamNumber_;
+}
+
+void FliteEngine::SpeakPhrases(std::string_view markupCp1252, std::uint32_t flags) {
+  const std::vector<FlitePhrase> phrases =
+      (flags & kSpeakIsXml) != 0
+          ? MapMarkupToFlitePhrases(markupCp1252)
+          : std::vector<FlitePhrase>{{{{FliteText(markupCp1252), false, std::nullopt}}, 0}};
+  const std::lock_guard lock(FliteMutex());
+  cst_voice* voice = LoadedVoice(voiceIndex_);
+  lastPhones_.clear();
+  for (std::size_t i = 0; i < phrases.size() && !cancelled_; ++i) {
+    const FlitePhrase& phrase = phrases[i];
+    if (HasWords(phrase)) {
+      const bool afterPause = i > 0 && phrases[i - 1].pauseAfterMs > 0;
+      SpeakPhrase(*sink_, cancelled_, voice, phrase, ratePercent_, afterPause,
+                  phrase.pauseAfterMs > 0, tracePhones_ ? &lastPhones_ : nullptr);
+    }
+    // Pauses follow the rate as the words do.
+    if (phrase.pauseAfterMs > 0 && !cancelled_) {
+      WriteSilence(*sink_, phrase.pauseAfterMs * kNormalRatePercent / ratePercent_);
+    }
+  }
+}
+
+}  // namespace tarnwell

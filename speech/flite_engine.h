@@ -1,0 +1,79 @@
+// The speech engine over Flite: maps the markup, synthesises in process with
+// Flite's voices and streams the audio to a sink as it is made, returning once
+// the sink has played it.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "audio_sink.h"
+#include "speech_engine.h"
+
+namespace tarnwell {
+
+// Every Flite voice id begins with this.
+inline constexpr std::string_view kFliteVoicePrefix = "flite:";
+// The voice a Flite engine speaks in until the listener chooses another.
+inline constexpr std::string_view kDefaultFliteVoice = "flite:slt";
+
+// The Flite voices the reader offers, by id and readable name, without
+// loading any of them. Never fails.
+std::vector<VoiceOption> FliteVoiceOptions();
+
+// Flite's voices are loaded once per process, on first use, and stay loaded.
+// Engines may exist side by side; their utterances are synthesised one at a
+// time, because Flite keeps shared state.
+class FliteEngine final : public SpeechEngine {
+ public:
+  // Speech goes to `sink`, in the default voice at the normal rate. Throws
+  // SpeechError when the sink is missing.
+  explicit FliteEngine(std::unique_ptr<AudioSink> sink);
+  ~FliteEngine() override;
+
+  FliteEngine(const FliteEngine&) = delete;
+  FliteEngine& operator=(const FliteEngine&) = delete;
+
+  // Speaks one utterance: markup when `flags` has kSpeakIsXml, plain text
+  // otherwise. Silence elements are exact pauses between phrases, emphasis is
+  // raised, louder and slower, a part-of-speech hint picks the reading from
+  // Flite's lexicon, and a respelling is read as the word it respelled. The
+  // book's voice request is answered by the listener's voice. Blocks until the
+  // sink has played it, streaming each phrase as Flite makes it. Returns the
+  // stream number (1, 2, ...). Throws SpeechError with the sink's message.
+  std::uint32_t Speak(std::string_view markupCp1252, std::uint32_t flags) override;
+
+  std::vector<VoiceOption> ListenerVoices() const override { return FliteVoiceOptions(); }
+
+  // Applies the rate and the voice (empty: the default voice) from the next
+  // utterance. Throws SpeechError as SpeechEngine says.
+  void SetListenerChoices(const ListenerChoices& choices) override;
+
+  // Ends the utterance being spoken after the chunk in hand. Any thread.
+  void Cancel() override { cancelled_ = true; }
+
+  // When on, each Speak records the phones Flite spoke (its own phone names,
+  // blank-separated, phrases separated by " | ", pauses left out) for
+  // LastPhones.
+  void SetPhoneTracing(bool enabled) { tracePhones_ = enabled; }
+  const std::string& LastPhones() const { return lastPhones_; }
+
+  // Samples per second of every Flite voice offered.
+  static constexpr int kSampleRate = 16000;
+
+ private:
+  void SpeakPhrases(std::string_view markupCp1252, std::uint32_t flags);
+
+  std::unique_ptr<AudioSink> sink_;
+  std::size_t voiceIndex_ = 0;
+  int ratePercent_ = kNormalRatePercent;
+  std::atomic<bool> cancelled_{false};
+  std::uint32_t streamNumber_ = 0;
+  bool tracePhones_ = false;
+  std::string lastPhones_;
+};
+
+}  // namespace tarnwell

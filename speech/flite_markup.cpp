@@ -1,0 +1,164 @@
+#include "flite_markup.h"
+
+#include <array>
+
+#include "markup_structure.h"
+#include "respelling_lexicon.h"
+
+namespace tarnwell {
+namespace {
+
+// Code page 1252 bytes 0x80..0xFF as ASCII; an empty entry is a blank.
+// clang-format off
+constexpr std::array<std::string_view, 128> kHighBytes = {
+    // 0x80: euro, -, low quote, f, low double quote, ellipsis, dagger, double dagger,
+    //       circumflex, per mille, S caron, left angle quote, OE, -, Z caron, -
+    " euro ", "", ",", "f", "\"", "...", "", "", "^", " per mille ", "S", "'", "OE", "", "Z", "",
+    // 0x90: -, quotes, bullet, en dash, em dash, tilde, trade mark, s caron,
+    //       right angle quote, oe, -, z caron, Y diaeresis
+    "", "'", "'", "\"", "\"", "", "-", " - ", "~", "", "s", "'", "oe", "", "z", "Y",
+    // 0xA0: no-break space, inverted !, cent, pound, currency, yen, bar, section,
+    //       diaeresis, copyright, feminine, left guillemet, not, soft hyphen, registered, macron
+    " ", "!", " cents ", " pounds ", "", " yen ", "|", "", "", "", "a", "\"", "", "", "", "",
+    // 0xB0: degree, plus-minus, 2, 3, acute, micro, pilcrow, middle dot,
+    //       cedilla, 1, masculine, right guillemet, 1/4, 1/2, 3/4, inverted ?
+    " degrees ", "", "2", "3", "'", "", "", "", "", "1", "o", "\"", " 1/4", " 1/2", " 3/4", "?",
+    // 0xC0..0xFF: the accented letters.
+    "A", "A", "A", "A", "A", "A", "AE", "C", "E", "E", "E", "E", "I", "I", "I", "I",
+    "D", "N", "O", "O", "O", "O", "O", "x", "O", "U", "U", "U", "U", "Y", "TH", "ss",
+    "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i", "i",
+    "d", "n", "o", "o", "o", "o", "o", "/", "o", "u", "u", "u", "u", "y", "th", "y",
+};
+// clang-format on
+
+bool HasWords(std::string_view text) {
+  return text.find_first_not_of(" \t\r\n") != std::string_view::npos;
+}
+
+// Collects the phrases; adjacent text of the same kind joins one stretch.
+class PhraseWriter {
+ public:
+  void Text(std::string_view textCp1252, bool emphasised) {
+    const std::string text = FliteText(textCp1252);
+    if (text.empty()) return;
+    std::vector<FliteWords>& words = current_.words;
+    if (!words.empty() && words.back().emphasised == emphasised && !words.back().partOfSpeech) {
+      words.back().text += text;
+    } else {
+      words.push_back({text, emphasised, std::nullopt});
+    }
+    hasWords_ = hasWords_ || HasWords(text);
+  }
+
+  void Word(std::string_view wordCp1252, PartOfSpeech part, bool emphasised) {
+    current_.words.push_back({FliteText(wordCp1252), emphasised, part});
+    hasWords_ = true;
+  }
+
+  void Pause(int milliseconds) {
+    if (hasWords_) {
+      current_.pauseAfterMs = milliseconds;
+      phrases_.push_back(std::move(current_));
+    } else if (!phrases_.empty()) {
+      phrases_.back().pauseAfterMs += milliseconds;
+    } else {
+      phrases_.push_back(FlitePhrase{{}, milliseconds});
+    }
+    current_ = FlitePhrase{};
+    hasWords_ = false;
+  }
+
+  std::vector<FlitePhrase> Finish() {
+    if (hasWords_) phrases_.push_back(std::move(current_));
+    return std::move(phrases_);
+  }
+
+ private:
+  std::vector<FlitePhrase> phrases_;
+  FlitePhrase current_;
+  bool hasWords_ = false;
+};
+
+// Book text with each respelling replaced by the word it respelled.
+void WriteText(PhraseWriter& out, const std::vector<MarkupToken>& tokens, std::size_t index,
+               bool emphasised) {
+  const std::string_view text = tokens[index].text;
+  std::size_t written = 0;
+  for (const RespellingMatch& match :
+       FindRespellings(text, NeighbourCharacter(tokens, index, -1),
+                       NeighbourCharacter(tokens, index, +1), RespellingReading::kWritten)) {
+    out.Text(text.substr(written, match.begin - written), emphasised);
+    out.Text(match.reading, emphasised);
+    written = match.begin + match.length;
+  }
+  out.Text(text.substr(written), emphasised);
+}
+
+}  // namespace
+
+std::string FliteText(std::string_view textCp1252) {
+  std::string out;
+  out.reserve(textCp1252.size());
+  for (const char c : textCp1252) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x80) {
+      const std::string_view ascii = kHighBytes[byte - 0x80];
+      out += ascii.empty() ? std::string_view(" ") : ascii;
+    } else if (byte < 0x20 || byte == 0x7F) {
+      out += ' ';
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::vector<FlitePhrase> MapMarkupToFlitePhrases(std::string_view markupCp1252) {
+  const std::vector<MarkupToken> tokens = DecodedTokens(markupCp1252);
+  const std::vector<std::size_t> partner = PairTags(tokens, FindVoiceSpan(tokens));
+  PhraseWriter out;
+  int emphasis = 0;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    const MarkupToken& token = tokens[i];
+    switch (token.kind) {
+      case MarkupKind::kText:
+        WriteText(out, tokens, i, emphasis > 0);
+        break;
+      case MarkupKind::kSilence:
+        out.Pause(token.milliseconds);
+        break;
+      case MarkupKind::kEmphasisOpen:
+        if (partner[i] == kNoToken) break;
+        ++emphasis;
+        if (partner[i] == i + 2 && tokens[i + 1].kind == MarkupKind::kText) {
+          if (const auto word =
+                  EmphasisedRespelling(tokens[i + 1].text, RespellingReading::kWritten)) {
+            out.Text(*word, true);
+            ++i;
+          }
+        }
+        break;
+      case MarkupKind::kEmphasisClose:
+        if (partner[i] != kNoToken) --emphasis;
+        break;
+      case MarkupKind::kPartOfSpeechOpen:
+        if (partner[i] == i + 2) {
+          if (const auto hinted = HintedWordOf(token, tokens[i + 1])) {
+            const std::string_view text = tokens[i + 1].text;
+            out.Text(text.substr(0, text.find_first_not_of(" \t")), emphasis > 0);
+            out.Word(hinted->word, hinted->part, emphasis > 0);
+            out.Text(text.substr(text.find_last_not_of(" \t") + 1), emphasis > 0);
+            i = partner[i];
+          }
+        }
+        break;
+      case MarkupKind::kPartOfSpeechClose:
+      case MarkupKind::kVoiceOpen:
+      case MarkupKind::kVoiceClose:
+        break;
+    }
+  }
+  return out.Finish();
+}
+
+}  // namespace tarnwell
