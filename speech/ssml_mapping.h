@@ -57,7 +57,8 @@ MappedUtterance MapMarkupToSsml(std::string_view markupCp1252, const SsmlOptions
 // SSML emphasis, closed and reopened around a split; a part-of-speech hint
 // leaves its word as written; the voice element is dropped. Book text is
 // decoded and escaped exactly as by MapMarkupToSsml. Every other piece holds
-// words. Never fails.
+// spoken text (see IsSpokenText): quotes and punctuation left alone between a
+// pause and the end, or before a first pause, make no piece. Never fails.
 std::vector<SpeechPiece> MapMarkupToSpeechPieces(std::string_view markupCp1252);
 
 }  // namespace tarnwell
