@@ -9,6 +9,7 @@
 #include "listener_choices.h"
 #include "markup_tokens.h"
 #include "spoken_text.h"
+#include "view_reading.h"
 
 namespace tarnwell {
 namespace {
@@ -72,6 +73,16 @@ int ReadingPauses::Before(UtteranceBoundary boundary, std::string_view markupCp1
 int PauseAtRate(int milliseconds, int ratePercent) {
   const int rate = std::clamp(ratePercent, kMinRatePercent, kMaxRatePercent);
   return static_cast<int>((static_cast<long long>(milliseconds) * 100 + rate / 2) / rate);
+}
+
+std::vector<TimedUtterance> TimedReading(std::string_view plainText,
+                                         const PronunciationTable& table) {
+  std::vector<TimedUtterance> timed;
+  ReadingPauses pauses;
+  ReadViewText(plainText, table, [&](const Utterance& utterance) {
+    timed.push_back({utterance.markup, pauses.Before(utterance.boundary, utterance.markup)});
+  });
+  return timed;
 }
 
 }  // namespace tarnwell

@@ -6,7 +6,9 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "pronunciation_table.h"
 #include "utterance_boundary.h"
 
 namespace tarnwell {
@@ -52,5 +54,10 @@ struct TimedUtterance {
 
   friend bool operator==(const TimedUtterance&, const TimedUtterance&) = default;
 };
+
+// The utterances of a whole reading of a view's plain text (see ReadViewText),
+// each with its pause.
+std::vector<TimedUtterance> TimedReading(std::string_view plainText,
+                                         const PronunciationTable& table);
 
 }  // namespace tarnwell
