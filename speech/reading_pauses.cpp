@@ -39,11 +39,11 @@ int BoundaryGapMs(UtteranceBoundary boundary) {
     case UtteranceBoundary::kReadingStart:
       return 0;
     case UtteranceBoundary::kDialogueTag:
-      return 150;
+      return 170;
     case UtteranceBoundary::kSentence:
-      return 470;
+      return 490;
     case UtteranceBoundary::kParagraph:
-      return 1000;
+      return 1020;
     case UtteranceBoundary::kChapterHeading:
       return 1700;
   }
