@@ -1,23 +1,48 @@
-#include "file_io.h"
 #include "book_loader.h"
+
+#include <unistd.h>
+
+#include "file_io.h"
 #include "rtf_reader.h"
 
 namespace tarnwell {
 namespace {
 
-// A book is a few megabytes; reading stops well before memory runs short, and
-// endless sources such as /dev/zero end here too.
-constexpr std::size_t kMaxBookBytes = std::size_t{256} << 20;
+std::string Reason(const std::error_code& error) {
+  if (error == std::errc::file_too_large) {
+    return error.message() + " (over " + std::to_string(kMaxBookBytes >> 20) + " MB)";
+  }
+  return error.message();
+}
+
+// The designed texts come first, the file and the system's reason after them.
+[[noreturn]] void ThrowLoadError(const std::string& name, const ReadFailure& failure) {
+  if (!failure.opened)
+    throw BookLoadError("Cannot open file " + name + ": " + Reason(failure.error));
+  throw BookLoadError("Failed to Load Stream: " + name + ": " + Reason(failure.error));
+}
 
 }  // namespace
 
-RichDocument LoadBookFile(const std::filesystem::path& path) {
+std::string ReadBookBytes(const std::filesystem::path& path, BookFileKinds kinds) {
   ReadFailure failure;
-  const auto bytes = ReadWholeFile(path, kMaxBookBytes, failure);
-  if (!bytes && !failure.opened) throw BookLoadError("Cannot open file " + path.string());
-  // Opened but unreadable: neither the rich-text nor the plain-text reading can succeed.
-  if (!bytes) throw BookLoadError("Failed to Load Stream");
-  return IsRichText(*bytes) ? ParseRichText(*bytes) : PlainTextDocument(*bytes);
+  auto bytes = kinds == BookFileKinds::kRegularFile
+                   ? ReadRegularFile(path, kMaxBookBytes, failure)
+                   : ReadRegularFileOrPipe(path, kMaxBookBytes, failure);
+  if (!bytes) ThrowLoadError(path.string(), failure);
+  return std::move(*bytes);
+}
+
+std::string ReadBookFromStandardInput() {
+  ReadFailure failure;
+  auto bytes = ReadOpenFile(STDIN_FILENO, kMaxBookBytes, failure);
+  if (!bytes) ThrowLoadError("standard input", failure);
+  return std::move(*bytes);
+}
+
+RichDocument LoadBookFile(const std::filesystem::path& path, BookFileKinds kinds) {
+  const std::string bytes = ReadBookBytes(path, kinds);
+  return IsRichText(bytes) ? ParseRichText(bytes) : PlainTextDocument(bytes);
 }
 
 }  // namespace tarnwell

@@ -13,8 +13,9 @@ constexpr std::size_t kMaxSourceFileBytes = std::size_t{16} << 20;
 
 std::string ReadSourceFile(const std::filesystem::path& path) {
   ReadFailure failure;
-  auto bytes = ReadWholeFile(path, kMaxSourceFileBytes, failure);
-  if (!bytes) throw BookSourceError("cannot read " + path.string());
+  auto bytes = ReadRegularFile(path, kMaxSourceFileBytes, failure);
+  if (!bytes)
+    throw BookSourceError("cannot read " + path.string() + ": " + failure.error.message());
   return std::move(*bytes);
 }
 

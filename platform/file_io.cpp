@@ -1,7 +1,9 @@
 #include "file_io.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -52,9 +54,16 @@ std::error_code WriteAll(int fd, std::string_view bytes) {
   return {};
 }
 
-std::error_code NotARegularFile() {
-  return std::make_error_code(std::errc::invalid_argument);
-}
+// Our own refusal, where the system has no code of its own: a path that names
+// something we do not read or replace. Equal to std::errc::invalid_argument.
+class FileKindCategory final : public std::error_category {
+ public:
+  const char* name() const noexcept override { return "tarnwell file kind"; }
+  std::string message(int) const override { return "Not a regular file"; }
+  std::error_condition default_error_condition(int) const noexcept override {
+    return std::errc::invalid_argument;
+  }
+};
 
 // The file that a write must replace: a symbolic link's target, so the link
 // stays. Only a regular file, a link to one, or nothing at all may be replaced.
@@ -73,10 +82,10 @@ std::filesystem::path WriteTarget(const std::filesystem::path& path, std::error_
   if (S_ISLNK(entry.st_mode)) {
     const auto target = std::filesystem::canonical(path, error);  // a dangling link fails here
     if (error) return {};
-    if (KindOfPath(target) != PathKind::kRegularFile) error = NotARegularFile();
+    if (KindOfPath(target) != PathKind::kRegularFile) error = NotARegularFileError();
     return target;
   }
-  if (!S_ISREG(entry.st_mode)) error = NotARegularFile();
+  if (!S_ISREG(entry.st_mode)) error = NotARegularFileError();
   std::error_code ignored;
   const auto absolute = std::filesystem::absolute(path, ignored);
   return ignored ? path : absolute;
@@ -112,7 +121,70 @@ std::optional<std::string> ReadDescriptor(int fd, std::size_t maxBytes, ReadFail
   }
 }
 
+enum class PathsRead { kRegularFile, kRegularFileOrPipe };
+
+// A pipe made by pipe(2), which a process hands on as /dev/fd/N (a shell's
+// `<(...)`), as against a FIFO in the file system: the first already has its
+// writer, the second may never get one.
+bool IsAnonymousPipe(int fd) {
+  struct statfs fileSystem {};
+  return ::fstatfs(fd, &fileSystem) == 0 && fileSystem.f_type == PIPEFS_MAGIC;
+}
+
+// Why `mode` is not read; an empty error_code when it is.
+std::error_code RefusalOfKind(mode_t mode, PathsRead accepted) {
+  if (S_ISREG(mode)) return {};
+  if (S_ISFIFO(mode) && accepted == PathsRead::kRegularFileOrPipe) return {};
+  if (S_ISDIR(mode)) return std::make_error_code(std::errc::is_a_directory);
+  return NotARegularFileError();
+}
+
+// Opens nothing that is not accepted, and never waits: the kind is checked
+// before the open, which is non-blocking, and again on the open file, since
+// the path may have changed meanwhile. An accepted pipe then blocks as usual,
+// so that its writer is waited for.
+std::optional<std::string> ReadPath(const std::filesystem::path& path, PathsRead accepted,
+                                    std::size_t maxBytes, ReadFailure& failure) {
+  failure = {};
+  struct stat entry {};
+  if (::stat(path.c_str(), &entry) != 0) {
+    failure.error = LastError();
+    return std::nullopt;
+  }
+  failure.error = RefusalOfKind(entry.st_mode, accepted);
+  if (failure.error) return std::nullopt;
+  Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (file.get() < 0) {
+    failure.error = LastError();
+    return std::nullopt;
+  }
+  if (::fstat(file.get(), &entry) != 0) {
+    failure.error = LastError();
+    return std::nullopt;
+  }
+  failure.error = RefusalOfKind(entry.st_mode, accepted);
+  if (failure.error) return std::nullopt;
+  if (S_ISFIFO(entry.st_mode)) {
+    if (!IsAnonymousPipe(file.get())) {
+      failure.error = NotARegularFileError();
+      return std::nullopt;
+    }
+    const int flags = ::fcntl(file.get(), F_GETFL);
+    if (flags < 0 || ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
+      failure.error = LastError();
+      return std::nullopt;
+    }
+  }
+  failure.opened = true;
+  return ReadDescriptor(file.get(), maxBytes, failure);
+}
+
 }  // namespace
+
+std::error_code NotARegularFileError() {
+  static const FileKindCategory category;
+  return {1, category};
+}
 
 PathKind KindOfPath(const std::filesystem::path& path) {
   struct stat entry {};
@@ -123,44 +195,20 @@ PathKind KindOfPath(const std::filesystem::path& path) {
   return S_ISREG(entry.st_mode) ? PathKind::kRegularFile : PathKind::kOther;
 }
 
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::size_t maxBytes,
-                                         ReadFailure& failure) {
-  failure = {};
-  Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (file.get() < 0) {
-    failure.error = LastError();
-    return std::nullopt;
-  }
-  failure.opened = true;
-  return ReadDescriptor(file.get(), maxBytes, failure);
-}
-
 std::optional<std::string> ReadRegularFile(const std::filesystem::path& path, std::size_t maxBytes,
                                            ReadFailure& failure) {
+  return ReadPath(path, PathsRead::kRegularFile, maxBytes, failure);
+}
+
+std::optional<std::string> ReadRegularFileOrPipe(const std::filesystem::path& path,
+                                                 std::size_t maxBytes, ReadFailure& failure) {
+  return ReadPath(path, PathsRead::kRegularFileOrPipe, maxBytes, failure);
+}
+
+std::optional<std::string> ReadOpenFile(int fd, std::size_t maxBytes, ReadFailure& failure) {
   failure = {};
-  switch (KindOfPath(path)) {
-    case PathKind::kNothing:
-      failure.error = std::make_error_code(std::errc::no_such_file_or_directory);
-      return std::nullopt;
-    case PathKind::kOther:
-      failure.error = NotARegularFile();
-      return std::nullopt;
-    case PathKind::kRegularFile:
-      break;
-  }
-  // Non-blocking, and checked again once open: the path may have changed since.
-  Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (file.get() < 0) {
-    failure.error = LastError();
-    return std::nullopt;
-  }
   failure.opened = true;
-  struct stat info {};
-  if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-    failure.error = NotARegularFile();
-    return std::nullopt;
-  }
-  return ReadDescriptor(file.get(), maxBytes, failure);
+  return ReadDescriptor(fd, maxBytes, failure);
 }
 
 std::error_code ReplaceFileAtomically(const std::filesystem::path& path, std::string_view bytes) {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "file_io.h"
 #include "ini_file.h"
 
 namespace tarnwell {
@@ -46,6 +47,10 @@ fs::path ExecutableFolder() {
   return error ? fs::path() : executable.parent_path();
 }
 
+ConfigEnvironment TheEnvironment() {
+  return {Variable("XDG_CONFIG_HOME"), HomeFolder()};
+}
+
 bool IsThere(const fs::path& file) {
   std::error_code error;
   return fs::exists(file, error);
@@ -53,9 +58,12 @@ bool IsThere(const fs::path& file) {
 
 }  // namespace
 
-SettingsLocation ChooseSettingsLocation(const fs::path& besideExecutable, bool besideIsWritable,
+SettingsLocation ChooseSettingsLocation(const ProgramFolder& programFolder,
                                         const ConfigEnvironment& environment) {
-  if (besideIsWritable) return besideExecutable;
+  const fs::path& besideExecutable = programFolder.settingsFile;
+  if (programFolder.writable && (programFolder.holdsSettingsFile || programFolder.inBuildTree)) {
+    return besideExecutable;
+  }
   fs::path configHome;
   if (IsUsableFolder(environment.xdgConfigHome)) {
     configHome = *environment.xdgConfigHome;
@@ -68,15 +76,27 @@ SettingsLocation ChooseSettingsLocation(const fs::path& besideExecutable, bool b
 }
 
 SettingsLocation ChooseSettingsLocation() {
-  const fs::path besideExecutable = SettingsFilePath();
-  return ChooseSettingsLocation(besideExecutable, IsWritableFolder(besideExecutable.parent_path()),
-                                {Variable("XDG_CONFIG_HOME"), HomeFolder()});
+  return ChooseSettingsLocation(InspectProgramFolder(SettingsFilePath()), TheEnvironment());
 }
 
 SettingsLocation ReaderSettingsLocation() {
   const fs::path folder = fs::read_symlink("/proc/self/exe").parent_path();
-  return ChooseSettingsLocation(folder / "tarnwell.INI", IsWritableFolder(folder),
-                                {Variable("XDG_CONFIG_HOME"), HomeFolder()});
+  return ChooseSettingsLocation(InspectProgramFolder(folder / "tarnwell.INI"), TheEnvironment());
+}
+
+ProgramFolder InspectProgramFolder(const fs::path& settingsFile) {
+  const fs::path folder = settingsFile.parent_path();
+  return {settingsFile, IsWritableFolder(folder),
+          KindOfPath(settingsFile) == PathKind::kRegularFile, IsInBuildTree(folder)};
+}
+
+bool IsInBuildTree(const fs::path& folder) {
+  std::error_code error;
+  for (fs::path at = fs::absolute(folder, error); !error && !at.empty(); at = at.parent_path()) {
+    if (KindOfPath(at / "CMakeCache.txt") == PathKind::kRegularFile) return true;
+    if (at == at.root_path()) break;
+  }
+  return false;
 }
 
 bool IsWritableFolder(const fs::path& folder) {

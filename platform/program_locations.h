@@ -27,25 +27,43 @@ struct ConfigEnvironment {
   std::optional<std::string> home;           // $HOME, else the user's home from the password file
 };
 
-// The settings file for a run: `besideExecutable` when its folder is writable
-// (a copy of its own, the source tree); else a file of the same name in
-// <config home>/tarnwell, where the config home is $XDG_CONFIG_HOME when that
-// is an absolute path and $HOME/.config otherwise. With neither variable
-// usable, `besideExecutable`. Never fails.
-SettingsLocation ChooseSettingsLocation(const std::filesystem::path& besideExecutable,
-                                        bool besideIsWritable,
+// What the choice of the settings file knows of the executable's folder.
+struct ProgramFolder {
+  std::filesystem::path settingsFile;  // the settings file's path in that folder
+  bool writable = false;               // this process may create files there
+  bool holdsSettingsFile = false;      // a settings file (or a link to one) is already there
+  bool inBuildTree = false;            // the folder lies in a build tree (IsInBuildTree)
+};
+
+// The settings file for a run. Beside the executable when the program does
+// not run from an installed prefix: its folder is writable and either already
+// holds a settings file (a copy of its own, made so by the user) or lies in a
+// build tree. Otherwise a file of the same name in <config home>/tarnwell,
+// where the config home is $XDG_CONFIG_HOME when that is an absolute path and
+// $HOME/.config otherwise; with neither usable, beside the executable. A
+// writable program folder alone is not enough: root may write in /usr/bin.
+// Never fails.
+SettingsLocation ChooseSettingsLocation(const ProgramFolder& programFolder,
                                         const ConfigEnvironment& environment);
 
 // The choice above for this process: the executable's settings file, its
-// folder tested for writing with this process's effective ids, and the real
-// environment. Throws std::filesystem::filesystem_error when the executable's
-// path cannot be read.
+// folder as found on disk (writability with this process's effective ids),
+// and the real environment. Throws std::filesystem::filesystem_error when the
+// executable's path cannot be read.
 SettingsLocation ChooseSettingsLocation();
 
 // The reader's settings as a companion program beside it finds them: the
 // choice above for "tarnwell.INI" in this executable's folder. Throws
 // std::filesystem::filesystem_error when the executable's path cannot be read.
 SettingsLocation ReaderSettingsLocation();
+
+// The folder of `settingsFile` as found on disk, for the choice above. Never
+// fails.
+ProgramFolder InspectProgramFolder(const std::filesystem::path& settingsFile);
+
+// True when `folder` or one of the folders above it holds a CMakeCache.txt,
+// as a build tree's top does and an installed prefix never does. Never fails.
+bool IsInBuildTree(const std::filesystem::path& folder);
 
 // True when this process may create files in `folder` (effective ids; a
 // read-only file system counts as not writable). Never fails.

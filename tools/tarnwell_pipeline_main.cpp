@@ -1,14 +1,13 @@
 // tarnwell-pipeline: prints, one line per utterance, exactly the markup the
 // reader would hand the speech engine for a text, in reading order.
 
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "book_loader.h"
 #include "code_page_1252.h"
 #include "espeak_engine.h"
 #include "memory_audio_sink.h"
@@ -31,17 +30,11 @@ struct InputError {
 
 // A request the tool cannot carry out as asked: exit code 2, as for bad options.
 
-std::string ReadAll(std::istream& in) {
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
+// The input named on the command line may also be a pipe handed over by path
+// (`<(...)`); standard input is read whatever it is.
 std::string ReadInputBytes(const std::optional<std::string>& path) {
-  if (!path) return ReadAll(std::cin);
-  std::ifstream file(*path, std::ios::binary);
-  if (!file) throw InputError{"cannot open " + *path};
-  std::string bytes = ReadAll(file);
-  if (file.bad()) throw InputError{"cannot read " + *path};
-  return bytes;
+  if (!path) return ReadBookFromStandardInput();
+  return ReadBookBytes(*path, BookFileKinds::kRegularFileOrPipe);
 }
 
 // The view's plain text for the input, in code page 1252: rich text (known by
@@ -51,7 +44,7 @@ std::string LoadViewText(const PipelineOptions& options) {
   const std::string bytes = ReadInputBytes(options.input);
   if (IsRichText(bytes)) return PlainText(ParseRichText(bytes));
   auto view = ViewTextFromUtf8Lines(bytes);
-  if (!view) throw InputError{"input is not valid UTF-8"};
+  if (!view) throw InputError{options.input.value_or("standard input") + " is not valid UTF-8"};
   return *view;
 }
 

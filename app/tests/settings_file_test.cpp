@@ -20,6 +20,7 @@
 
 #include "close_states.h"
 #include "file_contents.h"
+#include "hang_guard.h"
 #include "ini_file.h"
 #include "ini_text.h"
 #include "settings_values.h"
@@ -104,15 +105,6 @@ class FileSizeLimit {
  private:
   rlimit previous_{};
   sighandler_t previousHandler_;
-};
-
-// Ends the test process when what it guards waits on a file (a FIFO).
-class HangGuard {
- public:
-  HangGuard() { alarm(20); }
-  HangGuard(const HangGuard&) = delete;
-  HangGuard& operator=(const HangGuard&) = delete;
-  ~HangGuard() { alarm(0); }
 };
 
 QPoint CentredOnPrimaryScreen(const QWidget& window) {
@@ -246,7 +238,7 @@ class SettingsFileTest : public QObject {
 
     std::optional<ReaderFixture> reader;
     {
-      HangGuard guard;
+      const HangGuard guard;
       reader.emplace(Book(), settings);
     }
     QCOMPARE(reader->window->pos(),

@@ -5,17 +5,20 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <QTest>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <set>
 
 #include "book_loader.h"
 #include "error_box.h"
+#include "hang_guard.h"
 #include "ini_file.h"
 #include "pronunciation_table.h"
+#include "special_files.h"
 #include "view_reading.h"
 #include "window_fixture.h"
 #include "window_layout.h"
@@ -24,6 +27,10 @@ namespace tarnwell::test {
 namespace {
 
 constexpr char kBook[] = "First line.\r\nSecond line.\r\n";
+
+// Book entries besides the special files.
+constexpr int kMissing = -1;
+constexpr int kUnreadable = -2;
 
 QSize PrimaryScreenSize() {
   return QGuiApplication::primaryScreen()->geometry().size();
@@ -229,28 +236,49 @@ class StartupTest : public QObject {
     QCOMPARE(reader.log->utterances, pipelineSpeaks);
   }
 
+  // The book's name in the current folder names something that is no book:
+  // the box says what and why, at once, and start-up goes on.
   void aBookThatCannotBeReadLeavesTheViewEmpty_data() {
-    QTest::addColumn<bool>("bookIsAFolder");
+    QTest::addColumn<int>("entry");  // a SpecialFile; kMissing or kUnreadable
     QTest::addColumn<QString>("message");
-    QTest::newRow("missing") << false << "Cannot open file The Voyage of Jasper Tarnwell.rtf.";
-    QTest::newRow("unreadable") << true << "Failed to Load Stream.";
+    const QString name = QString::fromUtf8(kReaderBookFileName);
+    QTest::newRow("missing") << kMissing
+                             << "Cannot open file " + name + ": No such file or directory.";
+    QTest::newRow("folder") << static_cast<int>(SpecialFile::kFolder)
+                            << "Cannot open file " + name + ": Is a directory.";
+    QTest::newRow("FIFO") << static_cast<int>(SpecialFile::kFifo)
+                          << "Cannot open file " + name + ": Not a regular file.";
+    QTest::newRow("link to a device") << static_cast<int>(SpecialFile::kDeviceLink)
+                                      << "Cannot open file " + name + ": Not a regular file.";
+    QTest::newRow("unreadable") << kUnreadable
+                                << "Failed to Load Stream: " + name + ": Input/output error.";
   }
 
   void aBookThatCannotBeReadLeavesTheViewEmpty() {
-    QFETCH(bool, bookIsAFolder);
+    QFETCH(int, entry);
     QFETCH(QString, message);
     MessageBoxCatcher boxes;
     BookFolder folder;
-    if (bookIsAFolder) std::filesystem::create_directory(folder.Path(kReaderBookFileName));
+    const std::filesystem::path book = folder.Path(kReaderBookFileName);
+    if (entry == kUnreadable) {
+      // Opens, but reading a process's memory at address 0 fails.
+      std::filesystem::create_symlink("/proc/self/mem", book);
+    } else if (entry != kMissing) {
+      MakeSpecialFile(static_cast<SpecialFile>(entry), book);
+    }
     auto log = std::make_shared<SpeechLog>();
     IniFile(folder.SettingsFile()).WriteInteger("Metrics", "Left", 55);
-    TfTarnwellMain window(RecordingConnector(log), folder.SettingsFile());
+    std::optional<TfTarnwellMain> window;
+    {
+      const HangGuard guard;
+      window.emplace(RecordingConnector(log), folder.SettingsFile());
+    }
     QCOMPARE(boxes.Texts(), QStringList{message});
     QCOMPARE(boxes.boxes().front().title, QCoreApplication::applicationName());
-    QCOMPARE(window.riched->TextLength(), 0);
+    QCOMPARE(window->riched->TextLength(), 0);
     // Every other step of start-up ran before the load.
-    QCOMPARE(window.pos().x(), 55);
-    QCOMPARE(window.minimumSize(), window.maximumSize());
+    QCOMPARE(window->pos().x(), 55);
+    QCOMPARE(window->minimumSize(), window->maximumSize());
   }
 
   void withoutAnEngineTheWindowNeverOpens() {

@@ -3,7 +3,9 @@
 their modes, its control fields, a dry-run install by apt; then its contents
 unpacked into a temporary root and the reader started from there, from an
 unrelated folder, as an ordinary user on a private desktop: it shows the book,
-shows no error box, and on Close writes its settings under the config home.
+shows no error box, and on Close writes its settings under the config home,
+also when the program's folder is one the user may write in (as root may
+write in /usr/bin).
 
 Usage: package_test.py BUILD_DIR APP_ID BOOK_FILE
 """
@@ -100,8 +102,24 @@ def check_package(package, app_id, book_file):
 
 def unpack(package, root):
     subprocess.run(["dpkg", "-x", package, root], check=True)
-    # The program's folder is not the user's to write in, as after an install.
-    os.chmod(os.path.join(root, "usr", "bin"), 0o555)
+
+
+def set_program_folder(root, writable):
+    """The program's folder as after an install, not the user's to write in;
+    or as root finds /usr/bin, writable by whoever runs the reader."""
+    folder = os.path.join(root, "usr", "bin")
+    if os.geteuid() == 0:
+        owner = session.NOBODY if writable else 0
+        os.chown(folder, owner, owner)
+    os.chmod(folder, 0o755 if writable else 0o555)
+
+
+def shared_subfolder(work, name):
+    folder = os.path.join(work, name)
+    os.mkdir(folder)
+    if os.geteuid() == 0:
+        os.chown(folder, session.NOBODY, session.NOBODY)
+    return folder
 
 
 def probe(root, work):
@@ -159,12 +177,17 @@ def main():
         check_package(package, app_id, book_file)
         root = os.path.join(work, "root")
         unpack(package, root)
-        env = dict(os.environ, TARNWELL_TEST_HOME=work)
-        code = session.run_as_ordinary_user(
-            [sys.executable, os.path.abspath(__file__), "--probe", root, work], env)
-        if code != 0:
-            return code
-        check_settings(root, work)
+        # A program folder the user may write in does not make the copy the
+        # user's own: the settings still go under the config home.
+        for name, writable in (("installed", False), ("writable", True)):
+            set_program_folder(root, writable)
+            run = shared_subfolder(work, name)
+            env = dict(os.environ, TARNWELL_TEST_HOME=run)
+            code = session.run_as_ordinary_user(
+                [sys.executable, os.path.abspath(__file__), "--probe", root, run], env)
+            if code != 0:
+                return code
+            check_settings(root, run)
         return 0
     finally:
         bin_folder = os.path.join(work, "root", "usr", "bin")

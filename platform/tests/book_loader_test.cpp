@@ -1,5 +1,6 @@
 #include "book_loader.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,6 +11,8 @@
 #include "child_process.h"
 #include "file_contents.h"
 #include "file_io.h"
+#include "hang_guard.h"
+#include "special_files.h"
 #include "test_folder.h"
 
 namespace tarnwell {
@@ -25,23 +28,108 @@ class BookLoaderTest : public testing::Test {
   const test::CurrentFolder inFolder_{folder_};
 };
 
-TEST_F(BookLoaderTest, MissingFileNamesThePathAsGiven) {
+// What stands where the book is looked for, and what loading it says.
+enum class BookEntry {
+  kMissing,
+  kFolder,
+  kFifo,
+  kDeviceLink,
+  kDanglingLink,
+  kHugeFile,          // far beyond any book: refused before it is read (sparse, takes no disk)
+  kUnreadableFile,    // opens, but every read fails
+  kLinkToAnOpenPipe,  // a pipe this process holds, reached as a shell's `<(...)` gives it
+};
+
+struct BookEntryCase {
+  const char* name;
+  BookEntry entry;
+  BookFileKinds kinds;
+  const char* message;  // nullptr: loads "Plain" from the pipe
+};
+
+void PrintTo(const BookEntryCase& row, std::ostream* out) {
+  *out << row.name;
+}
+
+constexpr auto kWindow = BookFileKinds::kRegularFile;
+constexpr auto kTool = BookFileKinds::kRegularFileOrPipe;
+
+const BookEntryCase kBookEntryCases[] = {
+    {"Missing", BookEntry::kMissing, kWindow,
+     "Cannot open file book.rtf: No such file or directory"},
+    {"Folder", BookEntry::kFolder, kWindow, "Cannot open file book.rtf: Is a directory"},
+    {"FolderForATool", BookEntry::kFolder, kTool, "Cannot open file book.rtf: Is a directory"},
+    {"Fifo", BookEntry::kFifo, kWindow, "Cannot open file book.rtf: Not a regular file"},
+    // Its writer may never come; a pipe handed over already has one.
+    {"FifoForATool", BookEntry::kFifo, kTool, "Cannot open file book.rtf: Not a regular file"},
+    {"DeviceLink", BookEntry::kDeviceLink, kWindow,
+     "Cannot open file book.rtf: Not a regular file"},
+    {"DeviceLinkForATool", BookEntry::kDeviceLink, kTool,
+     "Cannot open file book.rtf: Not a regular file"},
+    {"DanglingLink", BookEntry::kDanglingLink, kWindow,
+     "Cannot open file book.rtf: No such file or directory"},
+    {"HugeFile", BookEntry::kHugeFile, kWindow,
+     "Failed to Load Stream: book.rtf: File too large (over 256 MB)"},
+    {"HugeFileForATool", BookEntry::kHugeFile, kTool,
+     "Failed to Load Stream: book.rtf: File too large (over 256 MB)"},
+    {"UnreadableFile", BookEntry::kUnreadableFile, kWindow,
+     "Failed to Load Stream: book.rtf: Input/output error"},
+    {"LinkToAnOpenPipe", BookEntry::kLinkToAnOpenPipe, kWindow,
+     "Cannot open file book.rtf: Not a regular file"},
+    {"LinkToAnOpenPipeForATool", BookEntry::kLinkToAnOpenPipe, kTool, nullptr},
+};
+
+class BookEntryTest : public BookLoaderTest, public testing::WithParamInterface<BookEntryCase> {
+ protected:
+  ~BookEntryTest() override {
+    if (pipe_[0] >= 0) ::close(pipe_[0]);
+  }
+
+  void Make(BookEntry entry) {
+    switch (entry) {
+      case BookEntry::kMissing:
+        return;
+      case BookEntry::kFolder:
+        return test::MakeSpecialFile(test::SpecialFile::kFolder, "book.rtf");
+      case BookEntry::kFifo:
+        return test::MakeSpecialFile(test::SpecialFile::kFifo, folder_ / "book.rtf");
+      case BookEntry::kDeviceLink:
+        return test::MakeSpecialFile(test::SpecialFile::kDeviceLink, folder_ / "book.rtf");
+      case BookEntry::kDanglingLink:
+        return test::MakeSpecialFile(test::SpecialFile::kDanglingLink, folder_ / "book.rtf");
+      case BookEntry::kHugeFile:
+        test::WriteFile("book.rtf", "");
+        return fs::resize_file("book.rtf", std::uintmax_t{1} << 30);
+      case BookEntry::kUnreadableFile:
+        // Reading a process's memory at address 0 fails, whoever reads it.
+        return fs::create_symlink("/proc/self/mem", "book.rtf");
+      case BookEntry::kLinkToAnOpenPipe:
+        ASSERT_EQ(::pipe(pipe_), 0);
+        ASSERT_EQ(::write(pipe_[1], "Plain\n", 6), 6);
+        ::close(pipe_[1]);
+        return fs::create_symlink("/dev/fd/" + std::to_string(pipe_[0]), "book.rtf");
+    }
+  }
+
+ private:
+  int pipe_[2] = {-1, -1};
+};
+
+TEST_P(BookEntryTest, LoadsOrSaysWhyAndNeverWaits) {
+  const BookEntryCase& row = GetParam();
+  Make(row.entry);
+  const test::HangGuard guard;
   try {
-    LoadBookFile("The Voyage of Jasper Tarnwell.rtf");
-    FAIL() << "loaded a missing file";
+    const std::string text = PlainText(LoadBookFile("book.rtf", row.kinds));
+    EXPECT_EQ(row.message, nullptr) << "loaded " << text;
+    EXPECT_EQ(text, "Plain\r\n");
   } catch (const BookLoadError& error) {
-    EXPECT_STREQ(error.what(), "Cannot open file The Voyage of Jasper Tarnwell.rtf");
+    EXPECT_STREQ(error.what(), row.message);
   }
 }
 
-TEST_F(BookLoaderTest, OpenedButUnreadableFailsToLoadStream) {
-  try {
-    LoadBookFile(".");  // a folder opens read-only but cannot be read
-    FAIL() << "loaded a folder";
-  } catch (const BookLoadError& error) {
-    EXPECT_STREQ(error.what(), "Failed to Load Stream");
-  }
-}
+INSTANTIATE_TEST_SUITE_P(Entries, BookEntryTest, testing::ValuesIn(kBookEntryCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A book that may be read but not written loads: the loader asks for reading only.
 TEST_F(BookLoaderTest, LoadsReadOnlyFile) {
@@ -78,22 +166,13 @@ TEST_F(BookLoaderTest, HundredMegabytesOfRandomBytesGiveBoundedDocument) {
   EXPECT_GE(length, kBookTextLimit - 1) << "a break that does not fit may leave one short";
 }
 
-// Far beyond any book: refused before it is read (a sparse file takes no disk).
-TEST_F(BookLoaderTest, HugeFileFailsToLoadStream) {
-  test::WriteFile("huge.rtf", "");
-  fs::resize_file("huge.rtf", std::uintmax_t{1} << 30);
-  try {
-    LoadBookFile("huge.rtf");
-    FAIL() << "loaded a huge file";
-  } catch (const BookLoadError& error) {
-    EXPECT_STREQ(error.what(), "Failed to Load Stream");
-  }
-}
-
 // An endless source is cut off at the size limit instead of exhausting memory.
-TEST(ReadWholeFile, StopsAnEndlessSourceAtTheLimit) {
+TEST(ReadOpenFile, StopsAnEndlessSourceAtTheLimit) {
+  const int zero = ::open("/dev/zero", O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(zero, 0);
   ReadFailure failure;
-  EXPECT_EQ(ReadWholeFile("/dev/zero", 1 << 20, failure), std::nullopt);
+  EXPECT_EQ(ReadOpenFile(zero, 1 << 20, failure), std::nullopt);
+  ::close(zero);
   EXPECT_TRUE(failure.opened);
   EXPECT_EQ(failure.error, std::errc::file_too_large);
 }

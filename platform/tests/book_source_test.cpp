@@ -7,6 +7,8 @@
 #include <string>
 
 #include "file_contents.h"
+#include "hang_guard.h"
+#include "special_files.h"
 #include "test_folder.h"
 
 namespace tarnwell {
@@ -36,6 +38,8 @@ struct BrokenSourceCase {
   const char* name;
   std::map<std::string, std::string> files;
   std::string messageStart;
+  std::string messageEnd = "";
+  std::map<std::string, test::SpecialFile> specialFiles = {};
 };
 void PrintTo(const BrokenSourceCase& c, std::ostream* os) {
   *os << c.name;
@@ -45,17 +49,31 @@ class BrokenSource : public testing::TestWithParam<BrokenSourceCase> {};
 
 TEST_P(BrokenSource, FailsWithAMessageNamingWhatIsMissing) {
   const SourceFolder folder(GetParam().files);
+  for (const auto& [name, kind] : GetParam().specialFiles) {
+    test::MakeSpecialFile(kind, folder.path() / name);
+  }
   try {
+    const test::HangGuard guard;
     ReadBookSource(folder.path());
     FAIL() << "read a broken source";
   } catch (const BookSourceError& error) {
-    EXPECT_TRUE(std::string(error.what()).starts_with(GetParam().messageStart)) << error.what();
+    const std::string message = error.what();
+    EXPECT_TRUE(message.starts_with(GetParam().messageStart)) << message;
+    EXPECT_TRUE(message.ends_with(GetParam().messageEnd)) << message;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Sources, BrokenSource,
-    testing::Values(BrokenSourceCase{"NoFrontMatter", {{"chapter-01.txt", "x\n"}}, "cannot read "},
+    testing::Values(BrokenSourceCase{"NoFrontMatter",
+                                     {{"chapter-01.txt", "x\n"}},
+                                     "cannot read ",
+                                     "/front.txt: No such file or directory"},
+                    BrokenSourceCase{"AChapterThatIsAFifo",
+                                     {{"front.txt", "x\n"}, {"chapter-01.txt", "y\n"}},
+                                     "cannot read ",
+                                     "/chapter-02.txt: Not a regular file",
+                                     {{"chapter-02.txt", test::SpecialFile::kFifo}}},
                     BrokenSourceCase{"NoChapter", {{"front.txt", "x\n"}}, "no chapter-01.txt in "},
                     BrokenSourceCase{"ChapterNumberingStartsAtTwo",
                                      {{"front.txt", "x\n"}, {"chapter-02.txt", "y\n"}},

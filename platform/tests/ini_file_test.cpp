@@ -16,6 +16,7 @@
 
 #include "child_process.h"
 #include "file_contents.h"
+#include "hang_guard.h"
 #include "ini_text.h"
 #include "settings_values.h"
 #include "special_files.h"
@@ -293,19 +294,20 @@ class IniSpecialFileTest : public IniFileTest, public testing::WithParamInterfac
 TEST_P(IniSpecialFileTest, ReadsAsDefaultsAndIsNeverReplaced) {
   test::MakeSpecialFile(GetParam().kind, path_);
   const std::string before = test::DescribeEntry(path_);
-  alarm(20);  // a read that waits on a FIFO ends the test here
-  IniFile ini(path_);
-  EXPECT_EQ(ini.ReadInteger("Metrics", "Left", 7), 7);
-  try {
-    ini.WriteInteger("Metrics", "Left", 2);
-    ADD_FAILURE() << "wrote to " << before;
-  } catch (const IniWriteError& error) {
-    EXPECT_EQ(std::string(error.what()), "Unable to write to " + path_.string());
+  {
+    const test::HangGuard guard;  // a read that waits on a FIFO ends the test here
+    IniFile ini(path_);
+    EXPECT_EQ(ini.ReadInteger("Metrics", "Left", 7), 7);
+    try {
+      ini.WriteInteger("Metrics", "Left", 2);
+      ADD_FAILURE() << "wrote to " << before;
+    } catch (const IniWriteError& error) {
+      EXPECT_EQ(std::string(error.what()), "Unable to write to " + path_.string());
+    }
+    IniUpdate update(path_);
+    QueueClose(update);
+    EXPECT_THROW(update.Commit(), IniWriteError);
   }
-  IniUpdate update(path_);
-  QueueClose(update);
-  EXPECT_THROW(update.Commit(), IniWriteError);
-  alarm(0);
   EXPECT_EQ(test::DescribeEntry(path_), before);
 }
 

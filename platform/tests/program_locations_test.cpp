@@ -11,6 +11,7 @@
 #include "child_process.h"
 #include "file_contents.h"
 #include "ini_file.h"
+#include "special_files.h"
 #include "test_folder.h"
 
 namespace tarnwell {
@@ -34,7 +35,9 @@ class ProgramLocationsTest : public testing::Test {
 
 struct ChoiceCase {
   const char* name;
-  bool besideIsWritable;
+  bool writable;
+  bool holdsSettingsFile;
+  bool inBuildTree;
   std::optional<std::string> xdgConfigHome;
   std::optional<std::string> home;
   std::string expectedFile;
@@ -50,26 +53,108 @@ class SettingsChoice : public testing::TestWithParam<ChoiceCase> {};
 TEST_P(SettingsChoice, PicksTheFileForTheRun) {
   const ChoiceCase& row = GetParam();
   const SettingsLocation location = ChooseSettingsLocation(
-      "/opt/reader/bin/tarnwell.INI", row.besideIsWritable, {row.xdgConfigHome, row.home});
+      {"/opt/reader/bin/tarnwell.INI", row.writable, row.holdsSettingsFile, row.inBuildTree},
+      {row.xdgConfigHome, row.home});
   EXPECT_EQ(location.file, fs::path(row.expectedFile));
   EXPECT_EQ(location.createsFolder, row.expectedCreatesFolder);
 }
 
+constexpr char kBeside[] = "/opt/reader/bin/tarnwell.INI";
+constexpr char kConfigHome[] = "/home/ann/.cfg/tarnwell/tarnwell.INI";
+
 INSTANTIATE_TEST_SUITE_P(
     Rows, SettingsChoice,
-    testing::Values(ChoiceCase{"WritableFolderKeepsItBesideTheExecutable", true, "/home/ann/.cfg",
-                               "/home/ann", "/opt/reader/bin/tarnwell.INI", false},
-                    ChoiceCase{"XdgConfigHome", false, "/home/ann/.cfg", "/home/ann",
-                               "/home/ann/.cfg/tarnwell/tarnwell.INI", true},
-                    ChoiceCase{"XdgConfigHomeUnsetMeansDotConfig", false, std::nullopt, "/home/ann",
-                               "/home/ann/.config/tarnwell/tarnwell.INI", true},
-                    ChoiceCase{"XdgConfigHomeEmptyMeansDotConfig", false, "", "/home/ann",
-                               "/home/ann/.config/tarnwell/tarnwell.INI", true},
-                    ChoiceCase{"RelativeXdgConfigHomeIsIgnored", false, "cfg", "/home/ann",
-                               "/home/ann/.config/tarnwell/tarnwell.INI", true},
-                    ChoiceCase{"NoUsableHomeKeepsItBesideTheExecutable", false, "cfg", "home",
-                               "/opt/reader/bin/tarnwell.INI", false}),
+    testing::Values(ChoiceCase{"BuildTreeKeepsItBesideTheExecutable", true, false, true,
+                               "/home/ann/.cfg", "/home/ann", kBeside, false},
+                    ChoiceCase{"ACopyWithItsOwnSettingsFileKeepsItBeside", true, true, false,
+                               "/home/ann/.cfg", "/home/ann", kBeside, false},
+                    // Root may write in /usr/bin: that alone does not make it the program's own.
+                    ChoiceCase{"AWritableInstalledFolderIsLeftAlone", true, false, false,
+                               "/home/ann/.cfg", "/home/ann", kConfigHome, true},
+                    ChoiceCase{"AnUnwritableBuildTreeIsLeftAlone", false, false, true,
+                               "/home/ann/.cfg", "/home/ann", kConfigHome, true},
+                    ChoiceCase{"AnUnwritableSettingsFileBesideIsLeftAlone", false, true, false,
+                               "/home/ann/.cfg", "/home/ann", kConfigHome, true},
+                    ChoiceCase{"XdgConfigHome", false, false, false, "/home/ann/.cfg", "/home/ann",
+                               kConfigHome, true},
+                    ChoiceCase{"XdgConfigHomeUnsetMeansDotConfig", false, false, false,
+                               std::nullopt, "/home/ann", "/home/ann/.config/tarnwell/tarnwell.INI",
+                               true},
+                    ChoiceCase{"XdgConfigHomeEmptyMeansDotConfig", false, false, false, "",
+                               "/home/ann", "/home/ann/.config/tarnwell/tarnwell.INI", true},
+                    ChoiceCase{"RelativeXdgConfigHomeIsIgnored", false, false, false, "cfg",
+                               "/home/ann", "/home/ann/.config/tarnwell/tarnwell.INI", true},
+                    ChoiceCase{"NoUsableHomeKeepsItBesideTheExecutable", false, false, false, "cfg",
+                               "home", kBeside, false}),
     [](const testing::TestParamInfo<ChoiceCase>& info) { return info.param.name; });
+
+// What the choice is told about a folder on disk.
+struct ProgramFolderCase {
+  const char* name;
+  const char* cacheAt;   // where a CMakeCache.txt lies, relative to the test's folder; "" none
+  bool cacheIsAFolder;   // a folder of that name is no build tree's cache
+  const char* settings;  // what tarnwell.INI beside the program is: "", "file", "link", "fifo"
+  bool expectedInBuildTree;
+  bool expectedHoldsSettingsFile;
+};
+
+void PrintTo(const ProgramFolderCase& row, std::ostream* out) {
+  *out << row.name;
+}
+
+class ProgramFolderOnDisk : public ProgramLocationsTest,
+                            public testing::WithParamInterface<ProgramFolderCase> {};
+
+TEST_P(ProgramFolderOnDisk, TellsABuildTreeAndAnOwnSettingsFile) {
+  const ProgramFolderCase& row = GetParam();
+  const fs::path program = folder_ / "build" / "tools" / "export";
+  fs::create_directories(program);
+  if (*row.cacheAt != '\0') {
+    const fs::path cache = folder_ / row.cacheAt / "CMakeCache.txt";
+    fs::create_directories(cache.parent_path());
+    if (row.cacheIsAFolder) {
+      fs::create_directories(cache);
+    } else {
+      test::WriteFile(cache, "CMAKE_BUILD_TYPE:STRING=Release\n");
+    }
+  }
+  const fs::path settings = program / "tarnwell.INI";
+  const std::string kind = row.settings;
+  if (kind == "file") test::WriteFile(settings, "[Metrics]\n");
+  if (kind == "link") {
+    test::WriteFile(folder_ / "elsewhere.INI", "[Metrics]\n");
+    fs::create_symlink(folder_ / "elsewhere.INI", settings);
+  }
+  if (kind == "fifo") test::MakeSpecialFile(test::SpecialFile::kFifo, settings);
+
+  const ProgramFolder found = InspectProgramFolder(settings);
+  EXPECT_EQ(found.settingsFile, settings);
+  EXPECT_TRUE(found.writable);
+  EXPECT_EQ(found.inBuildTree, row.expectedInBuildTree);
+  EXPECT_EQ(found.holdsSettingsFile, row.expectedHoldsSettingsFile);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ProgramFolderOnDisk,
+    testing::Values(
+        ProgramFolderCase{"InstalledPrefix", "", false, "", false, false},
+        ProgramFolderCase{"CacheInTheProgramsFolder", "build/tools/export", false, "", true, false},
+        ProgramFolderCase{"CacheTwoFoldersUp", "build", false, "", true, false},
+        ProgramFolderCase{"CacheBesideTheBuildTreeIsNotAbove", "build/app", false, "", false,
+                          false},
+        ProgramFolderCase{"AFolderNamedLikeTheCache", "build", true, "", false, false},
+        ProgramFolderCase{"OwnSettingsFile", "", false, "file", false, true},
+        ProgramFolderCase{"OwnSettingsFileThroughALink", "", false, "link", false, true},
+        ProgramFolderCase{"AFifoIsNoSettingsFile", "", false, "fifo", false, false}),
+    [](const testing::TestParamInfo<ProgramFolderCase>& info) { return info.param.name; });
+
+// The tests themselves run from the build tree, as scripts/run.sh runs the
+// reader: their settings stay beside them.
+TEST(ChooseSettingsLocation, TheBuildTreeKeepsItsSettingsBesideTheExecutable) {
+  const SettingsLocation location = ChooseSettingsLocation();
+  EXPECT_EQ(location.file, SettingsFilePath());
+  EXPECT_FALSE(location.createsFolder);
+}
 
 TEST_F(ProgramLocationsTest, AFolderIsWritableOnlyWhenItsBitsAllowThisUser) {
   const fs::path open = folder_ / "open";
@@ -96,7 +181,7 @@ TEST_F(ProgramLocationsTest, AnUnwritableProgramFolderSendsTheSettingsToTheConfi
   const fs::path configHome = folder_ / "config";
   const int outcome = RunAsOrdinaryUser([&] {
     const SettingsLocation location = ChooseSettingsLocation(
-        program / "tarnwell.INI", IsWritableFolder(program), {configHome.string(), std::nullopt});
+        InspectProgramFolder(program / "tarnwell.INI"), {configHome.string(), std::nullopt});
     if (location.file != configHome / "tarnwell" / "tarnwell.INI") return 1;
     if (fs::exists(configHome)) return 2;  // nothing is made before a write
     if (PrepareSettingsFolder(location)) return 3;

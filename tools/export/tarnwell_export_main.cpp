@@ -101,9 +101,12 @@ SpeechChoice SpeechFor(const ExportOptions& options) {
 }
 
 int Run(const ExportOptions& options) {
-  const std::filesystem::path book =
-      options.book ? std::filesystem::path(*options.book) : FindReaderBook();
-  const AudioBookPlan plan = PlanAudioBook(PlainText(LoadBookFile(book)));
+  // A book named on the command line may be a pipe handed over by path; the
+  // reader's own book is found and opened as the window opens it.
+  const RichDocument book = options.book
+                                ? LoadBookFile(*options.book, BookFileKinds::kRegularFileOrPipe)
+                                : LoadBookFile(FindReaderBook(), BookFileKinds::kRegularFile);
+  const AudioBookPlan plan = PlanAudioBook(PlainText(book));
   ExportSettings settings;
   settings.split = options.split;
   settings.target = OutputTarget(options);

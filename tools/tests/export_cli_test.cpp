@@ -22,6 +22,7 @@
 #include "file_contents.h"
 #include "program_run.h"
 #include "progress_line.h"
+#include "special_files.h"
 #include "test_folder.h"
 
 namespace tarnwell {
@@ -515,7 +516,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  {},
                                  1,
                                  "",
-                                 {"tarnwell-export: Cannot open file no such book.rtf\n"}},
+                                 {"tarnwell-export: Cannot open file no such book.rtf: No such "
+                                  "file or directory\n"}},
                       OutputCase{"AVoiceAndRateSpeakWithoutAWord",
                                  {"--voice", "en+f3", "--rate", "1.5", "-o", "OUT", "BOOK"},
                                  {},
@@ -523,6 +525,50 @@ INSTANTIATE_TEST_SUITE_P(
                                  "",
                                  {}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// What the export is given as its book. Each run is bounded by `timeout`, so
+// a hang fails (status 124) instead of waiting for ever.
+struct BookGivenCase {
+  const char* name;
+  const char* source;  // bash words; BOOK is the short book, the rest lies in the current folder
+  int exitCode;
+  const char* errors;  // standard error, exactly
+};
+void PrintTo(const BookGivenCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+const BookGivenCase kBookGivenCases[] = {
+    {"AFolder", "'a folder'", 1, "tarnwell-export: Cannot open file a folder: Is a directory\n"},
+    {"ANamedFifo", "'a fifo'", 1, "tarnwell-export: Cannot open file a fifo: Not a regular file\n"},
+    // Found by name as the window finds it, and refused as the window refuses it.
+    {"TheReadersBookAsAFifo", "", 1,
+     "tarnwell-export: Cannot open file The Voyage of Jasper Tarnwell.rtf: Not a regular file\n"},
+    {"APipeGivenOnPurpose", "<(cat BOOK)", 0, ""},
+};
+
+class ExportBookGiven : public ::testing::TestWithParam<BookGivenCase> {};
+
+TEST_P(ExportBookGiven, ReadsItOrSaysWhyAtOnce) {
+  const BookGivenCase& c = GetParam();
+  const TempFolder folder;
+  fs::create_directory(folder / "a folder");
+  test::MakeSpecialFile(test::SpecialFile::kFifo, folder / "a fifo");
+  test::MakeSpecialFile(test::SpecialFile::kFifo, folder / "The Voyage of Jasper Tarnwell.rtf");
+  std::string source = c.source;
+  if (const auto at = source.find("BOOK"); at != std::string::npos) {
+    source.replace(at, 4, "'" + ShortBook().string() + "'");
+  }
+  const auto result = test::RunProgram(
+      {"bash", "-c", std::string("timeout 20 ") + TARNWELL_EXPORT_EXE + " -o out.opus " + source},
+      InFolder(folder.path()));
+  EXPECT_EQ(result.exitCode, c.exitCode) << result.errors;
+  EXPECT_EQ(result.errors, c.errors);
+  EXPECT_EQ(fs::exists(folder / "out.opus"), c.exitCode == 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Books, ExportBookGiven, ::testing::ValuesIn(kBookGivenCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tarnwell

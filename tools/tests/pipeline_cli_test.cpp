@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -23,6 +25,8 @@
 #include "pronunciation_table.h"
 #include "reading_pauses.h"
 #include "speak_to_wav.h"
+#include "special_files.h"
+#include "test_folder.h"
 #include "view_text.h"
 
 namespace tarnwell {
@@ -124,14 +128,59 @@ TEST(TarnwellPipeline, PlainPrintsTheViewText) {
   EXPECT_EQ(result.out, "one\r\ntwo\r\n");
 }
 
-TEST(TarnwellPipeline, BadInputGetsAMessageAndAFailingStatus) {
-  const auto invalid = RunPipeline("", "bad \xff\n");
-  EXPECT_NE(invalid.status, 0);
-  EXPECT_NE(invalid.out.find("UTF-8"), std::string::npos) << invalid.out;
-  const auto missing = RunPipeline("/no/such/file.txt", std::nullopt);
-  EXPECT_NE(missing.status, 0);
-  EXPECT_NE(missing.out.find("cannot open /no/such/file.txt"), std::string::npos) << missing.out;
+// Input that cannot be read ends the run at once, with the input and the
+// reason named. Each run is bounded by `timeout`, so a hang fails (status 124)
+// instead of waiting for ever.
+struct BadInputCase {
+  const char* name;
+  const char* source;  // shell words for the input; FOLDER is a folder of the test's own
+  std::string message;
+};
+
+void PrintTo(const BadInputCase& c, std::ostream* os) {
+  *os << c.name;
 }
+
+const BadInputCase kBadInputCases[] = {
+    {"Missing", "/no/such/file.txt",
+     "tarnwell-pipeline: Cannot open file /no/such/file.txt: No such file or directory\n"},
+    {"Folder", "FOLDER/sub", "tarnwell-pipeline: Cannot open file FOLDER/sub: Is a directory\n"},
+    // Its writer may never come.
+    {"NamedFifo", "FOLDER/fifo",
+     "tarnwell-pipeline: Cannot open file FOLDER/fifo: Not a regular file\n"},
+    {"LinkToAnEndlessDevice", "FOLDER/zero",
+     "tarnwell-pipeline: Cannot open file FOLDER/zero: Not a regular file\n"},
+    {"EndlessStandardInput", "< /dev/zero",
+     "tarnwell-pipeline: Failed to Load Stream: standard input: File too large (over 256 MB)\n"},
+    {"EndlessPipeByPath", "/dev/fd/3 3< <(cat /dev/zero)",
+     "tarnwell-pipeline: Failed to Load Stream: /dev/fd/3: File too large (over 256 MB)\n"},
+    {"NotUtf8", "FOLDER/latin1.txt", "tarnwell-pipeline: FOLDER/latin1.txt is not valid UTF-8\n"},
+    {"NotUtf8OnStandardInput", "< FOLDER/latin1.txt",
+     "tarnwell-pipeline: standard input is not valid UTF-8\n"},
+};
+
+class PipelineBadInputTest : public ::testing::TestWithParam<BadInputCase> {};
+
+TEST_P(PipelineBadInputTest, EndsAtOnceNamingTheInputAndTheReason) {
+  const test::TestFolder folder("pipeline-input");
+  std::filesystem::create_directory(folder / "sub");
+  test::MakeSpecialFile(test::SpecialFile::kFifo, folder / "fifo");
+  std::filesystem::create_symlink("/dev/zero", folder / "zero");
+  test::WriteFile(folder / "latin1.txt", "bad \xff\n");
+  auto withFolder = [&](std::string text) {
+    for (std::size_t at; (at = text.find("FOLDER")) != std::string::npos;) {
+      text.replace(at, 6, folder.path().string());
+    }
+    return text;
+  };
+  const auto result = RunPipeline("--plain " + withFolder(GetParam().source), std::nullopt,
+                                  std::chrono::seconds(20));
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, withFolder(GetParam().message));
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, PipelineBadInputTest, ::testing::ValuesIn(kBadInputCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Length in seconds of a 16-bit mono PCM WAV file.
 double WavSeconds(const std::string& path) {
@@ -255,10 +304,12 @@ TEST(TarnwellPipeline, AtTwiceTheRateAParagraphTakesAtMostSixTenthsAndItsPauseHa
   EXPECT_NEAR(pauses[0].lengthMs, 250, 60);
 }
 
-// Rich text is known by its content, not by the name of the file.
+// Rich text is known by its content, not by the name of the file; and the
+// input may come by name, on standard input or through a pipe given by path.
 struct InputKindCase {
   const char* name;
-  const char* fileName;  // nullptr: the bytes come on standard input
+  const char* fileName;
+  const char* source;  // shell words for the input; FILE is the file's path
   std::string bytes;
   const char* expected;
 };
@@ -272,24 +323,32 @@ constexpr char kRtfBookSpoken[] =
     "Lee.</VOICE>\n";
 
 const InputKindCase kInputKindCases[] = {
-    {"RtfSuffix", "small book.rtf", kRtfBook, kRtfBookSpoken},
-    {"UpperCaseSuffix", "BOOK.RTF", kRtfBook, kRtfBookSpoken},
-    {"TextSuffix", "book.txt", kRtfBook, kRtfBookSpoken},
-    {"StandardInput", nullptr, kRtfBook, kRtfBookSpoken},
-    {"ByteOrderMarkAndBlankLine", "book.rtf", "\xEF\xBB\xBF\r\n" + kRtfBook, kRtfBookSpoken},
-    {"LinesInAnRtfNamedFile", "lines.rtf", "Not rich text, {\\rtf1 though it says so.\n",
+    {"RtfSuffix", "small book.rtf", "FILE", kRtfBook, kRtfBookSpoken},
+    {"UpperCaseSuffix", "BOOK.RTF", "FILE", kRtfBook, kRtfBookSpoken},
+    {"TextSuffix", "book.txt", "FILE", kRtfBook, kRtfBookSpoken},
+    {"StandardInput", "standard input", "< FILE", kRtfBook, kRtfBookSpoken},
+    {"ProcessSubstitution", "substituted", "<(cat FILE)", kRtfBook, kRtfBookSpoken},
+    {"PipedToDevStdin", "piped", "/dev/stdin < <(cat FILE)", kRtfBook, kRtfBookSpoken},
+    {"ByteOrderMarkAndBlankLine", "book.rtf", "FILE", "\xEF\xBB\xBF\r\n" + kRtfBook,
+     kRtfBookSpoken},
+    {"LinesInAnRtfNamedFile", "lines.rtf", "FILE", "Not rich text, {\\rtf1 though it says so.\n",
      "<VOICE REQUIRED=\"Name=Microsoft Sam\">Not rich text, {\\rtf1 though it says so.</VOICE>\n"},
 };
+
+void PrintTo(const InputKindCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class PipelineInputKindTest : public ::testing::TestWithParam<InputKindCase> {};
 
 TEST_P(PipelineInputKindTest, ReadsRichTextByItsContent) {
   const InputKindCase& input = GetParam();
-  const std::string path = UniqueTempPath(input.fileName ? input.fileName : "standard input");
+  const std::string path = UniqueTempPath(input.fileName);
   test::WriteFile(path, input.bytes);
-  const std::string source = input.fileName ? "'" + path + "'" : "< '" + path + "'";
+  std::string source = input.source;
+  source.replace(source.find("FILE"), 4, "'" + path + "'");
   const auto result = RunPipeline("--listed-only " + source, std::nullopt);
-  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.status, 0) << result.out;
   EXPECT_EQ(result.out, input.expected);
 }
 

@@ -17,15 +17,17 @@ std::string UniqueTempPath(const std::string& suffix) {
   return (folder / (name + "_" + suffix)).string();
 }
 
-RunResult RunPipeline(const std::string& arguments, const std::optional<std::string>& input) {
+RunResult RunPipeline(const std::string& arguments, const std::optional<std::string>& input,
+                      std::optional<std::chrono::seconds> timeLimit) {
   std::string command = std::string(TARNWELL_PIPELINE_EXE) + " " + arguments;
+  if (timeLimit) command = "timeout " + std::to_string(timeLimit->count()) + " " + command;
   if (input) {
     const std::string inputPath = UniqueTempPath("input.txt");
     test::WriteFile(inputPath, *input);
     command += " '" + inputPath + "'";
   }
   const test::ProgramResult run =
-      test::RunProgram({"sh", "-c", command}, {.errorsWithOutput = true});
+      test::RunProgram({"bash", "-c", command}, {.errorsWithOutput = true});
   return {run.exitCode, run.output};
 }
 

@@ -1,6 +1,7 @@
 // Runs the built tarnwell-pipeline as a user would, for the tool's tests.
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -15,8 +16,10 @@ struct RunResult {
 // processes.
 std::string UniqueTempPath(const std::string& suffix);
 
-// Runs the tool with `arguments` (shell words) on `input` written to a file,
-// or with `arguments` alone when there is no input.
-RunResult RunPipeline(const std::string& arguments, const std::optional<std::string>& input);
+// Runs the tool with `arguments` (bash words, so `<(...)` works) on `input`
+// written to a file, or with `arguments` alone when there is no input. With a
+// time limit, a run that outlasts it is ended (status 124).
+RunResult RunPipeline(const std::string& arguments, const std::optional<std::string>& input,
+                      std::optional<std::chrono::seconds> timeLimit = std::nullopt);
 
 }  // namespace tarnwell
