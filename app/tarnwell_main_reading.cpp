@@ -3,11 +3,14 @@
 // get through while the book is read.
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <utility>
 
 #include "button_clicks.h"
 #include "cp1252_qstring.h"
 #include "paragraph_reading.h"
+#include "reading_pauses.h"
 #include "tarnwell_main.h"
+#include "utterance_boundary.h"
 
 namespace tarnwell {
 namespace {
@@ -54,6 +57,9 @@ void TfTarnwellMain::btnReadClick() {
   const ReadingScope reading(*this);
   FStopRequested = false;
   bool nothingLeft = false;
+  // The breaks between this reading's utterances, and the pauses they ask for.
+  BoundaryTracker boundaries;
+  ReadingPauses pauses;
   for (;;) {
     if (FStopRequested) return;
     // A: before each paragraph is fetched
@@ -70,16 +76,22 @@ void TfTarnwellMain::btnReadClick() {
     const int paragraphStart = riched->SelStart();
     FVoiceIndex = 0;
     ParagraphReading sentences(paragraph);
+    bool startsParagraph = true;
     while (sentences.HasMoreSentences()) {
       if (FStopRequested) return;
       RunPendingEvents();  // B: before each sentence is split off
       const std::string wrapped = sentences.TakeWrappedSentence();
       const SourceSpan source = sentences.LastSentenceSource();
+      const UtteranceBoundary boundary = boundaries.Next(
+          wrapped, std::exchange(startsParagraph, false), !sentences.HasMoreSentences());
       RunPendingEvents();  // C: after it is wrapped; no stop test follows
       const std::string markup = FinishUtterance(wrapped, FChapter);
       riched->ScrollCaret();
       riched->ShowSpokenRange(paragraphStart + static_cast<int>(source.begin),
                               static_cast<int>(source.end - source.begin));
+      // The pause starts this utterance rather than ending the one before, so
+      // that a Stop comes right after the sentence being spoken.
+      SpVoice1->SetPauseBeforeNext(pauses.Before(boundary, markup));
       SpVoice1->Speak(markup, kSpeakIsXml);
       if (HoldsEndOfBook(markup)) return;
     }

@@ -13,6 +13,7 @@
 
 #include "pronunciation_table.h"
 #include "tracked_text.h"
+#include "utterance_boundary.h"
 
 namespace tarnwell {
 
@@ -25,6 +26,8 @@ struct Utterance {
   // The characters of the view's plain text the sentence was read from
   // (before abbreviations were spelled out), as [begin, end).
   SourceSpan place;
+  // The break before this utterance, which decides the pause the reader keeps.
+  UtteranceBoundary boundary = UtteranceBoundary::kReadingStart;
 };
 
 // The paragraphs of a view's plain text: each runs through its line feed.

@@ -9,7 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <utility>
 
+#include "reading_pauses.h"
 #include "ssml_mapping.h"
 #include "voice_catalog.h"
 #include "voice_names.h"
@@ -153,8 +155,8 @@ int SilencePercent(int ratePercent) {
 
 }  // namespace
 
-EspeakEngine::EspeakEngine(std::unique_ptr<AudioSink> sink) : sink_(std::move(sink)) {
-  if (!sink_) throw SpeechError("The speech engine needs an audio output");
+EspeakEngine::EspeakEngine(std::unique_ptr<AudioSink> sink)
+    : sink_(std::make_unique<TimelineSink>(std::move(sink))) {
   if (g_engineExists.exchange(true)) {
     throw SpeechError("The speech engine is already in use in this process");
   }
@@ -199,6 +201,8 @@ std::uint32_t EspeakEngine::Speak(std::string_view markupCp1252, std::uint32_t f
       choices_.voiceId.empty() ? std::string(kDefaultEspeakVoice) : choices_.voiceId;
   SelectVoice(utterance.voice.empty() || utterance.voice == kDefaultEspeakVoice ? readerVoice
                                                                                 : utterance.voice);
+  sink_->SetPauseBeforeNext(
+      PauseAtRate(std::exchange(pauseBeforeNextMs_, 0), choices_.ratePercent));
   sink_->Begin(sampleRate_);
   Synthesize(utterance.ssml);
   sink_->Drain();

@@ -1,5 +1,6 @@
 // The speech engine over eSpeak NG: maps the markup, synthesises in process
-// and hands the audio to a sink, returning once the sink has played it.
+// and hands the audio to a sink through the reader's timeline, returning once
+// the sink has played it.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 
 #include "audio_sink.h"
 #include "speech_engine.h"
+#include "timeline_sink.h"
 
 namespace tarnwell {
 
@@ -28,7 +30,8 @@ class EspeakEngine final : public SpeechEngine {
   EspeakEngine& operator=(const EspeakEngine&) = delete;
 
   // Speaks one utterance: markup when `flags` has kSpeakIsXml, plain text
-  // otherwise. Blocks until the sink has played it. Returns the stream number
+  // otherwise, after the pause asked for and without eSpeak NG's own silence
+  // at its edges (see TimelineSink). Blocks until the sink has played it. Returns the stream number
   // (1, 2, ...). Throws SpeechError with the engine's or the sink's message.
   std::uint32_t Speak(std::string_view markupCp1252, std::uint32_t flags) override;
 
@@ -40,6 +43,9 @@ class EspeakEngine final : public SpeechEngine {
   // silence elements all follow it) and the voice from the next utterance.
   // Throws SpeechError as SpeechEngine says.
   void SetListenerChoices(const ListenerChoices& choices) override;
+
+  // See SpeechEngine; scaled with the rate in force when the utterance is spoken.
+  void SetPauseBeforeNext(int milliseconds) override { pauseBeforeNextMs_ = milliseconds; }
 
   // Samples per second of the synthesised audio.
   int SampleRate() const { return sampleRate_; }
@@ -58,13 +64,14 @@ class EspeakEngine final : public SpeechEngine {
   void SelectVoice(const std::string& voice);
   void Synthesize(const std::string& ssml);
 
-  std::unique_ptr<AudioSink> sink_;
+  std::unique_ptr<TimelineSink> sink_;
   int sampleRate_ = 0;
   std::string currentVoice_;
   std::string lastVoiceIdentifier_;
   std::vector<VoiceOption> voices_;
   ListenerChoices choices_;
   std::uint32_t streamNumber_ = 0;
+  int pauseBeforeNextMs_ = 0;
   bool tracePhonemes_ = false;
   std::string lastPhonemes_;
 };

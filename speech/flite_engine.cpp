@@ -14,15 +14,20 @@ cst_voice* register_cmu_us_kal16(const char* voxdir);
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <exception>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "flite_markup.h"
+#include "reading_pauses.h"
 
 namespace tarnwell {
 namespace {
+
+constexpr unsigned kNoiseSeed = 1;
 
 // How Flite can raise the pitch of a few words inside an utterance.
 enum class PitchMethod {
@@ -391,15 +396,6 @@ void SpeakPhrase(AudioSink& sink, const std::atomic<bool>& cancelled, cst_voice*
   }
 }
 
-void WriteSilence(AudioSink& sink, int milliseconds) {
-  const std::vector<std::int16_t> silence(FliteEngine::kSampleRate / 100, 0);
-  for (int written = 0; written < milliseconds; written += 10) {
-    const std::size_t count = static_cast<std::size_t>(std::min(10, milliseconds - written)) *
-                              FliteEngine::kSampleRate / 1000;
-    sink.Write(std::span(silence).first(count));
-  }
-}
-
 bool HasWords(const FlitePhrase& phrase) {
   return std::any_of(phrase.words.begin(), phrase.words.end(), [](const FliteWords& words) {
     return words.text.find_first_not_of(" \t") != std::string::npos;
@@ -415,8 +411,8 @@ std::vector<VoiceOption> FliteVoiceOptions() {
   return options;
 }
 
-FliteEngine::FliteEngine(std::unique_ptr<AudioSink> sink) : sink_(std::move(sink)) {
-  if (!sink_) throw SpeechError("The speech engine needs an audio output");
+FliteEngine::FliteEngine(std::unique_ptr<AudioSink> sink)
+    : sink_(std::make_unique<TimelineSink>(std::move(sink))) {
   const std::lock_guard lock(FliteMutex());
   LoadedVoice(voiceIndex_);
 }
@@ -444,6 +440,7 @@ void FliteEngine::SetListenerChoices(const ListenerChoices& choices) {
 
 std::uint32_t FliteEngine::Speak(std::string_view markupCp1252, std::uint32_t flags) {
   cancelled_ = false;
+  sink_->SetPauseBeforeNext(PauseAtRate(std::exchange(pauseBeforeNextMs_, 0), ratePercent_));
   sink_->Begin(kSampleRate);
   SpeakPhrases(markupCp1252, flags);
   sink_->Drain();
@@ -457,6 +454,10 @@ void FliteEngine::SpeakPhrases(std::string_view markupCp1252, std::uint32_t flag
           : std::vector<FlitePhrase>{{{{FliteText(markupCp1252), false, std::nullopt}}, 0}};
   const std::lock_guard lock(FliteMutex());
   cst_voice* voice = LoadedVoice(voiceIndex_);
+  // The voices mix C's rand() noise into their sound: a fixed seed makes an
+  // utterance sound the same every time, so its silence is cut at the same
+  // place and an export does not depend on which worker spoke it.
+  std::srand(kNoiseSeed);
   lastPhones_.clear();
   for (std::size_t i = 0; i < phrases.size() && !cancelled_; ++i) {
     const FlitePhrase& phrase = phrases[i];
@@ -467,7 +468,7 @@ void FliteEngine::SpeakPhrases(std::string_view markupCp1252, std::uint32_t flag
     }
     // Pauses follow the rate as the words do.
     if (phrase.pauseAfterMs > 0 && !cancelled_) {
-      WriteSilence(*sink_, phrase.pauseAfterMs * kNormalRatePercent / ratePercent_);
+      WriteSilence(*sink_, kSampleRate, PauseAtRate(phrase.pauseAfterMs, ratePercent_));
     }
   }
 }

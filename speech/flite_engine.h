@@ -12,6 +12,7 @@
 
 #include "audio_sink.h"
 #include "speech_engine.h"
+#include "timeline_sink.h"
 
 namespace tarnwell {
 
@@ -29,8 +30,9 @@ std::vector<VoiceOption> FliteVoiceOptions();
 // time, because Flite keeps shared state.
 class FliteEngine final : public SpeechEngine {
  public:
-  // Speech goes to `sink`, in the default voice at the normal rate. Throws
-  // SpeechError when the sink is missing.
+  // Speech goes to `sink` through the reader's timeline (see TimelineSink), in
+  // the default voice at the normal rate. Throws SpeechError when the sink is
+  // missing.
   explicit FliteEngine(std::unique_ptr<AudioSink> sink);
   ~FliteEngine() override;
 
@@ -52,6 +54,9 @@ class FliteEngine final : public SpeechEngine {
   // utterance. Throws SpeechError as SpeechEngine says.
   void SetListenerChoices(const ListenerChoices& choices) override;
 
+  // See SpeechEngine; scaled with the rate in force when the utterance is spoken.
+  void SetPauseBeforeNext(int milliseconds) override { pauseBeforeNextMs_ = milliseconds; }
+
   // Ends the utterance being spoken after the chunk in hand. Any thread.
   void Cancel() override { cancelled_ = true; }
 
@@ -67,8 +72,9 @@ class FliteEngine final : public SpeechEngine {
  private:
   void SpeakPhrases(std::string_view markupCp1252, std::uint32_t flags);
 
-  std::unique_ptr<AudioSink> sink_;
+  std::unique_ptr<TimelineSink> sink_;
   std::size_t voiceIndex_ = 0;
+  int pauseBeforeNextMs_ = 0;
   int ratePercent_ = kNormalRatePercent;
   std::atomic<bool> cancelled_{false};
   std::uint32_t streamNumber_ = 0;

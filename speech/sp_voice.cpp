@@ -69,6 +69,10 @@ void TSpVoice::SetListenerChoices(const ListenerChoices& choices) {
   });
 }
 
+void TSpVoice::SetPauseBeforeNext(int milliseconds) {
+  thread_.Post([this, milliseconds] { engine_->SetPauseBeforeNext(milliseconds); });
+}
+
 void TSpVoice::Cancel() {
   const std::lock_guard lock(engineMutex_);
   engine_->Cancel();

@@ -46,6 +46,11 @@ class TSpVoice {
   // refuses them, the next Speak throws its SpeechError.
   void SetListenerChoices(const ListenerChoices& choices);
 
+  // Keeps this pause, at the normal pace, before the next utterance (see
+  // SpeechEngine::SetPauseBeforeNext); queued on the speaking thread ahead of
+  // the next Speak, so it returns at once.
+  void SetPauseBeforeNext(int milliseconds);
+
   // Makes the engine that `connect` returns speak from now on; `connect` runs
   // on the speaking thread, between utterances. Returns once it has. When
   // `connect` throws, the engine in use stays and its error is thrown here.

@@ -7,12 +7,15 @@
 
 namespace tarnwell {
 
-void SpeakUtterancesToWav(const std::vector<std::string>& utterancesCp1252,
+void SpeakUtterancesToWav(const std::vector<TimedUtterance>& utterances,
                           const std::filesystem::path& wavPath) {
   auto sink = std::make_unique<WavFileSink>(wavPath);
   WavFileSink& file = *sink;  // the engine owns it; we still complete it
   EspeakEngine engine(std::move(sink));
-  for (const std::string& utterance : utterancesCp1252) engine.Speak(utterance, kSpeakIsXml);
+  for (const TimedUtterance& utterance : utterances) {
+    engine.SetPauseBeforeNext(utterance.pauseBeforeMs);
+    engine.Speak(utterance.markup, kSpeakIsXml);
+  }
   file.Close();
 }
 

@@ -2,15 +2,17 @@
 #pragma once
 
 #include <filesystem>
-#include <string>
 #include <vector>
+
+#include "reading_pauses.h"
 
 namespace tarnwell {
 
-// Speaks every utterance of markup (code page 1252), in order, through the
-// eSpeak NG engine into one 16-bit PCM mono WAV file. Throws SpeechError when
-// the engine cannot be had, an utterance fails or the file cannot be written.
-void SpeakUtterancesToWav(const std::vector<std::string>& utterancesCp1252,
+// Speaks every utterance of markup (code page 1252), in order and each after
+// its pause, through the eSpeak NG engine into one 16-bit PCM mono WAV file.
+// Throws SpeechError when the engine cannot be had, an utterance fails or the
+// file cannot be written.
+void SpeakUtterancesToWav(const std::vector<TimedUtterance>& utterances,
                           const std::filesystem::path& wavPath);
 
 }  // namespace tarnwell

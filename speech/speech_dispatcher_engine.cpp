@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
+#include "reading_pauses.h"
 #include "ssml_mapping.h"
 #include "system_voices.h"
 
@@ -28,6 +30,13 @@ double ClampRate(double rateFactor) {
 
 std::string SpeakRoot(const std::string& ssml) {
   return "<speak>" + ssml + "</speak>";
+}
+
+// The silence elements at an utterance's edges are part of the pause before
+// it or after it, which the reader has merged them into.
+void DropEdgePauses(std::vector<SpeechPiece>& pieces) {
+  if (!pieces.empty() && pieces.front().ssml.empty()) pieces.erase(pieces.begin());
+  if (!pieces.empty()) pieces.back().pauseAfterMs = 0;
 }
 
 }  // namespace
@@ -61,14 +70,19 @@ std::uint32_t SpeechDispatcherEngine::Speak(std::string_view markupCp1252, std::
     const std::lock_guard lock(stateMutex_);
     generation = cancelGeneration_;
   }
-  const std::vector<SpeechPiece> pieces =
+  std::vector<SpeechPiece> pieces =
       (flags & kSpeakIsXml) != 0
           ? MapMarkupToSpeechPieces(markupCp1252)
           : std::vector<SpeechPiece>{SpeechPiece{EscapeBookText(markupCp1252), 0}};
+  DropEdgePauses(pieces);
+  const int ratePercent = static_cast<int>(std::lround(rateFactor_ * 100));
+  const int pauseBefore = PauseAtRate(std::exchange(pauseBeforeNextMs_, 0), ratePercent);
   EnsureConnected();
+  if (pauseBefore > 0 && !WaitPause(pauseBefore, generation)) return ++streamNumber_;
   for (const SpeechPiece& piece : pieces) {
     if (!piece.ssml.empty() && !SpeakPiece(piece.ssml, generation)) break;
-    if (piece.pauseAfterMs > 0 && !WaitPause(piece.pauseAfterMs, generation)) break;
+    const int pause = PauseAtRate(piece.pauseAfterMs, ratePercent);
+    if (pause > 0 && !WaitPause(pause, generation)) break;
   }
   return ++streamNumber_;
 }

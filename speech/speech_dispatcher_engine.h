@@ -46,13 +46,17 @@ class SpeechDispatcherEngine final : public SpeechEngine {
   // Speaks one utterance (markup when `flags` has kSpeakIsXml) and blocks
   // until the server has reported its end. The utterance goes as pieces split
   // at its silence elements; between them this thread waits the pause itself,
-  // since many modules drop SSML breaks. Connects again first when the
-  // connection was lost. Returns early, without error, when Cancel is called
-  // meanwhile or the server cancels the message. Throws SpeechError naming
-  // speech-dispatcher when the server cannot be reached, does not take a
-  // piece, or does not finish one within SpeakTimeout (the connection is then
-  // dropped, and the next Speak connects again).
+  // since many modules drop SSML breaks, and so it waits the pause asked for
+  // before the first piece. Pauses last 1/rate of their length; those at the
+  // utterance's edges are left to the pause before it (see SpeechEngine). Connects again first when
+  // the connection was lost. Returns early, without error, when Cancel is called meanwhile or the
+  // server cancels the message. Throws SpeechError naming speech-dispatcher when the server cannot
+  // be reached, does not take a piece, or does not finish one within SpeakTimeout (the connection
+  // is then dropped, and the next Speak connects again).
   std::uint32_t Speak(std::string_view markupCp1252, std::uint32_t flags) override;
+
+  // See SpeechEngine: waited before the next utterance, at the rate then in force.
+  void SetPauseBeforeNext(int milliseconds) override { pauseBeforeNextMs_ = milliseconds; }
 
   // Stops this engine's speech: the message being spoken is cancelled on the
   // server (only ours; another client's speech goes on) and the Speak in
@@ -80,6 +84,7 @@ class SpeechDispatcherEngine final : public SpeechEngine {
   const std::string voice_;
   double rateFactor_;
   std::uint32_t streamNumber_ = 0;
+  int pauseBeforeNextMs_ = 0;
 
   // Held while the connection is used or replaced, never while waiting.
   std::mutex connectionMutex_;

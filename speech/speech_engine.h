@@ -38,6 +38,16 @@ class SpeechEngine {
       throw SpeechError("This speech engine offers no choice of voice or rate");
   }
 
+  // Keeps `milliseconds` of silence, at the normal pace, before the next
+  // utterance's first sound: the reader's pause between utterances (see
+  // reading_pauses.h), which already holds any silence element at the facing
+  // edges. The engine scales it with its rate as it scales silence elements,
+  // and never adds its own silence at an utterance's edges, nor plays those
+  // edge elements again. It holds for the next Speak only; without it an
+  // utterance follows the one before with no pause. Call it on the thread
+  // that calls Speak.
+  virtual void SetPauseBeforeNext(int milliseconds) = 0;
+
   // Stops the utterance being spoken, if the engine can: the Speak in
   // progress then returns early. Safe to call from any thread; engines that
   // cannot stop do nothing.

@@ -7,6 +7,7 @@
 #include "homograph_lexicon.h"
 #include "markup_structure.h"
 #include "respelling_lexicon.h"
+#include "spoken_text.h"
 #include "voice_names.h"
 
 namespace tarnwell {
@@ -48,10 +49,6 @@ struct MappingStyle {
   int silencePercent = 100;
 };
 
-bool HasWords(std::string_view text) {
-  return text.find_first_not_of(" \t\r\n") != std::string_view::npos;
-}
-
 // Builds the pieces of one utterance (a single piece unless it is split at
 // its silences). Emphasis stays well nested across a split: it is closed at
 // the end of one piece and reopened in the next. A phoneme block always has a
@@ -65,9 +62,10 @@ class PieceWriter {
         emphasisClose_(espeakEmphasis ? kEspeakEmphasisClose : "</emphasis>") {}
 
   void BookText(std::string_view textCp1252) {
-    const std::string text = EscapeBookText(textCp1252);
-    Append(text);
-    currentHasWords_ = currentHasWords_ || HasWords(text);
+    Append(EscapeBookText(textCp1252));
+    // A piece of quotes and punctuation alone says nothing: no message is
+    // sent for it, and a pause after it counts as the utterance's last.
+    currentHasWords_ = currentHasWords_ || IsSpokenText(textCp1252);
   }
   void Tag(std::string_view ssml) { Append(ssml); }
   void OpenEmphasis() {

@@ -58,7 +58,9 @@ MappedUtterance MapMarkupToSsml(std::string_view markupCp1252, const SsmlOptions
 // leaves its word as written; a respelling of the lexicon becomes the word
 // the row respelled ("wait id" is "waited" again); the voice element is
 // dropped. Book text is decoded and escaped exactly as by MapMarkupToSsml.
-// Every other piece holds words. Never fails.
+// Every other piece holds spoken text (see IsSpokenText): quotes and
+// punctuation left alone between a pause and the end, or before a first
+// pause, make no piece. Never fails.
 std::vector<SpeechPiece> MapMarkupToSpeechPieces(std::string_view markupCp1252);
 
 }  // namespace tarnwell

@@ -17,6 +17,7 @@
 #include "pipeline_engine.h"
 #include "pipeline_options.h"
 #include "pronunciation_table.h"
+#include "reading_pauses.h"
 #include "rtf_reader.h"
 #include "view_reading.h"
 #include "view_text.h"
@@ -86,8 +87,10 @@ class Speaker {
     engine_->SetListenerChoices(ChoicesFromOptions(*engine_, options));
   }
 
-  // Speaks one utterance; returns eSpeak NG's phoneme trace when tracing.
-  const std::string& Speak(const std::string& markupCp1252) {
+  // Speaks one utterance after its pause (at the normal pace); returns eSpeak
+  // NG's phoneme trace when tracing.
+  const std::string& Speak(const std::string& markupCp1252, int pauseBeforeMs) {
+    engine_->SetPauseBeforeNext(pauseBeforeMs);
     engine_->Speak(markupCp1252, kSpeakIsXml);
     static const std::string kNone;
     return espeak_ != nullptr ? espeak_->LastPhonemes() : kNone;
@@ -133,18 +136,21 @@ int Run(const PipelineOptions& options) {
     std::cerr << "tarnwell-pipeline: " << error.what() << '\n';
     return 2;
   }
+  ReadingPauses pauses;
   ReadViewText(view, table, [&](const Utterance& utterance) {
     std::cout << Cp1252ToUtf8(utterance.markup) << '\n';
     if (options.trace) {
       std::cout.flush();
       TraceUtterance(utterance, table);
     }
+    const int pauseBeforeMs = pauses.Before(utterance.boundary, utterance.markup);
     if (speaker) {
-      const std::string& phonemes = speaker->Speak(utterance.markup);
+      const std::string& phonemes = speaker->Speak(utterance.markup, pauseBeforeMs);
       if (options.phonemes) std::cout << PhonemeLine(phonemes) << '\n';
     }
     if (engine) {
       std::cout.flush();
+      engine->SetPauseBeforeNext(pauseBeforeMs);
       engine->Speak(utterance.markup, kSpeakIsXml);
     }
   });

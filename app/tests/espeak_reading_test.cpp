@@ -1,17 +1,22 @@
 // End to end: the window reads a small book through the real eSpeak NG
 // engine, its speech kept in memory instead of a sound device.
 #include <QTest>
+#include <algorithm>
 
+#include "audio_analysis.h"
 #include "espeak_engine.h"
 #include "memory_audio_sink.h"
+#include "reading_pauses.h"
 #include "window_fixture.h"
 
 namespace tarnwell::test {
 namespace {
 
-// Keeps the length and rate of every utterance the engine hands on.
+// For every utterance the engine hands on: the silence before its first
+// sound and the length of its speech, in seconds.
 struct HeardAudio {
-  std::vector<double> seconds;
+  std::vector<double> pauses;
+  std::vector<double> spoken;
 };
 
 class MeasuringSink final : public AudioSink {
@@ -21,7 +26,11 @@ class MeasuringSink final : public AudioSink {
   void Write(std::span<const std::int16_t> samples) override { memory_.Write(samples); }
   void Drain() override {
     memory_.Drain();
-    heard_->seconds.push_back(static_cast<double>(memory_.Samples().size()) / memory_.SampleRate());
+    const std::vector<std::int16_t>& samples = memory_.Samples();
+    const auto firstSound = std::find_if(samples.begin(), samples.end(), IsLoud);
+    heard_->pauses.push_back(static_cast<double>(firstSound - samples.begin()) /
+                             memory_.SampleRate());
+    heard_->spoken.push_back(SpokenLengthMs(samples, memory_.SampleRate()) / 1000);
   }
 
  private:
@@ -53,11 +62,20 @@ class EspeakReadingTest : public QObject {
 
     QVERIFY2(boxes.boxes().empty(), qPrintable(boxes.Texts().join('\n')));
     // The heading, two sentences, and the one with the closing words.
-    QCOMPARE(heard->seconds.size(), std::size_t{4});
-    for (double seconds : heard->seconds)
+    QCOMPARE(heard->spoken.size(), std::size_t{4});
+    for (double seconds : heard->spoken)
       QVERIFY2(seconds > 0.4, qPrintable(QString::number(seconds)));
-    // "Mister Crane waited at 9 AM" and a half-second pause outlast "The river was high".
-    QVERIFY(heard->seconds[2] > heard->seconds[1] + 0.3);
+    // Heard before each: nothing at the start, the heading's pause, a
+    // sentence's, and a paragraph's, which the half-second pause of "AM" at
+    // the end of the sentence before merges into rather than adds to.
+    const std::vector<UtteranceBoundary> before = {
+        UtteranceBoundary::kReadingStart, UtteranceBoundary::kChapterHeading,
+        UtteranceBoundary::kSentence, UtteranceBoundary::kParagraph};
+    for (std::size_t i = 0; i < before.size(); ++i) {
+      const double expected = BoundaryGapMs(before[i]) / 1000.0;
+      QVERIFY2(heard->pauses[i] >= expected && heard->pauses[i] < expected + 0.06,
+               qPrintable(QString("utterance %1: %2 s").arg(i).arg(heard->pauses[i])));
+    }
     QCOMPARE(window.FChapter, 2);
     QVERIFY(window.riched->SelectedText().startsWith("At dusk"));
   }

@@ -8,6 +8,7 @@
 #include <chrono>
 
 #include "ini_file.h"
+#include "reading_pauses.h"
 #include "window_fixture.h"
 
 namespace tarnwell::test {
@@ -196,6 +197,24 @@ class ReadLoopTest : public QObject {
     QCOMPARE(Spoken(*reader.log).value(0), nextReadStartsWith);
   }
 
+  // The pause before each utterance is the reading's own: none when a reading
+  // starts, also after a Stop in the middle of a paragraph.
+  void eachReadingStartsAtOnceAndPausesByItsBreaks() {
+    ReaderFixture reader(kBook);
+    TfTarnwellMain& window = *reader.window;
+    reader.log->whileSpeaking = [&](int number) {
+      if (number == 1) PostClick(window.btnStop);
+    };
+    QTest::mouseClick(window.btnRead, Qt::LeftButton);
+    reader.log->whileSpeaking = nullptr;
+    QTest::mouseClick(window.btnRead, Qt::LeftButton);
+    QCOMPARE(Spoken(*reader.log),
+             QStringList({"Alpha one", "Alpha two", "Beta one", "Gamma ends"}));
+    QCOMPARE(reader.log->pausesBeforeMs,
+             (std::vector<int>{0, BoundaryGapMs(UtteranceBoundary::kSentence), 0,
+                               BoundaryGapMs(UtteranceBoundary::kParagraph)}));
+  }
+
   void setBookmarkActsBeforeTheNextSentence_data() {
     QTest::addColumn<bool>("byKey");
     QTest::newRow("clicked") << false;
@@ -339,6 +358,11 @@ class ReadLoopTest : public QObject {
     QTest::mouseClick(window.btnRead, Qt::LeftButton);
     QCOMPARE(Spoken(*reader.log),
              QStringList({"Alpha one", "Beta one", "Gamma ends", "Alpha two", "Alpha three"}));
+    // The inner reading starts at once; the outer one goes on from its own sentence.
+    const int sentence = BoundaryGapMs(UtteranceBoundary::kSentence);
+    QCOMPARE(
+        reader.log->pausesBeforeMs,
+        (std::vector<int>{0, 0, BoundaryGapMs(UtteranceBoundary::kParagraph), sentence, sentence}));
   }
 
   void goToBookmarkDuringAReadingMovesTheNextParagraph() {

@@ -1,5 +1,6 @@
 // The window reads a book exactly as the reading pipeline reads the book's
-// plain text on its own: same text in the view, same utterances in order.
+// plain text on its own: same text in the view, same utterances in order,
+// with the same pauses between them.
 #include <QElapsedTimer>
 #include <QTest>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include "book_loader.h"
 #include "cp1252_qstring.h"
 #include "file_contents.h"
+#include "reading_pauses.h"
 #include "view_reading.h"
 #include "window_fixture.h"
 
@@ -75,8 +77,11 @@ class WholeBookReadingTest : public QObject {
     QVERIFY(reader.boxes.boxes().empty());
     QCOMPARE(reader.log->utterances.size(), expected.size());
     QCOMPARE(tinted.size(), expected.size());
+    ReadingPauses pauses;
     for (std::size_t i = 0; i < expected.size(); ++i) {
       QCOMPARE(reader.log->utterances[i], expected[i].markup);
+      QCOMPARE(reader.log->pausesBeforeMs[i],
+               pauses.Before(expected[i].boundary, expected[i].markup));
       const SourceSpan place = expected[i].place;
       QCOMPARE(tinted[i], std::make_pair(static_cast<int>(place.begin),
                                          static_cast<int>(place.end - place.begin)));

@@ -7,6 +7,7 @@
 #include <QThread>
 #include <algorithm>
 #include <thread>
+#include <utility>
 
 #include "file_contents.h"
 
@@ -39,6 +40,7 @@ std::uint32_t RecordingEngine::Speak(std::string_view markup, std::uint32_t flag
   if (!log_->failure.empty()) throw SpeechError(log_->failure);
   log_->utterances.emplace_back(markup);
   log_->flags.push_back(flags);
+  log_->pausesBeforeMs.push_back(std::exchange(pauseBeforeNext_, 0));
   log_->choices.push_back(current_);
   const int number = static_cast<int>(log_->utterances.size());
   if (log_->whileSpeaking) {

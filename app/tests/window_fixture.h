@@ -25,6 +25,8 @@ namespace tarnwell::test {
 struct SpeechLog {
   std::vector<std::string> utterances;
   std::vector<std::uint32_t> flags;
+  // The pause asked for before each utterance, at the normal pace.
+  std::vector<int> pausesBeforeMs;
   // Runs while the utterance is spoken, on the window's thread (Speak itself
   // runs on the speaking thread), after it is recorded; gets its 1-based number.
   std::function<void(int)> whileSpeaking;
@@ -52,10 +54,12 @@ class RecordingEngine final : public SpeechEngine {
   std::vector<VoiceOption> ListenerVoices() const override { return log_->voices; }
   // Takes choices as the real engine does: a rate in range and an offered voice.
   void SetListenerChoices(const ListenerChoices& choices) override;
+  void SetPauseBeforeNext(int milliseconds) override { pauseBeforeNext_ = milliseconds; }
 
  private:
   std::shared_ptr<SpeechLog> log_;
   ListenerChoices current_;
+  int pauseBeforeNext_ = 0;
 };
 
 // A connector that hands the window a RecordingEngine writing to `log`.

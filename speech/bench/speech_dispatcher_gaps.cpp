@@ -8,7 +8,8 @@
 // For each engine: first_audio_ms, from the call of Speak to the first sound
 // on the monitor (the first Speak after connecting, then the median of the
 // rounds); gap_ms, the silence between the end of one sentence and the start
-// of the next when they are spoken one after the other (median). Needs
+// of the next when they are spoken one after the other with the reader's
+// pause between sentences (median). Needs
 // pulseaudio, pulseaudio-utils, speech-dispatcher and its espeak-ng and flite
 // modules.
 #include <algorithm>
@@ -25,6 +26,7 @@
 #include "monitor_recording.h"
 #include "private_sound_server.h"
 #include "private_speech_server.h"
+#include "reading_pauses.h"
 #include "scoped_environment.h"
 #include "sp_voice.h"
 #include "speech_dispatcher_engine.h"
@@ -52,7 +54,10 @@ Measure Listen(SpeechEngine& engine, const std::string& pulseAddress, bool twoSe
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   const auto called = MonitorRecording::Clock::now();
   engine.Speak(kFirst, kSpeakIsXml);
-  if (twoSentences) engine.Speak(kSecond, kSpeakIsXml);
+  if (twoSentences) {
+    engine.SetPauseBeforeNext(BoundaryGapMs(UtteranceBoundary::kSentence));
+    engine.Speak(kSecond, kSpeakIsXml);
+  }
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   const std::vector<std::int16_t> samples = recording.Stop();
   Measure measure;

@@ -1,10 +1,13 @@
 // Feeds arbitrary bytes to the markup mapping and checks that what reaches
-// eSpeak NG can only be the markup we emit ourselves.
+// eSpeak NG can only be the markup we emit ourselves, and that the pieces for
+// a speech server put their edge pauses where the reader's pauses expect them.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
+#include "reading_pauses.h"
 #include "ssml_mapping.h"
 
 namespace {
@@ -64,6 +67,19 @@ bool OnlyOurMarkup(std::string_view ssml) {
   return prosodyDepth == 0;
 }
 
+// The silence a speech server's pieces keep before the first words and after
+// the last is exactly the silence the reader merges into its pauses: the
+// engine drops the one and the reader keeps the other, so neither is heard
+// twice or lost.
+bool EdgePausesAgree(std::string_view markup) {
+  const std::vector<tarnwell::SpeechPiece> pieces = tarnwell::MapMarkupToSpeechPieces(markup);
+  const tarnwell::EdgeSilences edges = tarnwell::EdgeSilencesOf(markup);
+  const bool leadingPiece = !pieces.empty() && pieces.front().ssml.empty();
+  if ((leadingPiece ? pieces.front().pauseAfterMs : 0) != edges.leadingMs) return false;
+  const bool words = pieces.size() > (leadingPiece ? 1u : 0u);
+  return (words ? pieces.back().pauseAfterMs : 0) == edges.trailingMs;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -71,5 +87,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const tarnwell::MappedUtterance mapped = tarnwell::MapMarkupToSsml(input);
   if (!OnlyOurMarkup(mapped.ssml)) std::abort();
   if (!OnlyOurMarkup(tarnwell::EscapeBookText(input))) std::abort();
+  if (!EdgePausesAgree(input)) std::abort();
   return 0;
 }

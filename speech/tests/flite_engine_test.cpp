@@ -246,11 +246,7 @@ TEST_F(FliteEngineTest, RefusedChoicesLeaveTheChoicesInForce) {
   EXPECT_THROW(Choose("FLITE:SLT"), SpeechError) << "ids are spelt as offered";
   EXPECT_THROW(Choose("flite:awb", 301), SpeechError);
   EXPECT_THROW(Choose("flite:slt", 49), SpeechError);
-  const auto after = Synthesize(Wrapped("The river rose."));
-  EXPECT_NEAR(static_cast<double>(after.size()), static_cast<double>(before.size()),
-              before.size() * 0.01);
-  EXPECT_NEAR(MedianPitchHz(after, kRate), MedianPitchHz(before, kRate),
-              MedianPitchHz(before, kRate) * 0.05);
+  EXPECT_EQ(Synthesize(Wrapped("The river rose.")), before);
 }
 
 TEST_F(FliteEngineTest, BookTextThatLooksLikeMarkupIsReadAsText) {
@@ -262,9 +258,11 @@ TEST_F(FliteEngineTest, BookTextThatLooksLikeMarkupIsReadAsText) {
 TEST_F(FliteEngineTest, EmptyAndMarkupOnlyUtterancesSpeakWithoutError) {
   for (const std::string& markup : {std::string(), Wrapped(""), Wrapped("<emph></emph>"),
                                     Wrapped(R"(<silence msec="500"/>)")}) {
-    EXPECT_NO_THROW(engine_->Speak(markup, kSpeakIsXml)) << markup;
+    SCOPED_TRACE(markup);
+    EXPECT_NO_THROW(engine_->Speak(markup, kSpeakIsXml));
+    // A pause alone is the reader's to keep before the next utterance.
+    EXPECT_TRUE(sink_->Samples().empty());
   }
-  EXPECT_NEAR(sink_->Samples().size(), kRate / 2, kRate / 100) << "the pause alone";
 }
 
 TEST_F(FliteEngineTest, WithoutXmlFlagMarkupIsReadAsText) {

@@ -9,26 +9,19 @@
 #include "audio_analysis.h"
 #include "audio_files.h"
 #include "pronunciation_table.h"
+#include "reading_pauses.h"
 #include "speak_to_wav.h"
 #include "test_folder.h"
-#include "view_reading.h"
 
 namespace tarnwell {
 namespace {
-
-std::vector<std::string> Utterances(std::string_view viewText) {
-  std::vector<std::string> markup;
-  ReadViewText(viewText, FullPronunciationTable(),
-               [&](const Utterance& utterance) { markup.push_back(utterance.markup); });
-  return markup;
-}
 
 class ReadingAloudTest : public ::testing::Test {
  protected:
   // Reads the paragraph into the WAV file and returns its inner pauses of
   // 300 ms or more.
   std::vector<test::SilentSpan> PausesWhenRead(const std::string& paragraph) {
-    SpeakUtterancesToWav(Utterances(paragraph + "\r\n"), path_);
+    SpeakUtterancesToWav(TimedReading(paragraph + "\r\n", FullPronunciationTable()), path_);
     const test::WavFile wav = test::ReadWav(path_);
     return test::InnerSilences(wav.samples, static_cast<int>(wav.sampleRate), 300);
   }

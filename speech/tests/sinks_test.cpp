@@ -68,16 +68,18 @@ using SpeakUtterancesToWavTest = TempFile;
 
 TEST_F(SpeakUtterancesToWavTest, WritesAllUtterancesWithTheirPauses) {
   const std::string sam = R"(<VOICE REQUIRED="Name=Microsoft Sam">)";
-  SpeakUtterancesToWav({sam + R"(The rope held<silence msec="500"/>for now.</VOICE>)",
-                        sam + "Then it broke.</VOICE>"},
+  SpeakUtterancesToWav({{sam + R"(The rope held<silence msec="500"/>for now.</VOICE>)", 0},
+                        {sam + "Then it broke.</VOICE>", 1000}},
                        path_);
   const WavFile wav = ReadWav(path_);
   ASSERT_GT(wav.sampleRate, 0u);
   const auto pauses = test::InnerSilences(wav.samples, static_cast<int>(wav.sampleRate), 300);
   // The silence element, then the pause between the two utterances.
-  ASSERT_GE(pauses.size(), 2u);
+  ASSERT_EQ(pauses.size(), 2u);
   EXPECT_GE(pauses[0].lengthMs, 400);
   EXPECT_LE(pauses[0].lengthMs, 650);
+  EXPECT_GE(pauses[1].lengthMs, 1000);
+  EXPECT_LE(pauses[1].lengthMs, 1150);
   EXPECT_GT(test::SpokenLengthMs(wav.samples, static_cast<int>(wav.sampleRate)), 1500);
 }
 

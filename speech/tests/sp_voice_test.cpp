@@ -23,6 +23,9 @@ class RecordingEngine final : public SpeechEngine {
     if (markup == "fail") throw SpeechError("engine fault");
     return static_cast<std::uint32_t>(log_.size() + 40);
   }
+  void SetPauseBeforeNext(int milliseconds) override {
+    log_.push_back("pause " + std::to_string(milliseconds));
+  }
 
  private:
   std::vector<std::string>& log_;
@@ -34,6 +37,15 @@ TEST(TSpVoiceTest, ForwardsEachUtteranceAndItsResult) {
   EXPECT_EQ(voice.Speak("<VOICE>a</VOICE>", kSpeakIsXml), 41u);
   EXPECT_THROW(voice.Speak("fail", kSpeakIsXml), SpeechError);
   EXPECT_EQ(log, (std::vector<std::string>{"8:<VOICE>a</VOICE>", "8:fail"}));
+}
+
+TEST(TSpVoiceTest, PauseReachesTheEngineAheadOfTheUtteranceItIsFor) {
+  std::vector<std::string> log;
+  TSpVoice voice(std::make_unique<RecordingEngine>(log));
+  voice.Speak("a", kSpeakIsXml);
+  voice.SetPauseBeforeNext(470);
+  voice.Speak("b", kSpeakIsXml);
+  EXPECT_EQ(log, (std::vector<std::string>{"8:a", "pause 470", "8:b"}));
 }
 
 TEST(TSpVoiceTest, RefusesToWorkWithoutAnEngine) {

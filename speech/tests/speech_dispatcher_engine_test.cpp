@@ -223,6 +223,63 @@ TEST_F(SpeechDispatcherServerTest, RateChangesThePace) {
   EXPECT_NEAR(slowMs / normalMs, 2.0, 0.4);
 }
 
+// The reader's pause before an utterance, as heard between two utterances:
+// waited once (a silence element at the first one's end is part of it, not
+// added to it) and scaled with the rate, as every pause is.
+struct TimelineCase {
+  const char* name;
+  double rateFactor;
+  int pauseMs;
+};
+void PrintTo(const TimelineCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class SpeechDispatcherTimelineTest : public test::SpeechServerFixture,
+                                     public ::testing::WithParamInterface<TimelineCase> {};
+
+TEST_P(SpeechDispatcherTimelineTest, PauseBeforeAnUtteranceIsWaitedOnceAtTheRate) {
+  const TimelineCase& c = GetParam();
+  SpeechDispatcherEngine engine("espeak-ng", "", c.rateFactor);
+  MonitorRecording recording(sound_->Address());
+  ASSERT_TRUE(recording.Running()) << "parec did not start";
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  engine.Speak(Wrapped(R"(The ferry crossed the water<silence msec="1500"/>)"), kSpeakIsXml);
+  const auto secondCalled = MonitorRecording::Clock::now();
+  engine.SetPauseBeforeNext(c.pauseMs);
+  engine.Speak(Wrapped("Then it came back."), kSpeakIsXml);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const double calledAtMs = recording.PositionMs(secondCalled);
+  const std::vector<std::int16_t> samples = recording.Stop();
+
+  const double firstEnds = LastSoundMs(test::Slice(samples, 0, calledAtMs));
+  const double secondStarts = calledAtMs + FirstSoundAfterMs(samples, calledAtMs);
+  ASSERT_GT(firstEnds, 0) << "the first utterance was not heard";
+  ASSERT_GT(secondStarts, calledAtMs) << "the second utterance was not heard";
+  const double expected = c.pauseMs / c.rateFactor;
+  // The module keeps some silence of its own at a message's edges, longer at
+  // a slower rate, which the engine cannot cut as it gets no samples; the
+  // dropped silence element, heard too, would add 1500 ms / rate.
+  EXPECT_GE(secondStarts - firstEnds, expected);
+  EXPECT_LE(secondStarts - firstEnds, expected + 700 / c.rateFactor);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, SpeechDispatcherTimelineTest,
+                         ::testing::Values(TimelineCase{"Normal", 1.0, 1500},
+                                           TimelineCase{"Double", 2.0, 1500},
+                                           TimelineCase{"Half", 0.5, 800}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SpeechDispatcherServerTest, PausesInsideAnUtteranceScaleWithTheRate) {
+  SpeechDispatcherEngine fast("espeak-ng", "", 2.0);
+  const Heard paused =
+      SpeakAndRecord(fast, Wrapped(R"(The ferry crossed<silence msec="1000"/>the grey water.)"));
+  const auto pauses = InnerSilences(paused.samples, kRate, 300);
+  ASSERT_EQ(pauses.size(), 1u) << "the pause was not heard";
+  EXPECT_GE(pauses[0].lengthMs, 500);
+  EXPECT_LE(pauses[0].lengthMs, 900);
+}
+
 TEST_F(SpeechDispatcherServerTest, ListsEachModulesEnglishVoicesUnderIdsThatConnect) {
   const SystemVoiceList list = ListSystemVoices("en");
   EXPECT_EQ(list.unavailableReason, "");

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "audio_book_export.h"
@@ -75,8 +76,13 @@ double SpeakToNullSink(const AudioBookPlan& plan) {
     auto sink = std::make_unique<CountingSink>();
     const CountingSink& counter = *sink;
     EspeakEngine engine(std::move(sink));
+    int chapterPauseMs = 0;  // the pause that ends the chapter before
     for (const PlannedChapter& chapter : plan.chapters) {
-      for (const std::string& utterance : chapter.utterances) engine.Speak(utterance, kSpeakIsXml);
+      for (const TimedUtterance& utterance : chapter.utterances) {
+        engine.SetPauseBeforeNext(std::exchange(chapterPauseMs, 0) + utterance.pauseBeforeMs);
+        engine.Speak(utterance.markup, kSpeakIsXml);
+      }
+      chapterPauseMs = chapter.pauseAfterMs;
     }
     const double seconds = counter.Seconds();
     (void)!::write(pipe[1], &seconds, sizeof seconds);

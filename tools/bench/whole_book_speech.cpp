@@ -14,6 +14,7 @@
 #include "book_loader.h"
 #include "counting_sink.h"
 #include "espeak_engine.h"
+#include "reading_pauses.h"
 #include "view_reading.h"
 
 namespace tarnwell {
@@ -51,12 +52,14 @@ int main(int argc, char** argv) {
                 std::chrono::duration<double>(synthesis).count(), counter.Seconds(),
                 StatusKilobytes("VmRSS"));
   };
+  ReadingPauses pauses;
   const bool ended = ReadViewText(view, FullPronunciationTable(), [&](const Utterance& u) {
     if (u.chapter != lastChapter) {
       report(lastChapter);
       lastChapter = u.chapter;
     }
     const auto start = Clock::now();
+    engine.SetPauseBeforeNext(pauses.Before(u.boundary, u.markup));
     engine.Speak(u.markup, kSpeakIsXml);
     synthesis += Clock::now() - start;
     ++utterances;

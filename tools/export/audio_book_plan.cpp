@@ -1,5 +1,7 @@
 #include "audio_book_plan.h"
 
+#include <utility>
+
 #include "pronunciation_table.h"
 #include "view_reading.h"
 
@@ -7,14 +9,22 @@ namespace tarnwell {
 
 AudioBookPlan PlanAudioBook(std::string_view viewText) {
   AudioBookPlan plan;
+  ReadingPauses pauses;
   plan.endsOnClosingWords =
       ReadViewText(viewText, FullPronunciationTable(), [&](const Utterance& utterance) {
+        int pauseBeforeMs = pauses.Before(utterance.boundary, utterance.markup);
         if (plan.chapters.empty() || plan.chapters.back().number != utterance.chapter) {
-          plan.chapters.push_back({utterance.chapter, ChapterName(utterance.chapter), {}, {}});
+          if (!plan.chapters.empty()) {
+            plan.chapters.back().pauseAfterMs = std::exchange(pauseBeforeMs, 0);
+          }
+          plan.chapters.push_back({.number = utterance.chapter,
+                                   .name = ChapterName(utterance.chapter),
+                                   .utterances = {},
+                                   .doneWeight = {}});
         }
         PlannedChapter& chapter = plan.chapters.back();
         chapter.doneWeight.push_back(chapter.Weight() + utterance.markup.size());
-        chapter.utterances.push_back(utterance.markup);
+        chapter.utterances.push_back({utterance.markup, pauseBeforeMs});
       });
   return plan;
 }

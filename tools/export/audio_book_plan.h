@@ -9,12 +9,18 @@
 #include <string_view>
 #include <vector>
 
+#include "reading_pauses.h"
+
 namespace tarnwell {
 
 struct PlannedChapter {
-  std::int32_t number = 0;              // the chapter number while it is read
-  std::string name;                     // "Preface", "Chapter I", ...
-  std::vector<std::string> utterances;  // markup in code page 1252, in order
+  std::int32_t number = 0;                 // the chapter number while it is read
+  std::string name;                        // "Preface", "Chapter I", ...
+  std::vector<TimedUtterance> utterances;  // in order, each with the reading's pause
+  // The pause before the next chapter's heading, at the normal pace. It ends
+  // this chapter rather than starting the next, so that every chapter (and its
+  // chapter mark) starts with its heading's first sound.
+  int pauseAfterMs = 0;
   std::vector<std::size_t> doneWeight;  // work done after each utterance, rising
   std::size_t Weight() const { return doneWeight.empty() ? 0 : doneWeight.back(); }
 };
@@ -26,8 +32,10 @@ struct AudioBookPlan {
 
 // Reads the view's plain text (code page 1252, CR LF breaks) with the full
 // pronunciation table. A chapter heading starts a new chapter: the heading is
-// the chapter's first utterance. The work of an utterance is counted as the
-// length of its markup. Never fails; an empty text gives no chapter.
+// the chapter's first utterance. Every utterance keeps the pause a reading
+// keeps before it, but for a chapter's first, whose pause ends the chapter
+// before. The work of an utterance is counted as the length of its markup.
+// Never fails; an empty text gives no chapter.
 AudioBookPlan PlanAudioBook(std::string_view viewText);
 
 // "Preface" for the text before the first heading, else "Chapter " and the

@@ -9,6 +9,8 @@
 
 #include "espeak_engine.h"
 #include "export_error.h"
+#include "reading_pauses.h"
+#include "timeline_sink.h"
 #include "worker_messages.h"
 
 namespace tarnwell {
@@ -37,10 +39,13 @@ int RunChapterWorker(const ChapterJob& job, int pipe) {
     EspeakEngine engine(std::move(sink));
     ApplySpeechChoice(engine, job.speech);
     std::uint64_t spoken = 0;
-    for (const std::string& utterance : job.chapter->utterances) {
-      engine.Speak(utterance, kSpeakIsXml);
+    for (const TimedUtterance& utterance : job.chapter->utterances) {
+      engine.SetPauseBeforeNext(utterance.pauseBeforeMs);
+      engine.Speak(utterance.markup, kSpeakIsXml);
       Send(pipe, WorkerMessageKind::kSpoken, EncodeCount(++spoken, 4));
     }
+    WriteSilence(stream, engine.SampleRate(),
+                 PauseAtRate(job.chapter->pauseAfterMs, job.speech.ratePercent));
     Send(pipe, WorkerMessageKind::kFinished, EncodeCount(stream.Finish(), 8));
     return 0;
   } catch (const std::exception& error) {

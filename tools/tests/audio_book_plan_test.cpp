@@ -24,15 +24,39 @@ TEST(PlanAudioBook, CutsAtEveryHeadingAndEndsAfterTheClosingWords) {
     EXPECT_EQ(plan.chapters[i].name, expected[i].second);
     EXPECT_EQ(plan.chapters[i].utterances.size(), sentences[i]) << expected[i].second;
   }
-  EXPECT_EQ(plan.chapters[1].utterances[0], WrapSentenceInVoice("Chapter One"));
-  EXPECT_EQ(plan.chapters[2].utterances.back(),
+  EXPECT_EQ(plan.chapters[1].utterances[0].markup, WrapSentenceInVoice("Chapter One"));
+  EXPECT_EQ(plan.chapters[2].utterances.back().markup,
             WrapSentenceInVoice("And the river carried him home at last."));
   // The work counts rise by each utterance's length.
   const PlannedChapter& first = plan.chapters[0];
   ASSERT_EQ(first.doneWeight.size(), first.utterances.size());
-  EXPECT_EQ(first.doneWeight[0], first.utterances[0].size());
-  EXPECT_EQ(first.Weight(), first.doneWeight[0] + first.utterances[1].size() +
-                                first.utterances[2].size() + first.utterances[3].size());
+  EXPECT_EQ(first.doneWeight[0], first.utterances[0].markup.size());
+  EXPECT_EQ(first.Weight(), first.doneWeight[0] + first.utterances[1].markup.size() +
+                                first.utterances[2].markup.size() +
+                                first.utterances[3].markup.size());
+}
+
+// The pauses are a reading's, but the one before a chapter's heading ends the
+// chapter before: each chapter file and chapter mark starts with speech.
+TEST(PlanAudioBook, KeepsTheReadingsPausesAndStartsEachChapterWithItsHeading) {
+  const AudioBookPlan plan = PlanAudioBook(
+      "The Voyage\r\n\r\nP R E F A C E\r\n\r\nA preface. Of two.\r\n\r\n"
+      "CHAPTER I\r\n\r\nOne.\r\nTwo.\r\n");
+  ASSERT_EQ(plan.chapters.size(), 2u);
+  const int heading = BoundaryGapMs(UtteranceBoundary::kChapterHeading);
+  const auto pauses = [](const PlannedChapter& chapter) {
+    std::vector<int> before;
+    for (const TimedUtterance& utterance : chapter.utterances) {
+      before.push_back(utterance.pauseBeforeMs);
+    }
+    return before;
+  };
+  EXPECT_EQ(pauses(plan.chapters[0]),
+            (std::vector<int>{0, heading, heading, BoundaryGapMs(UtteranceBoundary::kSentence)}));
+  EXPECT_EQ(plan.chapters[0].pauseAfterMs, heading);
+  EXPECT_EQ(pauses(plan.chapters[1]),
+            (std::vector<int>{0, heading, BoundaryGapMs(UtteranceBoundary::kParagraph)}));
+  EXPECT_EQ(plan.chapters[1].pauseAfterMs, 0);
 }
 
 TEST(PlanAudioBook, ATextWithoutPrefaceStartsWithItsFirstChapter) {

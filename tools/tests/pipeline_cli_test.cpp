@@ -22,6 +22,8 @@
 #include "phoneme_line.h"
 #include "pipeline_options.h"
 #include "pipeline_run.h"
+#include "pronunciation_table.h"
+#include "reading_pauses.h"
 #include "speak_to_wav.h"
 #include "special_files.h"
 #include "test_folder.h"
@@ -187,19 +189,25 @@ double WavSeconds(const std::string& path) {
 }
 
 // --wav speaks exactly the utterances the tool prints: its file is the one
-// that those lines, spoken by the reader's engine, make. What the speech is
-// like (a dash's pause, a heading) is checked where it is made.
+// that those lines, spoken by the reader's engine with the reading's pauses,
+// make. What the speech is like (a dash's pause, a heading) is checked where
+// it is made.
 TEST(TarnwellPipeline, WavHoldsTheSpeechOfTheUtterancesItPrints) {
   const std::string toolWav = UniqueTempPath("tool.wav");
   const std::string spokenWav = UniqueTempPath("spoken.wav");
-  const auto result = RunPipeline("--wav '" + toolWav + "'", "CHAPTER IX\nWait--now we go.\n");
+  const std::string input = "CHAPTER IX\nWait--now we go.\n";
+  const auto result = RunPipeline("--wav '" + toolWav + "'", input);
   ASSERT_EQ(result.status, 0) << result.out;
-  std::vector<std::string> utterances;
+  std::vector<TimedUtterance> utterances =
+      TimedReading(ViewTextFromUtf8Lines(input).value(), FullPronunciationTable());
   std::istringstream lines(result.out);
-  for (std::string line; std::getline(lines, line);) {
-    utterances.push_back(Utf8ToCp1252(line).value_or("not code page 1252: " + line));
+  std::size_t printed = 0;
+  for (std::string line; std::getline(lines, line); ++printed) {
+    ASSERT_LT(printed, utterances.size()) << result.out;
+    EXPECT_EQ(Utf8ToCp1252(line), utterances[printed].markup);
   }
-  ASSERT_EQ(utterances.size(), 2u) << result.out;
+  ASSERT_EQ(printed, 2u) << result.out;
+  ASSERT_GT(utterances[1].pauseBeforeMs, 0);
   SpeakUtterancesToWav(utterances, spokenWav);
   const std::string written = test::ReadFile(toolWav);
   EXPECT_GT(WavSeconds(toolWav), 1.0) << "no speech in " << toolWav;
