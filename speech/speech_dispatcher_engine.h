@@ -50,8 +50,9 @@ class SpeechDispatcherEngine final : public SpeechEngine {
   // connection was lost. Returns early, without error, when Cancel is called
   // meanwhile or the server cancels the message. Throws SpeechError naming
   // speech-dispatcher when the server cannot be reached, does not take a
-  // piece, or does not finish one within SpeakTimeout (the connection is then
-  // dropped, and the next Speak connects again).
+  // piece, closes the connection while a piece is spoken (noticed as soon as
+  // the socket closes), or does not finish one within SpeakTimeout (the
+  // connection is then dropped, and the next Speak connects again).
   std::uint32_t Speak(std::string_view markupCp1252, std::uint32_t flags) override;
 
   // Stops this engine's speech: the message being spoken is cancelled on the
@@ -75,6 +76,7 @@ class SpeechDispatcherEngine final : public SpeechEngine {
   void Disconnect();
   std::unique_ptr<SpeechDispatcherConnection> Connect();
   void OnEvent(std::size_t messageId, SpeechServerEvent event);
+  void OnConnectionLost();
 
   const std::string module_;
   const std::string voice_;
@@ -91,6 +93,7 @@ class SpeechDispatcherEngine final : public SpeechEngine {
   std::condition_variable stateChanged_;
   std::map<std::size_t, SpeechServerEvent> finished_;
   std::uint64_t cancelGeneration_ = 0;
+  bool connectionLost_ = false;  // the connection's socket has closed
 };
 
 }  // namespace tarnwell
