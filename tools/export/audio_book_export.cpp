@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -73,6 +75,38 @@ void TakeMessages(WorkerProcess& worker, const AudioBookPlan& plan, BookOutput& 
   }
 }
 
+std::string Seconds(std::chrono::milliseconds time) {
+  const double seconds = static_cast<double>(time.count()) / 1000;
+  char text[32];
+  std::snprintf(text, sizeof text, "%g second%s", seconds, seconds == 1 ? "" : "s");
+  return text;
+}
+
+// How long ppoll may wait: until the first worker's silence runs out.
+timespec UntilFirstSilenceEnds(const std::vector<std::unique_ptr<WorkerProcess>>& running,
+                               std::chrono::milliseconds limit) {
+  auto first = std::chrono::steady_clock::time_point::max();
+  for (const auto& worker : running) first = std::min(first, worker->heardAt() + limit);
+  const auto left = std::max(first - std::chrono::steady_clock::now(),
+                             std::chrono::steady_clock::duration::zero());
+  const auto seconds = std::chrono::floor<std::chrono::seconds>(left);
+  return {static_cast<time_t>(seconds.count()),
+          static_cast<long>(std::chrono::nanoseconds(left - seconds).count())};
+}
+
+// A worker that has sent nothing for `limit` hangs (a stopped one does not
+// even die): the export fails, and the worker is ended with the others as
+// the export unwinds.
+void RefuseSilentWorkers(const std::vector<std::unique_ptr<WorkerProcess>>& running,
+                         const AudioBookPlan& plan, std::chrono::milliseconds limit) {
+  const auto now = std::chrono::steady_clock::now();
+  for (const auto& worker : running) {
+    if (now - worker->heardAt() < limit) continue;
+    throw ExportError("the worker speaking " + plan.chapters[worker->chapter()].name +
+                      " sent nothing for " + Seconds(limit) + " and was ended");
+  }
+}
+
 // After the end of a worker's pipe: waits for it and reports its chapter.
 // Throws ExportInterrupted when a Ctrl+C (which reaches the workers too) ended
 // it, and ExportError when it did not finish the chapter.
@@ -133,8 +167,9 @@ ExportReport ExportAudioBook(const AudioBookPlan& plan, const ExportSettings& se
     }
     std::vector<pollfd> waiting;
     for (const auto& worker : running) waiting.push_back({worker->fd(), POLLIN, 0});
-    if (::ppoll(waiting.data(), waiting.size(), nullptr, signals.WaitMask()) < 0 &&
-        errno != EINTR) {
+    const timespec timeout = UntilFirstSilenceEnds(running, settings.workerSilenceLimit);
+    const int ready = ::ppoll(waiting.data(), waiting.size(), &timeout, signals.WaitMask());
+    if (ready < 0 && errno != EINTR) {
       throw ExportError(std::string("cannot wait for the workers: ") + std::strerror(errno));
     }
     if (const int signal = signals.Received()) throw ExportInterrupted(signal);
@@ -143,6 +178,7 @@ ExportReport ExportAudioBook(const AudioBookPlan& plan, const ExportSettings& se
       WorkerProcess& worker = *running[i];
       const ssize_t got = ::read(worker.fd(), buffer.data(), buffer.size());
       if (got < 0 && errno == EINTR) continue;
+      worker.Heard();
       if (got > 0) worker.messages().Add({buffer.data(), static_cast<std::size_t>(got)});
       TakeMessages(worker, plan, *output, progress, worker.frames());
       if (got > 0) continue;
@@ -156,6 +192,7 @@ ExportReport ExportAudioBook(const AudioBookPlan& plan, const ExportSettings& se
       ++completed;
       running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
     }
+    RefuseSilentWorkers(running, plan, settings.workerSilenceLimit);
   }
   // The last moment to give up without leaving a file behind.
   if (const int signal = signals.Received()) throw ExportInterrupted(signal);

@@ -6,7 +6,10 @@
 #include <sched.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -31,6 +34,21 @@ int CoreCount() {
   cpu_set_t cores;
   if (::sched_getaffinity(0, sizeof cores, &cores) == 0) return std::max(1, CPU_COUNT(&cores));
   return std::max(1L, ::sysconf(_SC_NPROCESSORS_ONLN));
+}
+
+// How long a worker may send nothing before the export gives it up, in
+// seconds: a hidden setting for the tests, which stop a worker and cannot wait
+// the minute a listener's export allows. Anything but a positive number is
+// ignored.
+constexpr char kWorkerSilenceVariable[] = "TARNWELL_EXPORT_WORKER_SILENCE";
+
+std::chrono::milliseconds WorkerSilenceLimit(std::chrono::milliseconds standard) {
+  const char* text = std::getenv(kWorkerSilenceVariable);
+  if (text == nullptr) return standard;
+  char* end = nullptr;
+  const double seconds = std::strtod(text, &end);
+  if (end == text || *end != '\0' || !(seconds > 0) || seconds > 86400) return standard;
+  return std::chrono::milliseconds(std::lround(seconds * 1000));
 }
 
 // The output file, or the output folder with --split (created when missing).
@@ -111,6 +129,7 @@ int Run(const ExportOptions& options) {
   settings.bitrateKbps = options.bitrateKbps;
   settings.speech = SpeechFor(options);
   settings.replace = options.force;
+  settings.workerSilenceLimit = WorkerSilenceLimit(settings.workerSilenceLimit);
   Display display(options.progress);
   try {
     const ExportReport report = ExportAudioBook(plan, settings, display);

@@ -14,6 +14,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "file_contents.h"
 #include "program_run.h"
 #include "progress_line.h"
+#include "scoped_environment.h"
 #include "test_folder.h"
 
 namespace tarnwell {
@@ -33,6 +35,8 @@ using ExportProcess = test::RunningProgram;
 using ExportProcessOptions = test::ProgramOptions;
 
 constexpr char kBookFile[] = "The Voyage of Jasper Tarnwell.opus";
+// The export's hidden setting: how long a worker may be silent, in seconds.
+constexpr char kWorkerSilenceVariable[] = "TARNWELL_EXPORT_WORKER_SILENCE";
 const std::vector<std::string> kSplitFiles = {"00 Preface.opus", "01 Chapter I.opus",
                                               "02 Chapter II.opus", "03 Chapter III.opus",
                                               "The Voyage of Jasper Tarnwell.m3u"};
@@ -295,6 +299,9 @@ struct FailureCase {
   std::function<void(ExportProcess&)> during;
   int exitCode;
   std::string message;
+  // How long the export lets a worker be silent (its hidden setting), when
+  // the row needs it short.
+  const char* workerSilenceSeconds = nullptr;
 };
 void PrintTo(const FailureCase& c, std::ostream* os) {
   *os << c.name;
@@ -313,6 +320,16 @@ void KillAWorker(ExportProcess& process) {
     const auto workers = process.Children();
     if (workers.empty()) return false;
     ::kill(workers.front(), SIGKILL);
+    return true;
+  });
+}
+
+// A worker that hangs: stopped, it neither sends nor ends.
+void StopAWorker(ExportProcess& process) {
+  OnceRunning(process, [&] {
+    const auto workers = process.Children();
+    if (workers.empty()) return false;
+    ::kill(workers.front(), SIGSTOP);
     return true;
   });
 }
@@ -346,6 +363,8 @@ class ExportFailure : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(ExportFailure, LeavesNothingUnderAFinalName) {
   const FailureCase& c = GetParam();
+  std::optional<test::ScopedEnvironment> silence;
+  if (c.workerSilenceSeconds) silence.emplace(kWorkerSilenceVariable, c.workerSilenceSeconds);
   const TempFolder folder;
   if (c.prepare) c.prepare(folder);
   const auto before = Tree(folder.path());
@@ -391,6 +410,14 @@ INSTANTIATE_TEST_SUITE_P(
                     KillAWorker,
                     1,
                     "was killed by signal 9"},
+        FailureCase{"WorkerStoppedMidChapter",
+                    {"--progress", "--jobs", "1"},
+                    {},
+                    nullptr,
+                    StopAWorker,
+                    1,
+                    " sent nothing for 2 seconds and was ended",
+                    "2"},
         FailureCase{"CtrlCOnTheTerminal",
                     {"--progress", "--jobs", "2"},
                     InAGroupOfItsOwn(),
