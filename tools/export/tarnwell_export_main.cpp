@@ -26,6 +26,7 @@
 #include "program_locations.h"
 #include "progress_display.h"
 #include "reader_book.h"
+#include "speech_choice.h"
 
 namespace tarnwell {
 namespace {
@@ -51,14 +52,41 @@ std::chrono::milliseconds WorkerSilenceLimit(std::chrono::milliseconds standard)
   return std::chrono::milliseconds(std::lround(seconds * 1000));
 }
 
-// The output file, or the output folder with --split (created when missing).
-std::filesystem::path OutputTarget(const ExportOptions& options) {
+// The folder an export made for its files: removed again when the export
+// fails, so that a failure leaves nothing behind. A folder that was there
+// before is never touched, nor one that holds anything by then.
+class MadeFolder {
+ public:
+  MadeFolder() = default;
+  ~MadeFolder() {
+    if (!folder_.empty()) {
+      std::error_code ignored;
+      std::filesystem::remove(folder_, ignored);  // only an empty folder goes
+    }
+  }
+  MadeFolder(const MadeFolder&) = delete;
+  MadeFolder& operator=(const MadeFolder&) = delete;
+
+  void Made(std::filesystem::path folder) { folder_ = std::move(folder); }
+  // The export succeeded: the folder stays.
+  void Keep() { folder_.clear(); }
+
+ private:
+  std::filesystem::path folder_;
+};
+
+// The output file, or the output folder with --split (made when missing, and
+// then noted in `made`).
+std::filesystem::path OutputTarget(const ExportOptions& options, MadeFolder& made) {
   namespace fs = std::filesystem;
   std::error_code error;
   if (options.split) {
     const fs::path folder = fs::absolute(options.output.value_or("."));
-    if (!fs::is_directory(folder) && !fs::create_directory(folder, error)) {
-      throw ExportError("cannot make the folder " + folder.string() + ": " + error.message());
+    if (!fs::is_directory(folder)) {
+      if (!fs::create_directory(folder, error)) {
+        throw ExportError("cannot make the folder " + folder.string() + ": " + error.message());
+      }
+      made.Made(folder);
     }
     return folder;
   }
@@ -119,20 +147,24 @@ SpeechChoice SpeechFor(const ExportOptions& options) {
 }
 
 int Run(const ExportOptions& options) {
+  ExportSettings settings;
+  settings.speech = SpeechFor(options);
+  // A voice the engine lacks is a wrong command line: refused before any work.
+  CheckSpeechChoice(settings.speech);
   const std::filesystem::path book =
       options.book ? std::filesystem::path(*options.book) : FindReaderBook();
   const AudioBookPlan plan = PlanAudioBook(PlainText(LoadBookFile(book)));
-  ExportSettings settings;
+  MadeFolder madeFolder;
   settings.split = options.split;
-  settings.target = OutputTarget(options);
+  settings.target = OutputTarget(options, madeFolder);
   settings.jobs = options.jobs > 0 ? options.jobs : CoreCount();
   settings.bitrateKbps = options.bitrateKbps;
-  settings.speech = SpeechFor(options);
   settings.replace = options.force;
   settings.workerSilenceLimit = WorkerSilenceLimit(settings.workerSilenceLimit);
   Display display(options.progress);
   try {
     const ExportReport report = ExportAudioBook(plan, settings, display);
+    madeFolder.Keep();
     display.Done(report);
     return 0;
   } catch (...) {
@@ -153,6 +185,9 @@ int main(int argc, char** argv) {
   }
   try {
     return Run(*parsed.options);
+  } catch (const UnknownVoiceError& error) {
+    std::cerr << "tarnwell-export: " << error.what() << '\n';
+    return 2;
   } catch (const ExportInterrupted& error) {
     std::cerr << "tarnwell-export: " << error.what() << '\n';
     return 128 + error.signal();

@@ -280,13 +280,16 @@ TEST_F(ExportedAudioBook, SpeaksWithTheListenersRateAndVoice) {
   EXPECT_LT(fastSeconds, normalSeconds * 0.6);
 }
 
-TEST(ExportCli, AnUnknownVoiceFailsClearly) {
+// A voice the engine lacks is a wrong command line: refused before any work,
+// so not even the folder of a split is made.
+TEST(ExportCli, AnUnknownVoiceIsRefusedBeforeAnyWork) {
   const TempFolder folder;
-  const auto result =
-      RunExport({"--voice", "Nobody", "-o", (folder / "out.opus").string(), ShortBook().string()});
-  EXPECT_NE(result.exitCode, 0);
-  EXPECT_NE(result.errors.find("unknown voice \"Nobody\""), std::string::npos) << result.errors;
-  EXPECT_FALSE(fs::exists(folder / "out.opus"));
+  const auto result = RunExport(
+      {"--split", "--voice", "Nobody", "-o", (folder / "chapters").string(), ShortBook().string()});
+  EXPECT_EQ(result.exitCode, 2);
+  EXPECT_EQ(result.errors,
+            "tarnwell-export: unknown voice \"Nobody\" (tarnwell-pipeline --voices lists them)\n");
+  EXPECT_TRUE(FolderContents(folder.path()).empty());
 }
 
 // Failures. Each row prepares the folder, runs the export and may act while it
@@ -442,23 +445,56 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // A real full disk: a small file system of the test's own, in a mount
-// namespace of its own, so that nothing outside sees it.
-TEST(ExportOnAFullDisk, FailsClearlyAndLeavesTheFileSystemEmpty) {
+// namespace of its own, so that nothing outside sees it. Each row writes into
+// it and must leave it as it found it: a folder the export made is gone
+// again, a folder that was there stays.
+struct FullDiskCase {
+  const char* name;
+  const char* before;                  // shell commands in the file system, before the export
+  std::vector<std::string> arguments;  // "FS" at the start stands for its folder
+  const char* left;                    // what `ls -A` shows afterwards
+};
+void PrintTo(const FullDiskCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class ExportOnAFullDisk : public ::testing::TestWithParam<FullDiskCase> {};
+
+TEST_P(ExportOnAFullDisk, FailsClearlyAndLeavesTheFileSystemAsItWas) {
   if (::geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
   ASSERT_TRUE(test::ProgramExists("unshare")) << "util-linux is part of every Debian system";
+  const FullDiskCase& c = GetParam();
   const TempFolder folder;
-  const std::string script = "mount -t tmpfs -o size=96k tarnwell-full '" + folder.path().string() +
-                             "' || exit 90; '" + TARNWELL_EXPORT_EXE + "' -o '" +
-                             folder.path().string() + "/out.opus' '" + ShortBook().string() +
-                             "'; echo \"exit=$?\"; ls -A '" + folder.path().string() + "'";
+  const std::string fs = "'" + folder.path().string() + "'";
+  std::string command = "'" + std::string(TARNWELL_EXPORT_EXE) + "'";
+  for (std::string argument : c.arguments) {
+    if (argument.starts_with("FS")) argument.replace(0, 2, folder.path().string());
+    command += " '" + argument + "'";
+  }
+  const std::string script = "mount -t tmpfs -o size=96k tarnwell-full " + fs + " || exit 90; cd " +
+                             fs + " && " + c.before + "; " + command + " '" + ShortBook().string() +
+                             "'; echo \"exit=$?\"; ls -A " + fs;
   const auto run =
       test::RunProgram({"unshare", "--mount", "--propagation", "private", "sh", "-c", script},
                        {.errorsWithOutput = true});
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_NE(run.output.find("tarnwell-export: cannot write "), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("No space left on device"), std::string::npos) << run.output;
-  EXPECT_TRUE(run.output.ends_with("exit=1\n")) << "files were left behind:\n" << run.output;
+  EXPECT_TRUE(run.output.ends_with(std::string("exit=1\n") + c.left))
+      << "the file system was not left as it was:\n"
+      << run.output;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Exports, ExportOnAFullDisk,
+    ::testing::Values(FullDiskCase{"OneFile", "true", {"-o", "FS/out.opus"}, ""},
+                      FullDiskCase{
+                          "SplitIntoAFolderItMade", "true", {"--split", "-o", "FS/chapters"}, ""},
+                      FullDiskCase{"SplitIntoAFolderThatWasThere",
+                                   "mkdir chapters",
+                                   {"--split", "-o", "FS/chapters"},
+                                   "chapters\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ExportCli, ForceReplacesAnExistingFile) {
   if (!test::HaveOpusTools()) GTEST_SKIP() << "opus-tools is not installed";
@@ -543,6 +579,12 @@ INSTANTIATE_TEST_SUITE_P(
                                  1,
                                  "",
                                  {"tarnwell-export: Cannot open file no such book.rtf\n"}},
+                      OutputCase{"UnknownVoiceIsAWrongCommandLine",
+                                 {"--voice", "nosuch", "-o", "OUT", "BOOK"},
+                                 {},
+                                 2,
+                                 "",
+                                 {"tarnwell-export: unknown voice \"nosuch\""}},
                       OutputCase{"AVoiceAndRateSpeakWithoutAWord",
                                  {"--voice", "en+f3", "--rate", "1.5", "-o", "OUT", "BOOK"},
                                  {},
