@@ -22,7 +22,6 @@
 
 #include "audio_book_export.h"
 #include "audio_book_plan.h"
-#include "book_loader.h"
 #include "counting_sink.h"
 #include "espeak_engine.h"
 
@@ -136,7 +135,7 @@ int main(int argc, char** argv) {
       bookPath = argument;
     }
   }
-  const AudioBookPlan plan = PlanAudioBook(PlainText(LoadBookFile(bookPath)));
+  const AudioBookPlan plan = PlanBookFile(bookPath);
   std::string pattern = (fs::temp_directory_path() / "tarnwell-bench-XXXXXX").string();
   const fs::path folder = ::mkdtemp(pattern.data());
 

@@ -47,7 +47,7 @@ std::string Describe(int status) {
 ChapterJob JobFor(const AudioBookPlan& plan, const ExportSettings& settings, std::size_t index) {
   const PlannedChapter& chapter = plan.chapters[index];
   return {&chapter,
-          ChapterFileComments(index, plan.chapters.size(), chapter.name),
+          ChapterFileComments(plan.book, index, plan.chapters.size(), chapter.name),
           {settings.bitrateKbps, ChapterSerial(index)},
           settings.speech};
 }
@@ -136,7 +136,7 @@ std::vector<std::filesystem::path> ExportTargets(const AudioBookPlan& plan,
   for (std::size_t i = 0; i < plan.chapters.size(); ++i) {
     targets.push_back(settings.target / ChapterFileName(i, plan.chapters[i].name));
   }
-  targets.push_back(settings.target / PlaylistFileName());
+  targets.push_back(settings.target / PlaylistFileName(plan.book));
   return targets;
 }
 

@@ -19,7 +19,6 @@
 #include "audio_book_export.h"
 #include "audio_book_files.h"
 #include "audio_book_plan.h"
-#include "book_loader.h"
 #include "export_options.h"
 #include "ini_file.h"
 #include "listener_choices.h"
@@ -76,8 +75,9 @@ class MadeFolder {
 };
 
 // The output file, or the output folder with --split (made when missing, and
-// then noted in `made`).
-std::filesystem::path OutputTarget(const ExportOptions& options, MadeFolder& made) {
+// then noted in `made`). A file is named after the book unless -o names it.
+std::filesystem::path OutputTarget(const ExportOptions& options, const BookCredits& book,
+                                   MadeFolder& made) {
   namespace fs = std::filesystem;
   std::error_code error;
   if (options.split) {
@@ -90,9 +90,9 @@ std::filesystem::path OutputTarget(const ExportOptions& options, MadeFolder& mad
     }
     return folder;
   }
-  if (!options.output) return fs::absolute(AudioBookFileName());
+  if (!options.output) return fs::absolute(AudioBookFileName(book));
   const fs::path output = fs::absolute(*options.output);
-  return fs::is_directory(output) ? output / AudioBookFileName() : output;
+  return fs::is_directory(output) ? output / AudioBookFileName(book) : output;
 }
 
 // Shows the progress the way the output asks for: lines for a program when
@@ -153,10 +153,10 @@ int Run(const ExportOptions& options) {
   CheckSpeechChoice(settings.speech);
   const std::filesystem::path book =
       options.book ? std::filesystem::path(*options.book) : FindReaderBook();
-  const AudioBookPlan plan = PlanAudioBook(PlainText(LoadBookFile(book)));
+  const AudioBookPlan plan = PlanBookFile(book);
   MadeFolder madeFolder;
   settings.split = options.split;
-  settings.target = OutputTarget(options, madeFolder);
+  settings.target = OutputTarget(options, plan.book, madeFolder);
   settings.jobs = options.jobs > 0 ? options.jobs : CoreCount();
   settings.bitrateKbps = options.bitrateKbps;
   settings.replace = options.force;

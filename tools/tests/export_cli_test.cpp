@@ -160,8 +160,70 @@ TEST_F(ExportedAudioBook, DecodesAndCarriesTheBooksTagsAndChapters) {
   EXPECT_GT(samples.size(), 48000u * 30) << "half a minute of speech at least";
 }
 
-// The lines a program reads: every one parses, the percentage only rises, and
-// the last names the file, whole, once it stands under its final name.
+// Any book is tagged as itself: its title and author from its own
+// description, else its file name, and its chapters after their headings.
+// The audio book is named after the title when -o names a folder.
+struct TagsCase {
+  const char* name;
+  const char* bookFile;
+  const char* book;
+  const char* audioBook;                                  // the file written
+  std::vector<std::pair<std::string, std::string>> tags;  // "" for a tag that must be absent
+};
+void PrintTo(const TagsCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class ExportedTags : public ExportedAudioBook, public ::testing::WithParamInterface<TagsCase> {};
+
+TEST_P(ExportedTags, AreTheBooksOwn) {
+  const TagsCase& c = GetParam();
+  const TempFolder folder;
+  fs::create_directory(folder / "out");
+  test::WriteFile(folder / c.bookFile, c.book);
+  const auto result = RunExport({"-o", (folder / "out").string(), (folder / c.bookFile).string()});
+  ASSERT_EQ(result.exitCode, 0) << result.errors;
+  ASSERT_EQ(FolderContents(folder / "out"), std::vector<std::string>{c.audioBook});
+  const auto info = test::InspectOpus(folder / "out" / c.audioBook);
+  EXPECT_TRUE(info.valid) << info.report;
+  for (const auto& [tag, value] : c.tags) EXPECT_EQ(CommentValue(info, tag), value) << tag;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Books, ExportedTags,
+    ::testing::Values(
+        TagsCase{"RichTextWithItsDescription",
+                 "ferry.rtf",
+                 "{\\rtf1{\\info{\\title The Ferry}{\\author Ann Reed}}CHAPTER I\\par\\par It "
+                 "came.\\par\\par CHAPTER II\\par\\par It went.\\par}",
+                 "The Ferry.opus",
+                 {{"TITLE", "The Ferry"},
+                  {"ARTIST", "Ann Reed"},
+                  {"ALBUM", "The Ferry"},
+                  {"CHAPTER000NAME", "Chapter I"},
+                  {"CHAPTER001NAME", "Chapter II"},
+                  {"CHAPTER002NAME", ""}}},
+        TagsCase{"PlainTextWithoutHeadings",
+                 "river notes.txt",
+                 "It was cold.\nThe river ran.\n",
+                 "river notes.opus",
+                 {{"TITLE", "river notes"},
+                  {"ARTIST", ""},
+                  {"ALBUM", "river notes"},
+                  {"CHAPTER000NAME", "river notes"},
+                  {"CHAPTER001NAME", ""}}},
+        TagsCase{"PlainTextWithHeadings",
+                 "tale.txt",
+                 "A River Tale\n\nP R E F A C E\n\nWhy.\n\nCHAPTER I. THE FERRY\n\nIt came.\n",
+                 "tale.opus",
+                 {{"TITLE", "tale"},
+                  {"CHAPTER000NAME", "Preface"},
+                  {"CHAPTER001NAME", "Chapter I. The Ferry"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The lines a program reads: every one parses, the percentage only rises, and// The lines a program
+// reads: every one parses, the percentage only rises, and the last names the file, whole, once it
+// stands under its final name.
 TEST_F(ExportedAudioBook, ProgressLinesAreReadableByAProgram) {
   const Exported& exported = OneFile(2);
   std::vector<ProgressLine> lines;
