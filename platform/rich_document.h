@@ -30,8 +30,16 @@ struct RichParagraph {
   bool endsWithLineBreak = true;
 };
 
+// What the document says of itself, as a word processor records it (RTF's
+// {\info{\title ...}{\author ...}}): UTF-8, empty when it says nothing.
+struct DocumentInfo {
+  std::string title;
+  std::string author;
+};
+
 struct RichDocument {
   std::vector<RichParagraph> paragraphs;
+  DocumentInfo info;
 };
 
 // The most plain-text characters a book holds (a line break counts two): the

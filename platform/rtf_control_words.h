@@ -9,6 +9,9 @@ namespace tarnwell {
 enum class RtfAction {
   kSkipDestination,   // the group holds no visible text
   kFontTable,         // a destination without visible text that defines the fonts
+  kDocumentInfo,      // \info: a destination without visible text that describes the document
+  kDocumentTitle,     // \title inside \info
+  kDocumentAuthor,    // \author inside \info
   kCharacter,         // inserts `value`, a Unicode code point
   kNothing,           // a character that has no visible form (still one \uc fallback)
   kParagraphEnd,      // \par

@@ -3,6 +3,8 @@
 // Damage is read past the way word processors read it: whatever can be shown
 // is shown, and nothing of the file's markup ever becomes text but a broken
 // "\'" escape.
+#include "rtf_reader.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <limits>
@@ -12,7 +14,6 @@
 #include "code_page_1252.h"
 #include "code_pages.h"
 #include "rich_document_builder.h"
-#include "rtf_reader.h"
 #include "rtf_control_words.h"
 
 namespace tarnwell {
@@ -29,6 +30,9 @@ constexpr int kMaxFontSizeHalfPoints = 3276;
 // Real font tables hold a few hundred fonts; the cap bounds hostile ones.
 constexpr std::size_t kMaxFonts = 1 << 16;
 constexpr std::int64_t kNoFont = -1;
+// A title or author longer than this is no name a player shows; the cap
+// bounds hostile ones.
+constexpr std::size_t kMaxInfoBytes = 1024;
 
 constexpr std::string_view kHeader = "{\\rtf";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
@@ -69,6 +73,9 @@ std::size_t HeaderPosition(std::string_view bytes) {
   return pos;
 }
 
+// Which part of the document's description a group's text belongs to.
+enum class InfoField { kNone, kTitle, kAuthor };
+
 struct GroupState {
   CharacterFormat format;
   ParagraphAlignment alignment = ParagraphAlignment::Left;
@@ -76,6 +83,8 @@ struct GroupState {
   std::int64_t font = kNoFont;            // \fN; kNoFont: the default font
   bool skipping = false;                  // inside a destination without visible text
   bool inFontTable = false;
+  bool inInfo = false;  // inside \info
+  InfoField field = InfoField::kNone;
   bool hidden = false;  // \v
 };
 
@@ -96,7 +105,7 @@ class RtfReader {
         case '}':
           ++pos_;
           // Whatever follows the document's own group is not part of it.
-          if (CloseGroup()) return builder_.Finish(finalAlignment_);
+          if (CloseGroup()) return Finish();
           break;
         case '\\':
           ReadControl();
@@ -114,10 +123,16 @@ class RtfReader {
     // The file ends inside open groups: what was read stands, and they close here.
     while (!CloseGroup()) {
     }
-    return builder_.Finish(finalAlignment_);
+    return Finish();
   }
 
  private:
+  RichDocument Finish() {
+    RichDocument document = builder_.Finish(finalAlignment_);
+    document.info = std::move(info_);
+    return document;
+  }
+
   GroupState& State() { return groups_.back(); }
 
   void OpenGroup() {
@@ -163,7 +178,25 @@ class RtfReader {
     // Line breaks come only from \par and \line, so an escaped CR or LF is
     // dropped like a raw one; so is NUL.
     if (codePoint == '\r' || codePoint == '\n' || codePoint == '\0') return;
+    if (State().field != InfoField::kNone) {
+      if (!State().hidden) AppendInfo(codePoint);
+      return;
+    }
     if (!State().skipping && !State().hidden) builder_.AppendCharacter(codePoint, State().format);
+  }
+
+  void AppendInfo(char32_t codePoint) {
+    std::string& text = State().field == InfoField::kTitle ? info_.title : info_.author;
+    if (text.size() < kMaxInfoBytes) AppendUtf8(text, codePoint);
+  }
+
+  // \title or \author inside \info: the group's text is that field, read
+  // afresh each time one is given.
+  void StartInfoField(InfoField field) {
+    GroupState& state = State();
+    if (!state.inInfo) return;
+    state.field = field;
+    (field == InfoField::kTitle ? info_.title : info_.author).clear();
   }
 
   // Characters beyond the 16-bit range stay "?", one per character: the
@@ -275,10 +308,21 @@ class RtfReader {
     switch (word->action) {
       case RtfAction::kSkipDestination:
         state.skipping = true;
+        state.field = InfoField::kNone;  // a nested destination is not the field's text
         break;
       case RtfAction::kFontTable:
         state.skipping = true;
         state.inFontTable = true;
+        break;
+      case RtfAction::kDocumentInfo:
+        state.skipping = true;
+        state.inInfo = true;
+        break;
+      case RtfAction::kDocumentTitle:
+        StartInfoField(InfoField::kTitle);
+        break;
+      case RtfAction::kDocumentAuthor:
+        StartInfoField(InfoField::kAuthor);
         break;
       case RtfAction::kCharacter:
         Emit(static_cast<char32_t>(word->value));
@@ -381,6 +425,7 @@ class RtfReader {
         break;
       case '*':
         State().skipping = true;  // a destination this reader need not know
+        State().field = InfoField::kNone;
         break;
       case '\r':
       case '\n':
@@ -413,6 +458,7 @@ class RtfReader {
   std::int64_t defaultFont_ = kNoFont;
   std::int64_t fontBeingDefined_ = kNoFont;
   std::unordered_map<std::int64_t, const SingleByteCodePage*> fontCodePages_;
+  DocumentInfo info_;
   RichDocumentBuilder builder_;
 };
 

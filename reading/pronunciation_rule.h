@@ -37,7 +37,10 @@ struct PronunciationRule {
   std::array<std::string_view, 3> guards{};
   std::array<ReplacementPair, 3> pairs{};
   std::int32_t chapter = 0;  // 0: the row records no chapter
-  RowNumber number{};        // set when the table is built
+  // The row reads one of the book's headings (a chapter's, or the preface's,
+  // which records no chapter): the sentence it fires on heads a part.
+  bool heading = false;
+  RowNumber number{};  // set when the table is built
 
   std::size_t GuardCount() const;
   std::size_t PairCount() const;

@@ -33,12 +33,14 @@ constexpr ListedLine ButNot(std::string_view guard, std::string_view absent, Rep
   return {.rule = {.kind = GuardKind::kContainsButNot, .guards = {guard, absent}, .pairs = {pair}}};
 }
 
+// A heading, and the chapter it starts (0 for none).
 constexpr ListedLine Heading(std::string_view heading, std::string_view spoken,
                              std::int32_t chapter) {
   return {.rule = {.kind = GuardKind::kContains,
                    .guards = {heading},
                    .pairs = {P(heading, spoken)},
-                   .chapter = chapter}};
+                   .chapter = chapter,
+                   .heading = true}};
 }
 
 // The place of the book's own rows: the listing's rows `slot` to

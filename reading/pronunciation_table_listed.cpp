@@ -37,7 +37,7 @@ constexpr ListedLine kListedLines[] = {
     Row("conveyed", "cun vaid"),  // 8
     // Headings, longest numeral first: "CHAPTER X" is the front of "CHAPTER XIV", and the
     // replacement begins with "Chapter", which no heading guard matches.
-    Row("P R E F A C E", "preface"),  // 9
+    Heading("P R E F A C E", "preface", 0),  // 9
     Heading("CHAPTER XLII", "Chapter Forty Two", 42),  // 10
     Heading("CHAPTER XLI", "Chapter Forty One", 41),  // 11
     Heading("CHAPTER XL", "Chapter Forty", 40),  // 12

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -60,6 +61,12 @@ ListenerChoices ParseListenerChoices(std::string_view voiceText, std::string_vie
 // percent, or nullopt when the text is not such a number or lies outside
 // 0.5..3.
 std::optional<int> ParseRateFactor(std::string_view text);
+
+// A voice asked for by id or readable name that the engine does not offer: a
+// mistake on a command line.
+class UnknownVoiceError : public std::runtime_error {
+  using runtime_error::runtime_error;
+};
 
 // The choices for a voice given by id or readable name ("" for the reader's
 // own mapping) at `ratePercent`, or nullopt when no offered voice has that id

@@ -5,11 +5,17 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstdlib>
 #include <mutex>
 #include <string_view>
+#include <system_error>
+#include <thread>
 
+#include "socket_watch.h"
 #include "speech_engine.h"
+#include "speech_server_probe.h"
 
 namespace tarnwell {
 namespace {
@@ -79,10 +85,6 @@ class HeldBackSigpipe {
   throw SpeechError("speech-dispatcher " + what);
 }
 
-void Require(int status, const std::string& what) {
-  if (status != 0) Fail("refused to " + what);
-}
-
 // libspeechd's reason without its "Error: " prefix and final blanks.
 std::string Reason(char* error) {
   std::string reason = error != nullptr ? error : "no reason given";
@@ -92,11 +94,118 @@ std::string Reason(char* error) {
   return reason;
 }
 
+std::string Seconds(std::chrono::milliseconds bound) {
+  return std::to_string(bound.count() / 1000) + " seconds";
+}
+
+[[noreturn]] void FailUnreachable(const std::string& reason) {
+  Fail("cannot be reached: " + reason);
+}
+
+using AddressPointer = std::unique_ptr<SPDConnectionAddress, void (*)(SPDConnectionAddress*)>;
+
+// The address libspeechd would connect to, found the way it finds it.
+AddressPointer DefaultAddress() {
+  char* error = nullptr;
+  AddressPointer address(spd_get_default_address(&error), SPDConnectionAddress__free);
+  if (!address) FailUnreachable(Reason(error));
+  std::free(error);
+  return address;
+}
+
+SpeechServerAddress ProbeAddress(const SPDConnectionAddress& address) {
+  if (address.method == SPD_METHOD_UNIX_SOCKET) {
+    return {address.unix_socket_name != nullptr ? address.unix_socket_name : "", "", 0};
+  }
+  return {"", address.inet_socket_host != nullptr ? address.inet_socket_host : "",
+          address.inet_socket_port};
+}
+
+// What spd_open2 left for whoever waits for it.
+struct PendingOpen {
+  std::mutex mutex;
+  std::condition_variable finished;
+  bool done = false;
+  bool abandoned = false;  // the caller gave up waiting
+  SPDConnection* connection = nullptr;
+  std::string error;
+};
+
+// spd_open2 on a thread of its own: it has no time limit, and a server that
+// stops answering after the probe, or one being started that never comes up,
+// would hold the caller for ever. A connection that arrives once the caller
+// has given up is closed by that thread.
+SPDConnection* OpenWithin(AddressPointer address, std::chrono::milliseconds bound) {
+  auto pending = std::make_shared<PendingOpen>();
+  std::shared_ptr<SPDConnectionAddress> shared(address.release(), SPDConnectionAddress__free);
+  try {
+    std::thread([pending, shared] {
+      // Held back for the thread's whole life; libspeechd's own event thread
+      // inherits it.
+      sigset_t pipe;
+      sigemptyset(&pipe);
+      sigaddset(&pipe, SIGPIPE);
+      pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+      char* error = nullptr;
+      SPDConnection* connection =
+          spd_open2("tarnwell", "main", nullptr, SPD_MODE_THREADED, shared.get(), 1, &error);
+      std::unique_lock lock(pending->mutex);
+      if (pending->abandoned) {
+        lock.unlock();
+        std::free(error);
+        if (connection != nullptr) spd_close(connection);
+        return;
+      }
+      pending->connection = connection;
+      if (connection == nullptr) {
+        pending->error = Reason(error);
+      } else {
+        std::free(error);
+      }
+      pending->done = true;
+      pending->finished.notify_all();
+    }).detach();
+  } catch (const std::system_error& error) {
+    FailUnreachable(error.what());
+  }
+  std::unique_lock lock(pending->mutex);
+  if (!pending->finished.wait_for(lock, bound, [&] { return pending->done; })) {
+    pending->abandoned = true;
+    FailUnreachable("it did not answer within " + Seconds(bound) +
+                    "; the server may be stopped or still starting");
+  }
+  if (pending->connection == nullptr) FailUnreachable(pending->error);
+  return pending->connection;
+}
+
+// Connects the way libspeechd does, but never waits longer than the bounds:
+// a server that takes connections but does not answer is found out first.
+SPDConnection* Open() {
+  AddressPointer address = DefaultAddress();
+  std::chrono::milliseconds bound = kSpeechServerAnswerBound;
+  switch (ProbeSpeechServer(ProbeAddress(*address), kSpeechServerAnswerBound)) {
+    case ProbeResult::kAnswers:
+      break;
+    case ProbeResult::kNotListening:
+      bound = kSpeechServerStartBound;  // libspeechd starts one, or says why not
+      break;
+    case ProbeResult::kSilent:
+      FailUnreachable("it did not answer within " + Seconds(kSpeechServerAnswerBound) +
+                      "; the server may be stopped");
+    case ProbeResult::kClosed:
+      FailUnreachable("it closed the connection without an answer");
+  }
+  return OpenWithin(std::move(address), bound);
+}
+
 }  // namespace
 
 struct SpeechDispatcherConnection::Impl {
   EventListener listener;
+  LossListener onLoss;
   SPDConnection* connection = nullptr;
+  std::unique_ptr<SocketWatch> watch;
+  std::atomic<bool> closing = false;
   int clientId = 0;
 
   void Unsubscribe() {
@@ -105,25 +214,76 @@ struct SpeechDispatcherConnection::Impl {
   }
   void Close() {
     Unsubscribe();  // first: no callback may run into a closed connection
-    if (connection == nullptr) return;
-    const HeldBackSigpipe held;
-    spd_close(connection);
-    connection = nullptr;
+    closing = true;
+    if (connection != nullptr) {
+      // The watch stays until libspeechd has let go: a request still blocked
+      // on the socket keeps its deadline.
+      const HeldBackSigpipe held;
+      spd_close(connection);
+      connection = nullptr;
+    }
+    watch.reset();
+  }
+  void ConnectionEnded() {
+    if (!closing && onLoss) onLoss();
   }
 };
 
-SpeechDispatcherConnection::SpeechDispatcherConnection(EventListener listener)
+namespace {
+
+// One request to the server: it fails at once on a connection that has
+// ended, holds SIGPIPE back, and lets the watch cut the socket when no answer
+// comes in time, so that libspeechd's wait for it ends.
+class Request {
+ public:
+  explicit Request(SocketWatch& watch, std::chrono::milliseconds bound = kSpeechServerAnswerBound)
+      : watch_(watch), bound_(bound), bounded_(watch, bound) {
+    if (watch_.HungUp()) Ended();
+  }
+
+  // The most telling reason for a failed request: no answer in time, the
+  // server gone, or else `what` it refused.
+  [[noreturn]] void Failed(const std::string& what) const {
+    if (bounded_.Expired()) {
+      Fail("did not answer within " + Seconds(bound_) + "; the server may have stopped");
+    }
+    if (watch_.HungUp()) Ended();
+    Fail(what);
+  }
+
+  void Require(int status, const std::string& what) const {
+    if (status != 0) Failed("refused to " + what);
+  }
+
+ private:
+  [[noreturn]] static void Ended() { Fail("closed the connection; the server may have ended"); }
+
+  const HeldBackSigpipe held_;
+  SocketWatch& watch_;
+  std::chrono::milliseconds bound_;
+  SocketWatch::Request bounded_;
+};
+
+}  // namespace
+
+SpeechDispatcherConnection::SpeechDispatcherConnection(EventListener listener, LossListener onLoss)
     : impl_(std::make_unique<Impl>()) {
   impl_->listener = std::move(listener);
-  const HeldBackSigpipe held;
-  char* error = nullptr;
-  impl_->connection = spd_open2("tarnwell", "main", nullptr, SPD_MODE_THREADED, nullptr, 1, &error);
-  if (impl_->connection == nullptr) Fail("cannot be reached: " + Reason(error));
-  std::free(error);
+  impl_->onLoss = std::move(onLoss);
+  impl_->connection = Open();
   try {
     SPDConnection* c = impl_->connection;
-    impl_->clientId = spd_get_client_id(c);
-    if (impl_->clientId <= 0) Fail("did not tell this client its id");
+    try {
+      Impl* impl = impl_.get();
+      impl_->watch = std::make_unique<SocketWatch>(c->socket, [impl] { impl->ConnectionEnded(); });
+    } catch (const std::system_error& error) {
+      FailUnreachable(error.what());
+    }
+    {
+      const Request request(*impl_->watch);
+      impl_->clientId = spd_get_client_id(c);
+      if (impl_->clientId <= 0) request.Failed("did not tell this client its id");
+    }
     {
       const std::lock_guard lock(g_subscribersMutex);
       g_subscribers.push_back({impl_->clientId, &impl_->listener});
@@ -132,11 +292,12 @@ SpeechDispatcherConnection::SpeechDispatcherConnection(EventListener listener)
     c->callback_begin = OnBegin;
     c->callback_end = OnEnd;
     c->callback_cancel = OnCancel;
-    Require(spd_set_notification_on(c, SPD_BEGIN), "send begin events");
-    Require(spd_set_notification_on(c, SPD_END), "send end events");
-    Require(spd_set_notification_on(c, SPD_CANCEL), "send cancel events");
-    Require(spd_set_data_mode(c, SPD_DATA_SSML), "take SSML");
-    Require(spd_set_punctuation(c, SPD_PUNCT_NONE), "leave punctuation unspoken");
+    const Request request(*impl_->watch);
+    request.Require(spd_set_notification_on(c, SPD_BEGIN), "send begin events");
+    request.Require(spd_set_notification_on(c, SPD_END), "send end events");
+    request.Require(spd_set_notification_on(c, SPD_CANCEL), "send cancel events");
+    request.Require(spd_set_data_mode(c, SPD_DATA_SSML), "take SSML");
+    request.Require(spd_set_punctuation(c, SPD_PUNCT_NONE), "leave punctuation unspoken");
   } catch (...) {
     impl_->Close();
     throw;
@@ -148,9 +309,9 @@ SpeechDispatcherConnection::~SpeechDispatcherConnection() {
 }
 
 std::vector<std::string> SpeechDispatcherConnection::Modules() {
-  const HeldBackSigpipe held;
+  const Request request(*impl_->watch);
   char** modules = spd_list_modules(impl_->connection);
-  if (modules == nullptr) Fail("did not list its modules");
+  if (modules == nullptr) request.Failed("did not list its modules");
   std::vector<std::string> names;
   for (char** module = modules; *module != nullptr; ++module) names.emplace_back(*module);
   free_spd_modules(modules);
@@ -159,9 +320,9 @@ std::vector<std::string> SpeechDispatcherConnection::Modules() {
 
 std::vector<ServerVoice> SpeechDispatcherConnection::Voices(const std::string& module) {
   SelectModule(module);
-  const HeldBackSigpipe held;
+  const Request request(*impl_->watch, kSpeechServerListingBound);
   SPDVoice** voices = spd_list_synthesis_voices(impl_->connection);
-  if (voices == nullptr) Fail("did not list the voices of its module \"" + module + "\"");
+  if (voices == nullptr) request.Failed("did not list the voices of its module \"" + module + "\"");
   std::vector<ServerVoice> list;
   for (SPDVoice** voice = voices; *voice != nullptr; ++voice) {
     auto text = [](const char* field) { return std::string(field != nullptr ? field : ""); };
@@ -172,38 +333,47 @@ std::vector<ServerVoice> SpeechDispatcherConnection::Voices(const std::string& m
 }
 
 void SpeechDispatcherConnection::SelectModule(const std::string& module) {
-  const HeldBackSigpipe held;
-  Require(spd_set_output_module(impl_->connection, module.c_str()),
-          "select its module \"" + module + "\"");
+  const Request request(*impl_->watch);
+  request.Require(spd_set_output_module(impl_->connection, module.c_str()),
+                  "select its module \"" + module + "\"");
 }
 
 void SpeechDispatcherConnection::SetLanguage(const std::string& language) {
-  const HeldBackSigpipe held;
-  Require(spd_set_language(impl_->connection, language.c_str()),
-          "set the language \"" + language + "\"");
+  const Request request(*impl_->watch);
+  request.Require(spd_set_language(impl_->connection, language.c_str()),
+                  "set the language \"" + language + "\"");
 }
 
 void SpeechDispatcherConnection::SelectVoice(const std::string& voice) {
-  const HeldBackSigpipe held;
-  Require(spd_set_synthesis_voice(impl_->connection, voice.c_str()),
-          "select the voice \"" + voice + "\"");
+  const Request request(*impl_->watch);
+  request.Require(spd_set_synthesis_voice(impl_->connection, voice.c_str()),
+                  "select the voice \"" + voice + "\"");
 }
 
 void SpeechDispatcherConnection::SetRate(int rate) {
-  const HeldBackSigpipe held;
-  Require(spd_set_voice_rate(impl_->connection, std::clamp(rate, -100, 100)), "set the rate");
+  const Request request(*impl_->watch);
+  request.Require(spd_set_voice_rate(impl_->connection, std::clamp(rate, -100, 100)),
+                  "set the rate");
 }
 
 std::size_t SpeechDispatcherConnection::Say(const std::string& ssml) {
-  const HeldBackSigpipe held;
+  const Request request(*impl_->watch);
   const int messageId = spd_say(impl_->connection, SPD_MESSAGE, ssml.c_str());
-  if (messageId < 0) Fail("did not take the sentence; the server may have stopped");
+  if (messageId < 0) request.Failed("did not take the sentence; the server may have stopped");
   return static_cast<std::size_t>(messageId);
 }
 
+bool SpeechDispatcherConnection::Ended() const {
+  return impl_->watch->HungUp();
+}
+
 void SpeechDispatcherConnection::Cancel() noexcept {
-  const HeldBackSigpipe held;
-  spd_cancel(impl_->connection);
+  try {
+    const Request request(*impl_->watch);
+    spd_cancel(impl_->connection);
+  } catch (const std::exception&) {
+    // The connection has ended: nothing of ours is spoken any more.
+  }
 }
 
 }  // namespace tarnwell

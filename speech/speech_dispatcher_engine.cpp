@@ -132,7 +132,7 @@ bool SpeechDispatcherEngine::SpeakPiece(const std::string& ssml, std::uint64_t g
   const auto timeout = SpeakTimeout(ssml.size(), rateFactor_);
   std::unique_lock lock(stateMutex_);
   const bool answered = stateChanged_.wait_for(lock, timeout, [&] {
-    return finished_.contains(messageId) || cancelGeneration_ != generation;
+    return finished_.contains(messageId) || cancelGeneration_ != generation || connectionLost_;
   });
   if (!answered) {
     lock.unlock();
@@ -140,6 +140,12 @@ bool SpeechDispatcherEngine::SpeakPiece(const std::string& ssml, std::uint64_t g
     throw SpeechError("speech-dispatcher did not finish speaking within " +
                       std::to_string(timeout.count() / 1000) +
                       " seconds; the server may have stopped");
+  }
+  if (!finished_.contains(messageId) && cancelGeneration_ == generation) {
+    lock.unlock();
+    Disconnect();
+    throw SpeechError(
+        "speech-dispatcher closed the connection while speaking; the server may have ended");
   }
   if (cancelGeneration_ != generation) {
     lock.unlock();
@@ -161,10 +167,13 @@ bool SpeechDispatcherEngine::WaitPause(int milliseconds, std::uint64_t generatio
 
 void SpeechDispatcherEngine::EnsureConnected() {
   const std::lock_guard lock(connectionMutex_);
-  if (connection_) return;
+  if (connection_ && !connection_->Ended()) return;
+  // A connection that ended is replaced: the server may be back by now.
+  connection_.reset();
   {
     const std::lock_guard stateLock(stateMutex_);
     finished_.clear();  // message ids of a lost server mean nothing now
+    connectionLost_ = false;
   }
   connection_ = Connect();
 }
@@ -176,7 +185,8 @@ void SpeechDispatcherEngine::Disconnect() {
 
 std::unique_ptr<SpeechDispatcherConnection> SpeechDispatcherEngine::Connect() {
   auto connection = std::make_unique<SpeechDispatcherConnection>(
-      [this](std::size_t messageId, SpeechServerEvent event) { OnEvent(messageId, event); });
+      [this](std::size_t messageId, SpeechServerEvent event) { OnEvent(messageId, event); },
+      [this] { OnConnectionLost(); });
   if (!module_.empty()) {
     const std::vector<std::string> modules = connection->Modules();
     if (std::find(modules.begin(), modules.end(), module_) == modules.end()) {
@@ -196,6 +206,14 @@ std::unique_ptr<SpeechDispatcherConnection> SpeechDispatcherEngine::Connect() {
   }
   connection->SetRate(SpeechDispatcherRate(rateFactor_));
   return connection;
+}
+
+void SpeechDispatcherEngine::OnConnectionLost() {
+  {
+    const std::lock_guard lock(stateMutex_);
+    connectionLost_ = true;
+  }
+  stateChanged_.notify_all();
 }
 
 void SpeechDispatcherEngine::OnEvent(std::size_t messageId, SpeechServerEvent event) {

@@ -48,11 +48,14 @@ class SpeechDispatcherEngine final : public SpeechEngine {
   // at its silence elements; between them this thread waits the pause itself,
   // since many modules drop SSML breaks, and so it waits the pause asked for
   // before the first piece. Pauses last 1/rate of their length; those at the
-  // utterance's edges are left to the pause before it (see SpeechEngine). Connects again first when
-  // the connection was lost. Returns early, without error, when Cancel is called meanwhile or the
-  // server cancels the message. Throws SpeechError naming speech-dispatcher when the server cannot
-  // be reached, does not take a piece, or does not finish one within SpeakTimeout (the connection
-  // is then dropped, and the next Speak connects again).
+  // utterance's edges are left to the pause before it (see SpeechEngine).
+  // Connects again first when the connection was lost. Returns early, without
+  // error, when Cancel is called meanwhile or the server cancels the message.
+  // Throws SpeechError naming speech-dispatcher when the server cannot be
+  // reached, does not take a piece, closes the connection while a piece is
+  // spoken (noticed as soon as the socket closes), or does not finish one
+  // within SpeakTimeout (the connection is then dropped, and the next Speak
+  // connects again).
   std::uint32_t Speak(std::string_view markupCp1252, std::uint32_t flags) override;
 
   // See SpeechEngine: waited before the next utterance, at the rate then in force.
@@ -79,6 +82,7 @@ class SpeechDispatcherEngine final : public SpeechEngine {
   void Disconnect();
   std::unique_ptr<SpeechDispatcherConnection> Connect();
   void OnEvent(std::size_t messageId, SpeechServerEvent event);
+  void OnConnectionLost();
 
   const std::string module_;
   const std::string voice_;
@@ -96,6 +100,7 @@ class SpeechDispatcherEngine final : public SpeechEngine {
   std::condition_variable stateChanged_;
   std::map<std::size_t, SpeechServerEvent> finished_;
   std::uint64_t cancelGeneration_ = 0;
+  bool connectionLost_ = false;  // the connection's socket has closed
 };
 
 }  // namespace tarnwell

@@ -15,9 +15,10 @@ namespace tarnwell {
 bool IsHeadingLine(std::string_view line);
 
 // The whole book as RTF in code page 1252, as a word processor would write it:
-// font and colour tables, one \par per paragraph, an empty paragraph between
-// paragraphs, headings centred and bold. Returns nullopt when the source is
-// not valid UTF-8.
+// font and colour tables, the document's title and author (the title page's
+// first line, and its second without "by "), one \par per paragraph, an empty
+// paragraph between paragraphs, headings centred and bold. Returns nullopt
+// when the source is not valid UTF-8.
 std::optional<std::string> WriteBookRtf(const BookSource& source);
 
 struct BookBuildResult {

@@ -3,18 +3,12 @@
 #pragma once
 
 #include <memory>
-#include <stdexcept>
 
 #include "listener_choices.h"
 #include "pipeline_options.h"
 #include "speech_engine.h"
 
 namespace tarnwell {
-
-// A --voice that the engine does not offer: a mistake on the command line.
-class UnknownVoiceError : public std::runtime_error {
-  using runtime_error::runtime_error;
-};
 
 // The listener's choices that --rate and --voice ask of `engine`. Throws
 // UnknownVoiceError when the engine offers no voice of that id or name.

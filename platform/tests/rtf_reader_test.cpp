@@ -1,11 +1,12 @@
 // The reader's document structure: runs, formats, alignment and breaks, and
 // what it rejects. The plain text of whole files is checked by the fixtures.
+#include "rtf_reader.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "code_page_1252.h"
-#include "rtf_reader.h"
 #include "shown_text.h"
 
 namespace tarnwell {
@@ -252,6 +253,45 @@ TEST_P(PlainTextDocumentTest, SplitsLinesIntoParagraphs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Plain, PlainTextDocumentTest, testing::ValuesIn(kPlainCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The document's own description: its title and author, in the code page in
+// force, never shown as text.
+struct InfoCase {
+  const char* name;
+  std::string rtf;
+  std::string title;   // UTF-8
+  std::string author;  // UTF-8
+  const char* shown;   // the document as Describe gives it
+};
+
+const InfoCase kInfoCases[] = {
+    {"TitleAndAuthor", R"({\rtf1{\info{\title The Ferry}{\author Ann Reed}}Text})", "The Ferry",
+     "Ann Reed", "L:[Text]\n"},
+    {"EscapesAndUnicode",
+     R"({\rtf1\ansicpg1252{\info{\title Caf\'e9 \{1\}}{\author \u352?tefan}}a})", "Caf\xC3\xA9 {1}",
+     "\xC5\xA0tefan", "L:[a]\n"},
+    {"OtherInfoFieldsLeftOut",
+     R"({\rtf1{\info{\subject S}{\title T}{\operator O}{\creatim\yr2024}}a})", "T", "", "L:[a]\n"},
+    {"NestedDestinationLeftOut", R"({\rtf1{\info{\title A{\*\bkmkstart x}B{\v hid}C}}a})", "ABC",
+     "", "L:[a]\n"},
+    {"TitleOutsideInfoIsText", R"({\rtf1 {\title Shown}})", "", "", "L:[Shown]\n"},
+    {"NoInfo", R"({\rtf1 a})", "", "", "L:[a]\n"},
+    {"HostileLengthCut", "{\\rtf1{\\info{\\title " + std::string(5000, 'x') + "}}a}",
+     std::string(1024, 'x'), "", "L:[a]\n"},
+};
+
+class RtfInfoTest : public testing::TestWithParam<InfoCase> {};
+
+TEST_P(RtfInfoTest, ReadsTheTitleAndAuthor) {
+  const InfoCase& c = GetParam();
+  const RichDocument document = ParseRichText(c.rtf);
+  EXPECT_EQ(document.info.title, c.title);
+  EXPECT_EQ(document.info.author, c.author);
+  EXPECT_EQ(Describe(document), c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Info, RtfInfoTest, testing::ValuesIn(kInfoCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

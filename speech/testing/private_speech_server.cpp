@@ -101,6 +101,14 @@ void PrivateSpeechServer::Kill() {
   pid_ = -1;
 }
 
+void PrivateSpeechServer::Suspend() {
+  if (pid_ > 0) ::kill(-pid_, SIGSTOP);
+}
+
+void PrivateSpeechServer::Resume() {
+  if (pid_ > 0) ::kill(-pid_, SIGCONT);
+}
+
 bool SpeechServerInstalled() {
   const std::string modules = kModuleFolder;
   return ProgramExists("speech-dispatcher") && std::filesystem::exists(modules + "/sd_espeak-ng") &&

@@ -29,6 +29,11 @@ class PrivateSpeechServer {
   // Ends the server and its modules at once (SIGKILL to the process group),
   // as a crash would.
   void Kill();
+  // Stops the server and its modules (SIGSTOP to the process group): it keeps
+  // its socket, which takes clients' connections, but answers nothing, as a
+  // hung server would. Resume lets them go on.
+  void Suspend();
+  void Resume();
 
   bool Running() const { return pid_ > 0; }
   // For SPEECHD_ADDRESS.

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <future>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -14,6 +16,7 @@
 
 #include "audio_analysis.h"
 #include "espeak_engine.h"
+#include "speech_dispatcher_connection.h"
 #include "speech_server_fixture.h"
 #include "ssml_mapping.h"
 #include "system_voices.h"
@@ -171,7 +174,9 @@ TEST_F(SpeechDispatcherServerTest, CancelStopsOurSpeechAndLeavesAnotherClientsMe
   EXPECT_GE(noticeAfterCancelMs, noticeMs * 0.8) << "the other client's message was cut short";
 }
 
-TEST_F(SpeechDispatcherServerTest, KilledServerFailsSpeakWithinTheTimeoutAndSpeakReconnects) {
+// The socket closes with the server: the Speak in progress fails then, not
+// when its timeout runs out.
+TEST_F(SpeechDispatcherServerTest, KilledServerFailsSpeakAtOnceAndSpeakReconnects) {
   SpeechDispatcherEngine engine("espeak-ng", "", 1.0);
   auto reading = std::async(std::launch::async, [&] { engine.Speak(kLongSentence, kSpeakIsXml); });
   std::this_thread::sleep_for(std::chrono::milliseconds(800));
@@ -182,11 +187,12 @@ TEST_F(SpeechDispatcherServerTest, KilledServerFailsSpeakWithinTheTimeoutAndSpea
     reading.get();
     ADD_FAILURE() << "Speak returned without an error";
   } catch (const SpeechError& error) {
-    EXPECT_NE(std::string(error.what()).find("speech-dispatcher"), std::string::npos)
-        << error.what();
+    EXPECT_EQ(std::string(error.what()),
+              "speech-dispatcher closed the connection while speaking; the server may have ended");
   }
-  const auto timeout = SpeakTimeout(MapMarkupToSpeechPieces(kLongSentence).at(0).ssml.size(), 1.0);
-  EXPECT_LE(MsSince(killedAt), static_cast<double>(timeout.count()) + 1000);
+  const double failedAfterMs = MsSince(killedAt);
+  RecordProperty("failed_after_ms", static_cast<int>(failedAfterMs));
+  EXPECT_LT(failedAfterMs, 1000) << "the closed socket went unnoticed";
 
   ASSERT_TRUE(speech_->Start());
   EXPECT_GT(TimedSpeak(engine, Wrapped("The ferry is back.")), 500);
@@ -210,6 +216,85 @@ TEST_F(SpeechDispatcherServerTest, ServerGoneBetweenSentencesFailsTheNextSpeakAt
   ASSERT_TRUE(speech_->Start());
   EXPECT_GT(TimedSpeak(engine, Wrapped("The ferry is back.")), 500);
 }
+
+// A server stopped with SIGSTOP keeps its socket, which takes connections,
+// but answers nothing. Each row asks something of it, with or without an
+// engine connected before it stopped: the request fails within the bound,
+// saying why, and once the server goes on the engine speaks again.
+struct StoppedServerCase {
+  const char* name;
+  bool connectedBefore;
+  // Asks; returns the error's message ("" for none).
+  std::function<std::string(std::unique_ptr<SpeechDispatcherEngine>& engine)> ask;
+  const char* message;  // the message starts so
+};
+
+void PrintTo(const StoppedServerCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+template <typename Ask>
+std::string ErrorOf(Ask ask) {
+  try {
+    ask();
+  } catch (const SpeechError& error) {
+    return error.what();
+  }
+  return "";
+}
+
+class StoppedServerTest : public test::SpeechServerFixture,
+                          public ::testing::WithParamInterface<StoppedServerCase> {};
+
+TEST_P(StoppedServerTest, FailsWithinTheBoundAndSpeaksOnceTheServerGoesOn) {
+  const StoppedServerCase& c = GetParam();
+  std::unique_ptr<SpeechDispatcherEngine> engine;
+  if (c.connectedBefore) {
+    engine = std::make_unique<SpeechDispatcherEngine>("espeak-ng", "", 1.0);
+    engine->Speak(Wrapped("The ferry left."), kSpeakIsXml);
+  }
+  speech_->Suspend();
+
+  const auto start = Clock::now();
+  const std::string error = c.ask(engine);
+  const double failedAfterMs = MsSince(start);
+  RecordProperty("failed_after_ms", static_cast<int>(failedAfterMs));
+  EXPECT_TRUE(error.starts_with(c.message)) << error;
+  EXPECT_LT(failedAfterMs, kSpeechServerAnswerBound.count() + 1500.0);
+
+  speech_->Resume();
+  if (!engine) engine = std::make_unique<SpeechDispatcherEngine>("espeak-ng", "", 1.0);
+  EXPECT_GT(TimedSpeak(*engine, Wrapped("The ferry is back.")), 500);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StoppedServerTest,
+    ::testing::Values(
+        StoppedServerCase{
+            "NewEngine", false,
+            [](auto&) { return ErrorOf([] { SpeechDispatcherEngine("espeak-ng", "", 1.0); }); },
+            "speech-dispatcher cannot be reached: it did not answer within 10 "
+            "seconds"},
+        StoppedServerCase{"VoiceList", false,
+                          [](auto&) { return ListSystemVoices("en").unavailableReason; },
+                          "speech-dispatcher cannot be reached: it did not answer within 10 "
+                          "seconds"},
+        StoppedServerCase{
+            "NextSentence", true,
+            [](auto& engine) { return ErrorOf([&] { engine->Speak(kSentence, kSpeakIsXml); }); },
+            "speech-dispatcher did not answer within 10 seconds"},
+        StoppedServerCase{"RateChange", true,
+                          [](auto& engine) {
+                            return ErrorOf([&] { engine->SetListenerChoices({"", 150}); });
+                          },
+                          "speech-dispatcher did not answer within 10 seconds"},
+        StoppedServerCase{"CancelReturns", true,
+                          [](auto& engine) {
+                            engine->Cancel();
+                            return std::string();
+                          },
+                          ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SpeechDispatcherServerTest, RateChangesThePace) {
   SpeechDispatcherEngine normal("espeak-ng", "", 1.0);

@@ -23,7 +23,6 @@
 
 #include "audio_book_export.h"
 #include "audio_book_plan.h"
-#include "book_loader.h"
 #include "counting_sink.h"
 #include "espeak_engine.h"
 
@@ -142,7 +141,7 @@ int main(int argc, char** argv) {
       bookPath = argument;
     }
   }
-  const AudioBookPlan plan = PlanAudioBook(PlainText(LoadBookFile(bookPath)));
+  const AudioBookPlan plan = PlanBookFile(bookPath, BookFileKinds::kRegularFile);
   std::string pattern = (fs::temp_directory_path() / "tarnwell-bench-XXXXXX").string();
   const fs::path folder = ::mkdtemp(pattern.data());
 

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -45,7 +47,7 @@ std::string Describe(int status) {
 ChapterJob JobFor(const AudioBookPlan& plan, const ExportSettings& settings, std::size_t index) {
   const PlannedChapter& chapter = plan.chapters[index];
   return {&chapter,
-          ChapterFileComments(index, plan.chapters.size(), chapter.name),
+          ChapterFileComments(plan.book, index, plan.chapters.size(), chapter.name),
           {settings.bitrateKbps, ChapterSerial(index)},
           settings.speech};
 }
@@ -70,6 +72,38 @@ void TakeMessages(WorkerProcess& worker, const AudioBookPlan& plan, BookOutput& 
       case WorkerMessageKind::kFailed:
         throw ExportError("cannot speak " + name + ": " + message->payload);
     }
+  }
+}
+
+std::string Seconds(std::chrono::milliseconds time) {
+  const double seconds = static_cast<double>(time.count()) / 1000;
+  char text[32];
+  std::snprintf(text, sizeof text, "%g second%s", seconds, seconds == 1 ? "" : "s");
+  return text;
+}
+
+// How long ppoll may wait: until the first worker's silence runs out.
+timespec UntilFirstSilenceEnds(const std::vector<std::unique_ptr<WorkerProcess>>& running,
+                               std::chrono::milliseconds limit) {
+  auto first = std::chrono::steady_clock::time_point::max();
+  for (const auto& worker : running) first = std::min(first, worker->heardAt() + limit);
+  const auto left = std::max(first - std::chrono::steady_clock::now(),
+                             std::chrono::steady_clock::duration::zero());
+  const auto seconds = std::chrono::floor<std::chrono::seconds>(left);
+  return {static_cast<time_t>(seconds.count()),
+          static_cast<long>(std::chrono::nanoseconds(left - seconds).count())};
+}
+
+// A worker that has sent nothing for `limit` hangs (a stopped one does not
+// even die): the export fails, and the worker is ended with the others as
+// the export unwinds.
+void RefuseSilentWorkers(const std::vector<std::unique_ptr<WorkerProcess>>& running,
+                         const AudioBookPlan& plan, std::chrono::milliseconds limit) {
+  const auto now = std::chrono::steady_clock::now();
+  for (const auto& worker : running) {
+    if (now - worker->heardAt() < limit) continue;
+    throw ExportError("the worker speaking " + plan.chapters[worker->chapter()].name +
+                      " sent nothing for " + Seconds(limit) + " and was ended");
   }
 }
 
@@ -102,7 +136,7 @@ std::vector<std::filesystem::path> ExportTargets(const AudioBookPlan& plan,
   for (std::size_t i = 0; i < plan.chapters.size(); ++i) {
     targets.push_back(settings.target / ChapterFileName(i, plan.chapters[i].name));
   }
-  targets.push_back(settings.target / PlaylistFileName());
+  targets.push_back(settings.target / PlaylistFileName(plan.book));
   return targets;
 }
 
@@ -133,8 +167,9 @@ ExportReport ExportAudioBook(const AudioBookPlan& plan, const ExportSettings& se
     }
     std::vector<pollfd> waiting;
     for (const auto& worker : running) waiting.push_back({worker->fd(), POLLIN, 0});
-    if (::ppoll(waiting.data(), waiting.size(), nullptr, signals.WaitMask()) < 0 &&
-        errno != EINTR) {
+    const timespec timeout = UntilFirstSilenceEnds(running, settings.workerSilenceLimit);
+    const int ready = ::ppoll(waiting.data(), waiting.size(), &timeout, signals.WaitMask());
+    if (ready < 0 && errno != EINTR) {
       throw ExportError(std::string("cannot wait for the workers: ") + std::strerror(errno));
     }
     if (const int signal = signals.Received()) throw ExportInterrupted(signal);
@@ -143,6 +178,7 @@ ExportReport ExportAudioBook(const AudioBookPlan& plan, const ExportSettings& se
       WorkerProcess& worker = *running[i];
       const ssize_t got = ::read(worker.fd(), buffer.data(), buffer.size());
       if (got < 0 && errno == EINTR) continue;
+      worker.Heard();
       if (got > 0) worker.messages().Add({buffer.data(), static_cast<std::size_t>(got)});
       TakeMessages(worker, plan, *output, progress, worker.frames());
       if (got > 0) continue;
@@ -156,6 +192,7 @@ ExportReport ExportAudioBook(const AudioBookPlan& plan, const ExportSettings& se
       ++completed;
       running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
     }
+    RefuseSilentWorkers(running, plan, settings.workerSilenceLimit);
   }
   // The last moment to give up without leaving a file behind.
   if (const int signal = signals.Received()) throw ExportInterrupted(signal);

@@ -4,6 +4,7 @@
 // does not depend on the number of workers.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -25,6 +26,10 @@ struct ExportSettings {
   int bitrateKbps = 24;
   SpeechChoice speech;
   bool replace = false;  // existing files may be replaced
+  // A worker that sends nothing for this long is taken for hung (stopped,
+  // say) and ended. A worker sends after every utterance, and the slowest
+  // utterance of a long chapter takes a second or two to speak and encode.
+  std::chrono::milliseconds workerSilenceLimit{60000};
 };
 
 // How far the export is, each time a worker has spoken an utterance.
@@ -74,8 +79,8 @@ std::vector<std::filesystem::path> ExportTargets(const AudioBookPlan& plan,
 // Runs the export. Every file is written under a temporary name and renamed
 // once complete; on any failure the temporary files are removed and the
 // workers ended. Throws ExportError (an existing file without `replace`, an
-// unwritable folder, a full disk, a worker that failed or was killed) or
-// ExportInterrupted.
+// unwritable folder, a full disk, a worker that failed, was killed or fell
+// silent for `workerSilenceLimit`) or ExportInterrupted.
 ExportReport ExportAudioBook(const AudioBookPlan& plan, const ExportSettings& settings,
                              ExportObserver& observer);
 

@@ -4,19 +4,44 @@
 #include <cstdio>
 
 namespace tarnwell {
+namespace {
 
-std::string AudioBookFileName() {
-  return std::string(kAudioBookTitle) + ".opus";
+// File systems take 255 bytes; this leaves room for a number in front and an
+// extension behind.
+constexpr std::size_t kMaxStemBytes = 200;
+
+void AddArtist(StreamComments& comments, const BookCredits& book) {
+  if (!book.author.empty()) comments.emplace_back("ARTIST", book.author);
 }
 
-std::string PlaylistFileName() {
-  return std::string(kAudioBookTitle) + ".m3u";
+}  // namespace
+
+std::string FileNameStem(std::string name) {
+  for (char& c : name) {
+    if (c == '/') c = '-';
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+  }
+  name.erase(0, name.find_first_not_of(". "));  // a leading dot hides a file
+  if (name.size() > kMaxStemBytes) {
+    std::size_t end = kMaxStemBytes;
+    while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;
+    name.resize(end);  // never inside a UTF-8 character
+  }
+  return name.empty() ? "Audio book" : name;
+}
+
+std::string AudioBookFileName(const BookCredits& book) {
+  return FileNameStem(book.title) + ".opus";
+}
+
+std::string PlaylistFileName(const BookCredits& book) {
+  return FileNameStem(book.title) + ".m3u";
 }
 
 std::string ChapterFileName(std::size_t index, const std::string& name) {
   char number[24];
   std::snprintf(number, sizeof number, "%02zu ", index);
-  return number + name + ".opus";
+  return number + FileNameStem(name) + ".opus";
 }
 
 std::string ChapterMarkTime(std::uint64_t samples48k) {
@@ -30,12 +55,13 @@ std::string ChapterMarkTime(std::uint64_t samples48k) {
   return text;
 }
 
-StreamComments AudioBookComments(const std::vector<std::string>& chapterNames,
+StreamComments AudioBookComments(const BookCredits& book,
+                                 const std::vector<std::string>& chapterNames,
                                  const std::vector<std::uint64_t>& chapterStarts48k) {
-  StreamComments comments = {{"TITLE", kAudioBookTitle},
-                             {"ARTIST", kAudioBookAuthor},
-                             {"ALBUM", kAudioBookTitle},
-                             {"GENRE", kAudioBookGenre}};
+  StreamComments comments = {{"TITLE", book.title}};
+  AddArtist(comments, book);
+  comments.emplace_back("ALBUM", book.title);
+  comments.emplace_back("GENRE", kAudioBookGenre);
   for (std::size_t i = 0; i < chapterNames.size(); ++i) {
     char tag[40];
     std::snprintf(tag, sizeof tag, "CHAPTER%03zu", i);
@@ -46,20 +72,23 @@ StreamComments AudioBookComments(const std::vector<std::string>& chapterNames,
   return comments;
 }
 
-StreamComments ChapterFileComments(std::size_t index, std::size_t count, const std::string& name) {
-  return {{"TITLE", name},
-          {"ARTIST", kAudioBookAuthor},
-          {"ALBUM", kAudioBookTitle},
-          {"GENRE", kAudioBookGenre},
-          {"TRACKNUMBER", std::to_string(index + 1)},
-          {"TRACKTOTAL", std::to_string(count)}};
+StreamComments ChapterFileComments(const BookCredits& book, std::size_t index, std::size_t count,
+                                   const std::string& name) {
+  StreamComments comments = {{"TITLE", name}};
+  AddArtist(comments, book);
+  comments.emplace_back("ALBUM", book.title);
+  comments.emplace_back("GENRE", kAudioBookGenre);
+  comments.emplace_back("TRACKNUMBER", std::to_string(index + 1));
+  comments.emplace_back("TRACKTOTAL", std::to_string(count));
+  return comments;
 }
 
-std::string PlaylistText(const std::vector<PlaylistEntry>& entries) {
+std::string PlaylistText(const BookCredits& book, const std::vector<PlaylistEntry>& entries) {
   std::string text = "#EXTM3U\n";
   for (const PlaylistEntry& entry : entries) {
-    text += "#EXTINF:" + std::to_string(std::lround(entry.seconds)) + "," + kAudioBookAuthor +
-            " - " + entry.title + "\n" + entry.fileName + "\n";
+    const std::string title = book.author.empty() ? entry.title : book.author + " - " + entry.title;
+    text += "#EXTINF:" + std::to_string(std::lround(entry.seconds)) + "," + title + "\n" +
+            entry.fileName + "\n";
   }
   return text;
 }

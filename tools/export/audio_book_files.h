@@ -1,5 +1,5 @@
 // The audio book's names and tags: the one file with its chapter marks, or one
-// file per chapter with a playlist.
+// file per chapter with a playlist, all under the book's own title and author.
 #pragma once
 
 #include <cstddef>
@@ -7,33 +7,40 @@
 #include <string>
 #include <vector>
 
+#include "book_names.h"
 #include "ogg_opus_sink.h"
 
 namespace tarnwell {
 
-inline constexpr char kAudioBookTitle[] = "The Voyage of Jasper Tarnwell";
-inline constexpr char kAudioBookAuthor[] = "Amos Pellinger";
 inline constexpr char kAudioBookGenre[] = "Audiobook";
 
-// "The Voyage of Jasper Tarnwell.opus" and ".m3u".
-std::string AudioBookFileName();
-std::string PlaylistFileName();
+// "<title>.opus" and "<title>.m3u", the title made fit for a file name.
+std::string AudioBookFileName(const BookCredits& book);
+std::string PlaylistFileName(const BookCredits& book);
 
 // "00 Preface.opus", "01 Chapter I.opus", ...: the chapter's place in the book
-// (from 0) and its name.
+// (from 0) and its name, made fit for a file name.
 std::string ChapterFileName(std::size_t index, const std::string& name);
+
+// `name` as one file name: no folder separator, no control character, not
+// hidden, and short enough for any file system with an extension added.
+std::string FileNameStem(std::string name);
 
 // A time on the 48 kHz timeline as chapter marks write it: "HH:MM:SS.mmm".
 std::string ChapterMarkTime(std::uint64_t samples48k);
 
-// The one file's tags: title, artist, album, genre, then CHAPTER000=time and
-// CHAPTER000NAME=name for each chapter, numbered from 000.
-StreamComments AudioBookComments(const std::vector<std::string>& chapterNames,
+// The one file's tags: title, artist (when the author is known), album, genre,
+// then CHAPTER000=time and CHAPTER000NAME=name for each chapter, numbered from
+// 000.
+StreamComments AudioBookComments(const BookCredits& book,
+                                 const std::vector<std::string>& chapterNames,
                                  const std::vector<std::uint64_t>& chapterStarts48k);
 
-// A chapter file's tags: the chapter's name as its title, the book as its
-// album, TRACKNUMBER counted from 1 and TRACKTOTAL.
-StreamComments ChapterFileComments(std::size_t index, std::size_t count, const std::string& name);
+// A chapter file's tags: the chapter's name as its title, the author as its
+// artist (when known), the book as its album, TRACKNUMBER counted from 1 and
+// TRACKTOTAL.
+StreamComments ChapterFileComments(const BookCredits& book, std::size_t index, std::size_t count,
+                                   const std::string& name);
 
 struct PlaylistEntry {
   std::string fileName;
@@ -41,7 +48,9 @@ struct PlaylistEntry {
   double seconds = 0;
 };
 
-// An extended M3U playlist (UTF-8) of the chapter files, relative names.
-std::string PlaylistText(const std::vector<PlaylistEntry>& entries);
+// An extended M3U playlist (UTF-8) of the chapter files, relative names, each
+// titled "<author> - <chapter>" (the chapter alone when the author is not
+// known).
+std::string PlaylistText(const BookCredits& book, const std::vector<PlaylistEntry>& entries);
 
 }  // namespace tarnwell

@@ -1,52 +1,62 @@
 #include "audio_book_plan.h"
 
+#include <algorithm>
 #include <utility>
 
+#include "book_loader.h"
 #include "pronunciation_table.h"
 #include "view_reading.h"
 
 namespace tarnwell {
+namespace {
 
-AudioBookPlan PlanAudioBook(std::string_view viewText) {
+bool FiredAHeading(const Utterance& utterance, const PronunciationTable& table) {
+  return std::any_of(utterance.firedRows.begin(), utterance.firedRows.end(),
+                     [&](std::size_t row) { return table[row].heading; });
+}
+
+// The paragraph of the view's text that holds `position`.
+std::string_view ParagraphAt(std::string_view viewText, std::size_t position) {
+  const std::size_t before = viewText.rfind('\n', position == 0 ? 0 : position - 1);
+  const std::size_t start = position == 0 || before == std::string_view::npos ? 0 : before + 1;
+  const std::size_t end = viewText.find('\n', position);
+  return viewText.substr(start, end == std::string_view::npos ? end : end - start);
+}
+
+}  // namespace
+
+AudioBookPlan PlanAudioBook(std::string_view viewText, BookCredits book) {
   AudioBookPlan plan;
+  plan.book = std::move(book);
+  const PronunciationTable& table = FullPronunciationTable();
   ReadingPauses pauses;
-  plan.endsOnClosingWords =
-      ReadViewText(viewText, FullPronunciationTable(), [&](const Utterance& utterance) {
-        int pauseBeforeMs = pauses.Before(utterance.boundary, utterance.markup);
-        if (plan.chapters.empty() || plan.chapters.back().number != utterance.chapter) {
-          if (!plan.chapters.empty()) {
-            plan.chapters.back().pauseAfterMs = std::exchange(pauseBeforeMs, 0);
-          }
-          plan.chapters.push_back({.number = utterance.chapter,
-                                   .name = ChapterName(utterance.chapter),
-                                   .utterances = {},
-                                   .doneWeight = {}});
-        }
-        PlannedChapter& chapter = plan.chapters.back();
-        chapter.doneWeight.push_back(chapter.Weight() + utterance.markup.size());
-        chapter.utterances.push_back({utterance.markup, pauseBeforeMs});
-      });
+  plan.endsOnClosingWords = ReadViewText(viewText, table, [&](const Utterance& utterance) {
+    int pauseBeforeMs = pauses.Before(utterance.boundary, utterance.markup);
+    if (plan.chapters.empty() || plan.chapters.back().number != utterance.chapter) {
+      if (!plan.chapters.empty()) plan.chapters.back().pauseAfterMs = std::exchange(pauseBeforeMs, 0);
+      plan.chapters.push_back({.number = utterance.chapter,
+                               .name = "",
+                               .utterances = {},
+                               .pauseAfterMs = 0,
+                               .doneWeight = {}});
+    }
+    PlannedChapter& chapter = plan.chapters.back();
+    if (chapter.name.empty() && FiredAHeading(utterance, table)) {
+      chapter.name = HeadingName(ParagraphAt(viewText, utterance.place.begin));
+    }
+    chapter.doneWeight.push_back(chapter.Weight() + utterance.markup.size());
+    chapter.utterances.push_back({utterance.markup, pauseBeforeMs});
+  });
+  for (PlannedChapter& chapter : plan.chapters) {
+    if (chapter.name.empty()) chapter.name = plan.book.title;
+  }
   return plan;
 }
 
-std::string ChapterName(std::int32_t number) {
-  return number == 0 ? "Preface" : "Chapter " + RomanNumeral(number);
-}
-
-std::string RomanNumeral(std::int32_t number) {
-  if (number < 1 || number > 3999) return std::to_string(number);
-  struct Numeral {
-    std::int32_t value;
-    const char* letters;
-  };
-  static constexpr Numeral kNumerals[] = {
-      {1000, "M"}, {900, "CM"}, {500, "D"}, {400, "CD"}, {100, "C"}, {90, "XC"}, {50, "L"},
-      {40, "XL"},  {10, "X"},   {9, "IX"},  {5, "V"},    {4, "IV"},  {1, "I"}};
-  std::string roman;
-  for (const Numeral& numeral : kNumerals) {
-    for (; number >= numeral.value; number -= numeral.value) roman += numeral.letters;
-  }
-  return roman;
+AudioBookPlan PlanBookFile(const std::filesystem::path& bookFile, BookFileKinds kinds) {
+  const RichDocument document = LoadBookFile(bookFile, kinds);
+  return PlanAudioBook(PlainText(document),
+                       CreditsFor(document.info.title, document.info.author, bookFile));
 }
 
 }  // namespace tarnwell

@@ -1,21 +1,25 @@
 // What an audio book of a text speaks, chapter by chapter: exactly the
 // utterances of a reading from the start of the text, ending after the closing
-// words, cut where the chapter number changes.
+// words, cut where the chapter number changes, each part named after its
+// heading.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "book_loader.h"
+#include "book_names.h"
 #include "reading_pauses.h"
 
 namespace tarnwell {
 
 struct PlannedChapter {
   std::int32_t number = 0;                 // the chapter number while it is read
-  std::string name;                        // "Preface", "Chapter I", ...
+  std::string name;                        // UTF-8: "Preface", "Chapter I", ...
   std::vector<TimedUtterance> utterances;  // in order, each with the reading's pause
   // The pause before the next chapter's heading, at the normal pace. It ends
   // this chapter rather than starting the next, so that every chapter (and its
@@ -26,6 +30,7 @@ struct PlannedChapter {
 };
 
 struct AudioBookPlan {
+  BookCredits book;
   std::vector<PlannedChapter> chapters;
   bool endsOnClosingWords = false;
 };
@@ -34,16 +39,16 @@ struct AudioBookPlan {
 // pronunciation table. A chapter heading starts a new chapter: the heading is
 // the chapter's first utterance. Every utterance keeps the pause a reading
 // keeps before it, but for a chapter's first, whose pause ends the chapter
-// before. The work of an utterance is counted as the length of its markup.
-// Never fails; an empty text gives no chapter.
-AudioBookPlan PlanAudioBook(std::string_view viewText);
+// before. A part is named after its heading, the paragraph on which a heading
+// row of the table fired ("CHAPTER II" gives "Chapter II", "P R E F A C E"
+// gives "Preface"); the text before the first chapter, when no heading heads
+// it, after the book's title. The work of an utterance is counted as the
+// length of its markup. Never fails; an empty text gives no chapter.
+AudioBookPlan PlanAudioBook(std::string_view viewText, BookCredits book);
 
-// "Preface" for the text before the first heading, else "Chapter " and the
-// number in Roman numerals.
-std::string ChapterName(std::int32_t number);
-
-// The number in upper-case Roman numerals (1 to 3999); its decimal digits
-// outside that range.
-std::string RomanNumeral(std::int32_t number);
+// The plan of a book file, read as the reader reads its book, with the
+// credits it gives (CreditsFor), opening only `kinds` of file. Throws what
+// LoadBookFile throws.
+AudioBookPlan PlanBookFile(const std::filesystem::path& bookFile, BookFileKinds kinds);
 
 }  // namespace tarnwell

@@ -17,6 +17,7 @@ class OneFileOutput final : public BookOutput {
   OneFileOutput(const AudioBookPlan& plan, const std::filesystem::path& target,
                 std::uint32_t serialNumber)
       : file_(target),
+        book_(plan.book),
         joined_(serialNumber, [this](std::string_view bytes) { file_.Append(bytes); }),
         pending_(plan.chapters.size()),
         done_(plan.chapters.size(), false) {
@@ -35,15 +36,15 @@ class OneFileOutput final : public BookOutput {
       if (next_ == 0) {
         vendor_ = stream.vendor;
         // As long as the final one: the times are written again at the end.
-        joined_.Begin(stream.head, WriteOpusTags(vendor_, AudioBookComments(names_, {})));
+        joined_.Begin(stream.head, WriteOpusTags(vendor_, AudioBookComments(book_, names_, {})));
       }
       joined_.Append(stream, next_ + 1 == done_.size());
     }
   }
 
   void Publish(bool replace, ExportReport& report) override {
-    const auto patch =
-        joined_.Finish(WriteOpusTags(vendor_, AudioBookComments(names_, joined_.ChapterStarts())));
+    const auto patch = joined_.Finish(
+        WriteOpusTags(vendor_, AudioBookComments(book_, names_, joined_.ChapterStarts())));
     file_.WriteAt(patch.offset, patch.page);
     file_.Complete();
     report.bytes = file_.size();
@@ -53,6 +54,7 @@ class OneFileOutput final : public BookOutput {
 
  private:
   StagedFile file_;
+  BookCredits book_;
   JoinedOpusStream joined_;
   std::vector<std::string> names_;
   std::vector<std::string> pending_;
@@ -87,7 +89,7 @@ class FilePerChapterOutput final : public BookOutput {
       entries.push_back({files_[i]->target().filename().string(), plan_.chapters[i].name,
                          static_cast<double>(frames_[i]) * 0.02});
     }
-    playlist_->Append(PlaylistText(entries));
+    playlist_->Append(PlaylistText(plan_.book, entries));
     playlist_->Complete();
     for (auto& file : files_) {
       report.bytes += file->size();

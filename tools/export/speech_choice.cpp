@@ -1,10 +1,12 @@
 #include "speech_choice.h"
 
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "espeak_engine.h"
 #include "listener_choices.h"
+#include "memory_audio_sink.h"
 
 namespace tarnwell {
 
@@ -17,10 +19,16 @@ void ApplySpeechChoice(EspeakEngine& engine, const SpeechChoice& choice) {
   const std::optional<ListenerChoices> choices =
       ChoicesByVoiceName(offered, choice.voice, choice.ratePercent);
   if (!choices) {
-    throw SpeechError("unknown voice \"" + choice.voice +
-                      "\" (tarnwell-pipeline --voices lists them)");
+    throw UnknownVoiceError("unknown voice \"" + choice.voice +
+                            "\" (tarnwell-pipeline --voices lists them)");
   }
   engine.SetListenerChoices(*choices);
+}
+
+void CheckSpeechChoice(const SpeechChoice& choice) {
+  if (choice.savedVoice || choice.voice.empty()) return;  // nothing here can be refused
+  EspeakEngine engine(std::make_unique<MemoryAudioSink>());
+  ApplySpeechChoice(engine, choice);
 }
 
 }  // namespace tarnwell

@@ -14,12 +14,16 @@ struct SpeechChoice {
   // (edited by hand, since uninstalled, or one of the desktop's) means the
   // reader's own mapping, as in the window, rather than an error.
   bool savedVoice = false;
-
 };
 
 // Makes `engine` speak with the choice, before the first utterance. Throws
-// SpeechError for a voice asked for on the command line that the engine does
-// not offer by that id or name.
+// UnknownVoiceError for a voice asked for on the command line that the engine
+// does not offer by that id or name.
 void ApplySpeechChoice(EspeakEngine& engine, const SpeechChoice& choice);
+
+// Throws UnknownVoiceError, as ApplySpeechChoice would in every worker, before
+// any worker starts. Loads the engine to list its voices only when a voice
+// was asked for on the command line; throws SpeechError when it cannot.
+void CheckSpeechChoice(const SpeechChoice& choice);
 
 }  // namespace tarnwell

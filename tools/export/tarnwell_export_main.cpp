@@ -6,7 +6,10 @@
 #include <sched.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -16,13 +19,13 @@
 #include "audio_book_export.h"
 #include "audio_book_files.h"
 #include "audio_book_plan.h"
-#include "book_loader.h"
 #include "export_options.h"
 #include "ini_file.h"
 #include "listener_choices.h"
 #include "program_locations.h"
 #include "progress_display.h"
 #include "reader_book.h"
+#include "speech_choice.h"
 
 namespace tarnwell {
 namespace {
@@ -33,20 +36,63 @@ int CoreCount() {
   return std::max(1L, ::sysconf(_SC_NPROCESSORS_ONLN));
 }
 
-// The output file, or the output folder with --split (created when missing).
-std::filesystem::path OutputTarget(const ExportOptions& options) {
+// How long a worker may send nothing before the export gives it up, in
+// seconds: a hidden setting for the tests, which stop a worker and cannot wait
+// the minute a listener's export allows. Anything but a positive number is
+// ignored.
+constexpr char kWorkerSilenceVariable[] = "TARNWELL_EXPORT_WORKER_SILENCE";
+
+std::chrono::milliseconds WorkerSilenceLimit(std::chrono::milliseconds standard) {
+  const char* text = std::getenv(kWorkerSilenceVariable);
+  if (text == nullptr) return standard;
+  char* end = nullptr;
+  const double seconds = std::strtod(text, &end);
+  if (end == text || *end != '\0' || !(seconds > 0) || seconds > 86400) return standard;
+  return std::chrono::milliseconds(std::lround(seconds * 1000));
+}
+
+// The folder an export made for its files: removed again when the export
+// fails, so that a failure leaves nothing behind. A folder that was there
+// before is never touched, nor one that holds anything by then.
+class MadeFolder {
+ public:
+  MadeFolder() = default;
+  ~MadeFolder() {
+    if (!folder_.empty()) {
+      std::error_code ignored;
+      std::filesystem::remove(folder_, ignored);  // only an empty folder goes
+    }
+  }
+  MadeFolder(const MadeFolder&) = delete;
+  MadeFolder& operator=(const MadeFolder&) = delete;
+
+  void Made(std::filesystem::path folder) { folder_ = std::move(folder); }
+  // The export succeeded: the folder stays.
+  void Keep() { folder_.clear(); }
+
+ private:
+  std::filesystem::path folder_;
+};
+
+// The output file, or the output folder with --split (made when missing, and
+// then noted in `made`). A file is named after the book unless -o names it.
+std::filesystem::path OutputTarget(const ExportOptions& options, const BookCredits& book,
+                                   MadeFolder& made) {
   namespace fs = std::filesystem;
   std::error_code error;
   if (options.split) {
     const fs::path folder = fs::absolute(options.output.value_or("."));
-    if (!fs::is_directory(folder) && !fs::create_directory(folder, error)) {
-      throw ExportError("cannot make the folder " + folder.string() + ": " + error.message());
+    if (!fs::is_directory(folder)) {
+      if (!fs::create_directory(folder, error)) {
+        throw ExportError("cannot make the folder " + folder.string() + ": " + error.message());
+      }
+      made.Made(folder);
     }
     return folder;
   }
-  if (!options.output) return fs::absolute(AudioBookFileName());
+  if (!options.output) return fs::absolute(AudioBookFileName(book));
   const fs::path output = fs::absolute(*options.output);
-  return fs::is_directory(output) ? output / AudioBookFileName() : output;
+  return fs::is_directory(output) ? output / AudioBookFileName(book) : output;
 }
 
 // Shows the progress the way the output asks for: lines for a program when
@@ -101,22 +147,26 @@ SpeechChoice SpeechFor(const ExportOptions& options) {
 }
 
 int Run(const ExportOptions& options) {
+  ExportSettings settings;
+  settings.speech = SpeechFor(options);
+  // A voice the engine lacks is a wrong command line: refused before any work.
+  CheckSpeechChoice(settings.speech);
   // A book named on the command line may be a pipe handed over by path; the
   // reader's own book is found and opened as the window opens it.
-  const RichDocument book = options.book
-                                ? LoadBookFile(*options.book, BookFileKinds::kRegularFileOrPipe)
-                                : LoadBookFile(FindReaderBook(), BookFileKinds::kRegularFile);
-  const AudioBookPlan plan = PlanAudioBook(PlainText(book));
-  ExportSettings settings;
+  const AudioBookPlan plan =
+      options.book ? PlanBookFile(*options.book, BookFileKinds::kRegularFileOrPipe)
+                   : PlanBookFile(FindReaderBook(), BookFileKinds::kRegularFile);
+  MadeFolder madeFolder;
   settings.split = options.split;
-  settings.target = OutputTarget(options);
+  settings.target = OutputTarget(options, plan.book, madeFolder);
   settings.jobs = options.jobs > 0 ? options.jobs : CoreCount();
   settings.bitrateKbps = options.bitrateKbps;
-  settings.speech = SpeechFor(options);
   settings.replace = options.force;
+  settings.workerSilenceLimit = WorkerSilenceLimit(settings.workerSilenceLimit);
   Display display(options.progress);
   try {
     const ExportReport report = ExportAudioBook(plan, settings, display);
+    madeFolder.Keep();
     display.Done(report);
     return 0;
   } catch (...) {
@@ -137,6 +187,9 @@ int main(int argc, char** argv) {
   }
   try {
     return Run(*parsed.options);
+  } catch (const UnknownVoiceError& error) {
+    std::cerr << "tarnwell-export: " << error.what() << '\n';
+    return 2;
   } catch (const ExportInterrupted& error) {
     std::cerr << "tarnwell-export: " << error.what() << '\n';
     return 128 + error.signal();

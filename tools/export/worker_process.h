@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -29,6 +30,10 @@ class WorkerProcess {
   // The chapter's length, once the worker has said it finished.
   std::optional<std::uint64_t>& frames() { return frames_; }
 
+  // When the export last heard from the worker: its start, then each read.
+  std::chrono::steady_clock::time_point heardAt() const { return heardAt_; }
+  void Heard() { heardAt_ = std::chrono::steady_clock::now(); }
+
   // After the end of its pipe: waits for the worker; returns its wait status.
   int Finish();
   // Its peak resident memory, once finished.
@@ -42,6 +47,7 @@ class WorkerProcess {
   int fd_ = -1;
   WorkerMessageReader messages_;
   std::optional<std::uint64_t> frames_;
+  std::chrono::steady_clock::time_point heardAt_ = std::chrono::steady_clock::now();
   long peakKb_ = 0;
 };
 

@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ostream>
+#include <string>
+#include <vector>
+
 #include "audio_book_files.h"
+#include "book_names.h"
 #include "voice_wrap.h"
 
 namespace tarnwell {
@@ -13,7 +19,8 @@ TEST(PlanAudioBook, CutsAtEveryHeadingAndEndsAfterTheClosingWords) {
       "The Voyage of Jasper Tarnwell\r\n\r\nP R E F A C E\r\n\r\nA preface. Of two.\r\n\r\n"
       "CHAPTER I\r\n\r\nOne.\r\n\r\nCHAPTER II\r\n\r\n"
       "And the river carried him home at last. Never spoken.\r\n\r\nNor this.\r\n";
-  const AudioBookPlan plan = PlanAudioBook(view);
+  const AudioBookPlan plan =
+      PlanAudioBook(view, {"The Voyage of Jasper Tarnwell", "Amos Pellinger"});
   EXPECT_TRUE(plan.endsOnClosingWords);
   ASSERT_EQ(plan.chapters.size(), 3u);
   const std::vector<std::pair<std::int32_t, std::string>> expected = {
@@ -41,7 +48,8 @@ TEST(PlanAudioBook, CutsAtEveryHeadingAndEndsAfterTheClosingWords) {
 TEST(PlanAudioBook, KeepsTheReadingsPausesAndStartsEachChapterWithItsHeading) {
   const AudioBookPlan plan = PlanAudioBook(
       "The Voyage\r\n\r\nP R E F A C E\r\n\r\nA preface. Of two.\r\n\r\n"
-      "CHAPTER I\r\n\r\nOne.\r\nTwo.\r\n");
+      "CHAPTER I\r\n\r\nOne.\r\nTwo.\r\n",
+      {"The Voyage", ""});
   ASSERT_EQ(plan.chapters.size(), 2u);
   const int heading = BoundaryGapMs(UtteranceBoundary::kChapterHeading);
   const auto pauses = [](const PlannedChapter& chapter) {
@@ -60,11 +68,79 @@ TEST(PlanAudioBook, KeepsTheReadingsPausesAndStartsEachChapterWithItsHeading) {
 }
 
 TEST(PlanAudioBook, ATextWithoutPrefaceStartsWithItsFirstChapter) {
-  const AudioBookPlan plan = PlanAudioBook("CHAPTER IX\r\n\r\nNine.\r\n");
+  const AudioBookPlan plan = PlanAudioBook("CHAPTER IX\r\n\r\nNine.\r\n", {"Nine", ""});
   EXPECT_FALSE(plan.endsOnClosingWords);
   ASSERT_EQ(plan.chapters.size(), 1u);
   EXPECT_EQ(plan.chapters[0].name, "Chapter IX");
-  EXPECT_TRUE(PlanAudioBook("").chapters.empty());
+  EXPECT_TRUE(PlanAudioBook("", {"Nothing", ""}).chapters.empty());
+}
+
+// Each part is named after the heading that starts it, as the book prints it;
+// a part no heading starts is named after the book.
+struct NamingCase {
+  const char* name;
+  const char* view;  // code page 1252, CR LF breaks
+  std::vector<std::string> names;
+};
+void PrintTo(const NamingCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class ChapterNaming : public ::testing::TestWithParam<NamingCase> {};
+
+TEST_P(ChapterNaming, NamesEachPartAfterItsHeading) {
+  const AudioBookPlan plan = PlanAudioBook(GetParam().view, {"A River Tale", "Ann Reed"});
+  std::vector<std::string> names;
+  for (const PlannedChapter& chapter : plan.chapters) names.push_back(chapter.name);
+  EXPECT_EQ(names, GetParam().names);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChapterNaming,
+    ::testing::Values(
+        NamingCase{"NovelsShape",
+                   "A River Tale\r\n\r\nP R E F A C E\r\n\r\nWhy.\r\n\r\nCHAPTER I\r\n\r\nOne.\r\n",
+                   {"Preface", "Chapter I"}},
+        NamingCase{
+            "NoHeadingAtAll", "Once there was a river.\r\n\r\nIt ran.\r\n", {"A River Tale"}},
+        NamingCase{"TitlePageBeforeTheFirstChapter",
+                   "A River Tale\r\n\r\nby Ann Reed\r\n\r\nCHAPTER I\r\n\r\nOne.\r\n",
+                   {"A River Tale", "Chapter I"}},
+        NamingCase{"HeadingsWithTitles",
+                   "CHAPTER I. THE FERRY\r\n\r\nIt came.\r\n\r\nCHAPTER XIV. A FLOOD IN MAY\r\n\r\n"
+                   "It rose.\r\n",
+                   {"Chapter I. The Ferry", "Chapter XIV. A Flood In May"}},
+        NamingCase{"LettersOfTheCodePage",
+                   "CHAPTER II. L'\xC9T\xC9 \x8ATEFAN\r\n\r\nHot.\r\n",
+                   {"Chapter II. L'\xC3\xA9t\xC3\xA9 \xC5\xA0tefan"}},
+        NamingCase{"HeadingInLowerCaseKeptAsPrinted",
+                   "CHAPTER III, in which the River rises\r\n\r\nWet.\r\n",
+                   {"CHAPTER III, in which the River rises"}},
+        NamingCase{"HeadingRunningOnIntoItsText",
+                   "CHAPTER IV and then the ferryman told them all about the river and its long "
+                   "history, which took an hour.\r\n",
+                   {"CHAPTER IV and then the ferryman told them all about the river and its "
+                    "long\xE2\x80\xA6"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Title and author from the book's own description, else the title from the
+// file's name.
+TEST(CreditsFor, TakeTheBooksInfoElseItsFileName) {
+  struct Case {
+    const char* title;
+    const char* author;
+    const char* file;
+    BookCredits expected;
+  };
+  const Case cases[] = {
+      {"The Ferry", "Ann Reed", "/books/ferry.rtf", {"The Ferry", "Ann Reed"}},
+      {"  The \t Ferry ", " Ann  Reed", "ferry.rtf", {"The Ferry", "Ann Reed"}},
+      {"", "", "/books/A River Tale.txt", {"A River Tale", ""}},
+      {" ", "Ann Reed", "river.v2.txt", {"river.v2", "Ann Reed"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CreditsFor(c.title, c.author, c.file), c.expected) << c.file;
+  }
 }
 
 TEST(RomanNumeral, WritesTheChapterNumbers) {
@@ -85,9 +161,12 @@ TEST(ChapterMarkTime, IsHoursMinutesSecondsAndMilliseconds) {
 }
 
 TEST(AudioBookFiles, NameTheFilesAndTagsAsPlayersRead) {
+  const BookCredits novel{"The Voyage of Jasper Tarnwell", "Amos Pellinger"};
+  EXPECT_EQ(AudioBookFileName(novel), "The Voyage of Jasper Tarnwell.opus");
+  EXPECT_EQ(PlaylistFileName(novel), "The Voyage of Jasper Tarnwell.m3u");
   EXPECT_EQ(ChapterFileName(0, "Preface"), "00 Preface.opus");
   EXPECT_EQ(ChapterFileName(42, "Chapter XLII"), "42 Chapter XLII.opus");
-  const StreamComments comments = AudioBookComments({"Preface", "Chapter I"}, {0, 819840});
+  const StreamComments comments = AudioBookComments(novel, {"Preface", "Chapter I"}, {0, 819840});
   const StreamComments expected = {{"TITLE", "The Voyage of Jasper Tarnwell"},
                                    {"ARTIST", "Amos Pellinger"},
                                    {"ALBUM", "The Voyage of Jasper Tarnwell"},
@@ -97,16 +176,42 @@ TEST(AudioBookFiles, NameTheFilesAndTagsAsPlayersRead) {
                                    {"CHAPTER001", "00:00:17.080"},
                                    {"CHAPTER001NAME", "Chapter I"}};
   EXPECT_EQ(comments, expected);
-  const StreamComments track = ChapterFileComments(1, 43, "Chapter I");
+  const StreamComments track = ChapterFileComments(novel, 1, 43, "Chapter I");
   EXPECT_EQ(track.front(), (std::pair<std::string, std::string>{"TITLE", "Chapter I"}));
   EXPECT_NE(std::find(track.begin(), track.end(),
                       std::pair<std::string, std::string>{"TRACKNUMBER", "2"}),
             track.end());
-  EXPECT_EQ(PlaylistText(
-                {{"00 Preface.opus", "Preface", 17.08}, {"01 Chapter I.opus", "Chapter I", 25.5}}),
+  EXPECT_EQ(PlaylistText(novel, {{"00 Preface.opus", "Preface", 17.08},
+                                 {"01 Chapter I.opus", "Chapter I", 25.5}}),
             "#EXTM3U\n#EXTINF:17,Amos Pellinger - Preface\n00 Preface.opus\n"
             "#EXTINF:26,Amos Pellinger - Chapter I\n01 Chapter I.opus\n");
 }
 
+// A book whose author is not known has no artist, rather than an empty one.
+TEST(AudioBookFiles, LeaveOutAnUnknownAuthor) {
+  const BookCredits book{"Notes", ""};
+  for (const StreamComments& tags :
+       {AudioBookComments(book, {"Notes"}, {0}), ChapterFileComments(book, 0, 1, "Notes")}) {
+    for (const auto& [tag, value] : tags) EXPECT_NE(tag, "ARTIST") << value;
+  }
+  EXPECT_EQ(PlaylistText(book, {{"00 Notes.opus", "Notes", 3}}),
+            "#EXTM3U\n#EXTINF:3,Notes\n00 Notes.opus\n");
+}
+
+// Titles and headings come from the book: whatever they hold, each makes one
+// visible file in the chosen folder.
+TEST(AudioBookFiles, MakeEveryNameOneVisibleFile) {
+  const std::string longTitle(150, 'a');
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"Either/Or", "Either-Or"},
+      {"../../etc/passwd", "-..-etc-passwd"},
+      {".hidden", "hidden"},
+      {"Tab\tand\nbreak", "Tab and break"},
+      {"", "Audio book"},
+      {longTitle + "\xC3\xA9" + longTitle, longTitle + "\xC3\xA9" + std::string(48, 'a')},
+      {std::string(199, 'a') + "\xC3\xA9", std::string(199, 'a')},
+  };
+  for (const auto& [name, stem] : cases) EXPECT_EQ(FileNameStem(name), stem) << name;
+}
 }  // namespace
 }  // namespace tarnwell

@@ -26,6 +26,27 @@ TEST(WriteBookRtf, SetsHeadingsApartAndRejectsInvalidUtf8) {
   EXPECT_FALSE(WriteBookRtf({"bad \xff byte", {}}).has_value());
 }
 
+// The title page gives the document's title and author, as a word
+// processor's document properties: what an export tags the audio book with.
+TEST(WriteBookRtf, DescribesTheDocumentByItsTitlePage) {
+  struct Case {
+    const char* front;
+    const char* info;
+  };
+  const Case cases[] = {
+      {"The Ferry\n\nby Ann Reed\n\nP R E F A C E\n",
+       "{\\info{\\title The Ferry}{\\author Ann Reed}}\\viewkind4"},
+      {"The Ferry\n\nA preface.\n", "{\\info{\\title The Ferry}}\\viewkind4"},
+      {"Caf\xc3\xa9 {Noir}\n\nby Ren\xc3\xa9\n",
+       "{\\info{\\title Caf\\'e9 \\{Noir\\}}{\\author Ren\\'e9}}"},
+  };
+  for (const Case& c : cases) {
+    const auto rtf = WriteBookRtf({c.front, {"CHAPTER I\n\nText.\n"}});
+    ASSERT_TRUE(rtf.has_value());
+    EXPECT_NE(rtf->find(c.info), std::string::npos) << *rtf;
+  }
+}
+
 // The book file in the repository is exactly what its source builds, so the
 // source is the one place to edit the novel.
 TEST(BookFile, IsBuiltFromItsSource) {
@@ -48,6 +69,13 @@ TEST(BookFile, ShowsTheSourceViewText) {
   const std::string shown =
       PlainText(LoadBookFile(root / "book" / "The Voyage of Jasper Tarnwell.rtf"));
   EXPECT_EQ(*view, shown);
+}
+
+TEST(BookFile, NamesItsTitleAndAuthor) {
+  const std::filesystem::path root = TARNWELL_SOURCE_DIR;
+  const RichDocument book = LoadBookFile(root / "book" / "The Voyage of Jasper Tarnwell.rtf");
+  EXPECT_EQ(book.info.title, "The Voyage of Jasper Tarnwell");
+  EXPECT_EQ(book.info.author, "Amos Pellinger");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "file_contents.h"
 #include "program_run.h"
 #include "progress_line.h"
+#include "scoped_environment.h"
 #include "special_files.h"
 #include "test_folder.h"
 
@@ -34,6 +36,8 @@ using ExportProcess = test::RunningProgram;
 using ExportProcessOptions = test::ProgramOptions;
 
 constexpr char kBookFile[] = "The Voyage of Jasper Tarnwell.opus";
+// The export's hidden setting: how long a worker may be silent, in seconds.
+constexpr char kWorkerSilenceVariable[] = "TARNWELL_EXPORT_WORKER_SILENCE";
 const std::vector<std::string> kSplitFiles = {"00 Preface.opus", "01 Chapter I.opus",
                                               "02 Chapter II.opus", "03 Chapter III.opus",
                                               "The Voyage of Jasper Tarnwell.m3u"};
@@ -157,8 +161,70 @@ TEST_F(ExportedAudioBook, DecodesAndCarriesTheBooksTagsAndChapters) {
   EXPECT_GT(samples.size(), 48000u * 30) << "half a minute of speech at least";
 }
 
-// The lines a program reads: every one parses, the percentage only rises, and
-// the last names the file, whole, once it stands under its final name.
+// Any book is tagged as itself: its title and author from its own
+// description, else its file name, and its chapters after their headings.
+// The audio book is named after the title when -o names a folder.
+struct TagsCase {
+  const char* name;
+  const char* bookFile;
+  const char* book;
+  const char* audioBook;                                  // the file written
+  std::vector<std::pair<std::string, std::string>> tags;  // "" for a tag that must be absent
+};
+void PrintTo(const TagsCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class ExportedTags : public ExportedAudioBook, public ::testing::WithParamInterface<TagsCase> {};
+
+TEST_P(ExportedTags, AreTheBooksOwn) {
+  const TagsCase& c = GetParam();
+  const TempFolder folder;
+  fs::create_directory(folder / "out");
+  test::WriteFile(folder / c.bookFile, c.book);
+  const auto result = RunExport({"-o", (folder / "out").string(), (folder / c.bookFile).string()});
+  ASSERT_EQ(result.exitCode, 0) << result.errors;
+  ASSERT_EQ(FolderContents(folder / "out"), std::vector<std::string>{c.audioBook});
+  const auto info = test::InspectOpus(folder / "out" / c.audioBook);
+  EXPECT_TRUE(info.valid) << info.report;
+  for (const auto& [tag, value] : c.tags) EXPECT_EQ(CommentValue(info, tag), value) << tag;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Books, ExportedTags,
+    ::testing::Values(
+        TagsCase{"RichTextWithItsDescription",
+                 "ferry.rtf",
+                 "{\\rtf1{\\info{\\title The Ferry}{\\author Ann Reed}}CHAPTER I\\par\\par It "
+                 "came.\\par\\par CHAPTER II\\par\\par It went.\\par}",
+                 "The Ferry.opus",
+                 {{"TITLE", "The Ferry"},
+                  {"ARTIST", "Ann Reed"},
+                  {"ALBUM", "The Ferry"},
+                  {"CHAPTER000NAME", "Chapter I"},
+                  {"CHAPTER001NAME", "Chapter II"},
+                  {"CHAPTER002NAME", ""}}},
+        TagsCase{"PlainTextWithoutHeadings",
+                 "river notes.txt",
+                 "It was cold.\nThe river ran.\n",
+                 "river notes.opus",
+                 {{"TITLE", "river notes"},
+                  {"ARTIST", ""},
+                  {"ALBUM", "river notes"},
+                  {"CHAPTER000NAME", "river notes"},
+                  {"CHAPTER001NAME", ""}}},
+        TagsCase{"PlainTextWithHeadings",
+                 "tale.txt",
+                 "A River Tale\n\nP R E F A C E\n\nWhy.\n\nCHAPTER I. THE FERRY\n\nIt came.\n",
+                 "tale.opus",
+                 {{"TITLE", "tale"},
+                  {"CHAPTER000NAME", "Preface"},
+                  {"CHAPTER001NAME", "Chapter I. The Ferry"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The lines a program reads: every one parses, the percentage only rises, and// The lines a program
+// reads: every one parses, the percentage only rises, and the last names the file, whole, once it
+// stands under its final name.
 TEST_F(ExportedAudioBook, ProgressLinesAreReadableByAProgram) {
   const Exported& exported = OneFile(2);
   std::vector<ProgressLine> lines;
@@ -277,13 +343,16 @@ TEST_F(ExportedAudioBook, SpeaksWithTheListenersRateAndVoice) {
   EXPECT_LT(fastSeconds, normalSeconds * 0.6);
 }
 
-TEST(ExportCli, AnUnknownVoiceFailsClearly) {
+// A voice the engine lacks is a wrong command line: refused before any work,
+// so not even the folder of a split is made.
+TEST(ExportCli, AnUnknownVoiceIsRefusedBeforeAnyWork) {
   const TempFolder folder;
-  const auto result =
-      RunExport({"--voice", "Nobody", "-o", (folder / "out.opus").string(), ShortBook().string()});
-  EXPECT_NE(result.exitCode, 0);
-  EXPECT_NE(result.errors.find("unknown voice \"Nobody\""), std::string::npos) << result.errors;
-  EXPECT_FALSE(fs::exists(folder / "out.opus"));
+  const auto result = RunExport(
+      {"--split", "--voice", "Nobody", "-o", (folder / "chapters").string(), ShortBook().string()});
+  EXPECT_EQ(result.exitCode, 2);
+  EXPECT_EQ(result.errors,
+            "tarnwell-export: unknown voice \"Nobody\" (tarnwell-pipeline --voices lists them)\n");
+  EXPECT_TRUE(FolderContents(folder.path()).empty());
 }
 
 // Failures. Each row prepares the folder, runs the export and may act while it
@@ -296,6 +365,9 @@ struct FailureCase {
   std::function<void(ExportProcess&)> during;
   int exitCode;
   std::string message;
+  // How long the export lets a worker be silent (its hidden setting), when
+  // the row needs it short.
+  const char* workerSilenceSeconds = nullptr;
 };
 void PrintTo(const FailureCase& c, std::ostream* os) {
   *os << c.name;
@@ -314,6 +386,16 @@ void KillAWorker(ExportProcess& process) {
     const auto workers = process.Children();
     if (workers.empty()) return false;
     ::kill(workers.front(), SIGKILL);
+    return true;
+  });
+}
+
+// A worker that hangs: stopped, it neither sends nor ends.
+void StopAWorker(ExportProcess& process) {
+  OnceRunning(process, [&] {
+    const auto workers = process.Children();
+    if (workers.empty()) return false;
+    ::kill(workers.front(), SIGSTOP);
     return true;
   });
 }
@@ -347,6 +429,8 @@ class ExportFailure : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(ExportFailure, LeavesNothingUnderAFinalName) {
   const FailureCase& c = GetParam();
+  std::optional<test::ScopedEnvironment> silence;
+  if (c.workerSilenceSeconds) silence.emplace(kWorkerSilenceVariable, c.workerSilenceSeconds);
   const TempFolder folder;
   if (c.prepare) c.prepare(folder);
   const auto before = Tree(folder.path());
@@ -392,6 +476,14 @@ INSTANTIATE_TEST_SUITE_P(
                     KillAWorker,
                     1,
                     "was killed by signal 9"},
+        FailureCase{"WorkerStoppedMidChapter",
+                    {"--progress", "--jobs", "1"},
+                    {},
+                    nullptr,
+                    StopAWorker,
+                    1,
+                    " sent nothing for 2 seconds and was ended",
+                    "2"},
         FailureCase{"CtrlCOnTheTerminal",
                     {"--progress", "--jobs", "2"},
                     InAGroupOfItsOwn(),
@@ -416,23 +508,56 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // A real full disk: a small file system of the test's own, in a mount
-// namespace of its own, so that nothing outside sees it.
-TEST(ExportOnAFullDisk, FailsClearlyAndLeavesTheFileSystemEmpty) {
+// namespace of its own, so that nothing outside sees it. Each row writes into
+// it and must leave it as it found it: a folder the export made is gone
+// again, a folder that was there stays.
+struct FullDiskCase {
+  const char* name;
+  const char* before;                  // shell commands in the file system, before the export
+  std::vector<std::string> arguments;  // "FS" at the start stands for its folder
+  const char* left;                    // what `ls -A` shows afterwards
+};
+void PrintTo(const FullDiskCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class ExportOnAFullDisk : public ::testing::TestWithParam<FullDiskCase> {};
+
+TEST_P(ExportOnAFullDisk, FailsClearlyAndLeavesTheFileSystemAsItWas) {
   if (::geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
   ASSERT_TRUE(test::ProgramExists("unshare")) << "util-linux is part of every Debian system";
+  const FullDiskCase& c = GetParam();
   const TempFolder folder;
-  const std::string script = "mount -t tmpfs -o size=96k tarnwell-full '" + folder.path().string() +
-                             "' || exit 90; '" + TARNWELL_EXPORT_EXE + "' -o '" +
-                             folder.path().string() + "/out.opus' '" + ShortBook().string() +
-                             "'; echo \"exit=$?\"; ls -A '" + folder.path().string() + "'";
+  const std::string fs = "'" + folder.path().string() + "'";
+  std::string command = "'" + std::string(TARNWELL_EXPORT_EXE) + "'";
+  for (std::string argument : c.arguments) {
+    if (argument.starts_with("FS")) argument.replace(0, 2, folder.path().string());
+    command += " '" + argument + "'";
+  }
+  const std::string script = "mount -t tmpfs -o size=96k tarnwell-full " + fs + " || exit 90; cd " +
+                             fs + " && " + c.before + "; " + command + " '" + ShortBook().string() +
+                             "'; echo \"exit=$?\"; ls -A " + fs;
   const auto run =
       test::RunProgram({"unshare", "--mount", "--propagation", "private", "sh", "-c", script},
                        {.errorsWithOutput = true});
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_NE(run.output.find("tarnwell-export: cannot write "), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("No space left on device"), std::string::npos) << run.output;
-  EXPECT_TRUE(run.output.ends_with("exit=1\n")) << "files were left behind:\n" << run.output;
+  EXPECT_TRUE(run.output.ends_with(std::string("exit=1\n") + c.left))
+      << "the file system was not left as it was:\n"
+      << run.output;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Exports, ExportOnAFullDisk,
+    ::testing::Values(FullDiskCase{"OneFile", "true", {"-o", "FS/out.opus"}, ""},
+                      FullDiskCase{
+                          "SplitIntoAFolderItMade", "true", {"--split", "-o", "FS/chapters"}, ""},
+                      FullDiskCase{"SplitIntoAFolderThatWasThere",
+                                   "mkdir chapters",
+                                   {"--split", "-o", "FS/chapters"},
+                                   "chapters\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ExportCli, ForceReplacesAnExistingFile) {
   if (!test::HaveOpusTools()) GTEST_SKIP() << "opus-tools is not installed";
@@ -518,6 +643,12 @@ INSTANTIATE_TEST_SUITE_P(
                                  "",
                                  {"tarnwell-export: Cannot open file no such book.rtf: No such "
                                   "file or directory\n"}},
+                      OutputCase{"UnknownVoiceIsAWrongCommandLine",
+                                 {"--voice", "nosuch", "-o", "OUT", "BOOK"},
+                                 {},
+                                 2,
+                                 "",
+                                 {"tarnwell-export: unknown voice \"nosuch\""}},
                       OutputCase{"AVoiceAndRateSpeakWithoutAWord",
                                  {"--voice", "en+f3", "--rate", "1.5", "-o", "OUT", "BOOK"},
                                  {},

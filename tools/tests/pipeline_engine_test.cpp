@@ -13,6 +13,7 @@
 #include "pipeline_options.h"
 #include "pipeline_run.h"
 #include "scoped_environment.h"
+#include "speech_dispatcher_connection.h"
 #include "speech_server_fixture.h"
 
 namespace tarnwell {
@@ -96,6 +97,22 @@ TEST_F(PipelineSpeechServerTest, PrintsAsUsualAndEndsOnlyOnceTheLastUtteranceWas
   EXPECT_GE(test::InnerSilences(heard, test::MonitorRecording::kSampleRate, 400).size(), 1u);
   EXPECT_LE(test::LastSoundMs(samples), endedAtMs + 150)
       << "sound went on after the tool had ended";
+}
+
+// A server that takes the connection but never answers (stopped with
+// SIGSTOP): the tool gives up within the bound instead of waiting for ever.
+TEST_F(PipelineSpeechServerTest, GivesUpOnAStoppedServerWithinTheBound) {
+  speech_->Suspend();
+  const auto start = std::chrono::steady_clock::now();
+  const RunResult result = RunPipeline("--engine speech-dispatcher", kTwoSentences);
+  const auto waited = std::chrono::steady_clock::now() - start;
+  speech_->Resume();
+
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.out,
+            "tarnwell-pipeline: speech-dispatcher cannot be reached: it did not answer within 10 "
+            "seconds; the server may be stopped\n");
+  EXPECT_LT(waited, kSpeechServerAnswerBound + std::chrono::milliseconds(2000));
 }
 
 struct UnavailableCase {
