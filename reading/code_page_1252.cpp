@@ -13,8 +13,8 @@ constexpr std::array<char32_t, 32> kHighControls = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 98-9F
 };
 
-// Decodes one UTF-8 sequence at `pos`; nullopt for malformed, overlong,
-// surrogate or out-of-range sequences.
+}  // namespace
+
 std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t& pos) {
   const auto lead = static_cast<unsigned char>(text[pos]);
   int length = 0;
@@ -47,8 +47,6 @@ std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t& pos) {
   pos += static_cast<std::size_t>(length);
   return value;
 }
-
-}  // namespace
 
 char32_t Cp1252ToCodePoint(unsigned char byte) {
   if (byte >= 0x80 && byte <= 0x9F) return kHighControls[byte - 0x80];
