@@ -246,6 +246,9 @@ class ChapterWalk {
 
   void Read(xmlNode* root) {
     frames_.emplace_back();
+    // The alphabet may be declared once for the whole document.
+    frames_.back().alphabet =
+        xml::NamespacedAttribute(root, xml::kSsmlNamespace, "ssml:alphabet").value_or("");
     if (xmlNode* head = xml::FirstChild(root, "head")) ReadHead(head);
     FinishParagraph();
     state_.anchors.try_emplace(std::string(name_), state_.builder.TextLength());
@@ -489,6 +492,8 @@ class ChapterWalk {
       if (c == '\r') return;
       if (c == ' ' || c == '\t') return Visible(c);
     } else if (IsCollapsibleBlank(c)) {
+      // The one blank that stands for a run of them is formatted as its first.
+      if (!pendingSpace_) spaceFormat_ = Current().format;
       pendingSpace_ = true;
       return;
     }
@@ -500,13 +505,13 @@ class ChapterWalk {
 
   void Visible(char32_t c) {
     if (!state_.builder.HasOpenParagraph()) StartParagraph();
-    if (pendingSpace_ && state_.builder.HasOpenText()) Append(' ');
+    if (pendingSpace_ && state_.builder.HasOpenText()) Append(' ', spaceFormat_);
     pendingSpace_ = false;
-    Append(c);
+    Append(c, Current().format);
   }
 
-  void Append(char32_t c) {
-    state_.builder.AppendCharacter(c, Current().format);
+  void Append(char32_t c, const CharacterFormat& format) {
+    state_.builder.AppendCharacter(c, format);
     if (headingDepth_ > 0) AppendUtf8(headingText_, c);
   }
 
@@ -516,7 +521,7 @@ class ChapterWalk {
     pendingBullet_ = false;
     const std::string number = std::move(pendingNumber_);
     pendingNumber_.clear();
-    for (const char digit : number) Append(static_cast<unsigned char>(digit));
+    for (const char digit : number) Append(static_cast<unsigned char>(digit), Current().format);
   }
 
   void LineBreak() {
@@ -539,6 +544,7 @@ class ChapterWalk {
   const xmlNode* noteRoot_ = nullptr;
   ParagraphStyle paragraphStyle_;
   bool pendingSpace_ = false;
+  CharacterFormat spaceFormat_;
   bool pendingBullet_ = false;
   std::string pendingNumber_;
   bool skipNewline_ = false;

@@ -89,6 +89,13 @@ std::string ReadFailure(std::string_view name, int code) {
       return std::string(kProtectedBookMessage);
     case ZIP_ER_MEMORY:
       return "there is not enough memory to read " + entry;
+    case ZIP_ER_CRC:
+      return entry + " is damaged (its checksum does not match)";
+    case ZIP_ER_ZLIB:
+    case ZIP_ER_COMPRESSED_DATA:
+      return entry + " is damaged (its compressed data is broken)";
+    case ZIP_ER_EOF:
+      return entry + " is damaged (it is cut short)";
   }
   return entry + " is damaged (" + LibzipMessage(code) + ")";
 }
