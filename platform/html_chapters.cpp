@@ -329,7 +329,7 @@ class ChapterWalk {
   }
 
   bool EnterElement(xmlNode* element) {
-    char buffer[16];
+    xml::NameBuffer buffer;
     const std::string_view name = xml::LocalName(element, buffer);
     const ElementKind kind = KindOf(name);
     if (kind.kind == Kind::kSkipped) return false;
@@ -582,6 +582,8 @@ std::optional<std::size_t> HtmlChapters::PositionOf(std::string_view entry,
   if (!fragment.empty()) {
     const auto found = state_->anchors.find(AnchorKey(entry, fragment));
     if (found != state_->anchors.end()) return found->second;
+    // Past the text limit the element may never have been read.
+    if (Full()) return std::nullopt;
   }
   const auto chapter = state_->anchors.find(std::string(entry));
   if (chapter == state_->anchors.end()) return std::nullopt;

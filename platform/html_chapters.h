@@ -44,7 +44,8 @@ class HtmlChapters {
   bool Full() const;
 
   // Where a link into a chapter read leads: the element with the fragment as
-  // its id, else the chapter's start; nullopt for a chapter not read.
+  // its id, else the chapter's start; nullopt for a chapter not read, and for
+  // an element not found once the text limit has cut the reading short.
   std::optional<std::size_t> PositionOf(std::string_view entry, std::string_view fragment) const;
 
   // The headings h1 to h6 of every chapter, as levels 1 to 6, in reading order.

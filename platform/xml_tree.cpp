@@ -85,7 +85,7 @@ xmlNode* RootElement(const Document& document) {
   return document ? xmlDocGetRootElement(document.get()) : nullptr;
 }
 
-std::string_view LocalName(const xmlNode* node, char (&buffer)[16]) {
+std::string_view LocalName(const xmlNode* node, NameBuffer& buffer) {
   if (!node || node->type != XML_ELEMENT_NODE) return {};
   std::string_view name = AsView(node->name);
   // Without a namespace (the HTML parser, or XML that forgot to declare one)
@@ -95,16 +95,16 @@ std::string_view LocalName(const xmlNode* node, char (&buffer)[16]) {
       name.remove_prefix(colon + 1);
     }
   }
-  if (name.size() >= sizeof buffer) return {};
+  if (name.size() > buffer.size()) return {};
   for (std::size_t i = 0; i < name.size(); ++i) {
     const char c = name[i];
     buffer[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
   }
-  return {buffer, name.size()};
+  return {buffer.data(), name.size()};
 }
 
 bool IsElement(const xmlNode* node, std::string_view localName) {
-  char buffer[16];
+  NameBuffer buffer;
   return !localName.empty() && LocalName(node, buffer) == localName;
 }
 

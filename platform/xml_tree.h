@@ -5,6 +5,7 @@
 
 #include <libxml/tree.h>
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,9 +37,12 @@ xmlNode* RootElement(const Document& document);
 inline constexpr std::string_view kOpsNamespace = "http://www.idpf.org/2007/ops";
 inline constexpr std::string_view kSsmlNamespace = "http://www.w3.org/2001/10/synthesis";
 
-// The element's name without a prefix, lower case ASCII; "" for one longer
-// than any name the readers look for, and for anything but an element.
-std::string_view LocalName(const xmlNode* node, char (&buffer)[16]);
+// Room for the longest element name the readers look for ("encryptionmethod").
+using NameBuffer = std::array<char, 32>;
+
+// The element's name without a prefix, lower case ASCII, kept in `buffer`;
+// "" for one longer than the buffer, and for anything but an element.
+std::string_view LocalName(const xmlNode* node, NameBuffer& buffer);
 bool IsElement(const xmlNode* node, std::string_view localName);
 
 // An attribute without a namespace, by exact name.
