@@ -471,6 +471,18 @@ class ChapterWalk {
 
   void Text(std::string_view utf8) {
     for (std::size_t pos = 0; pos < utf8.size();) {
+      // Most of a book is words of printable ASCII: they go in whole.
+      std::size_t end = pos;
+      while (end < utf8.size() && utf8[end] > ' ' && utf8[end] < 0x7F) ++end;
+      if (end > pos) {
+        Word(utf8.substr(pos, end - pos));
+        pos = end;
+        continue;
+      }
+      if (static_cast<unsigned char>(utf8[pos]) < 0x80) {
+        Character(static_cast<unsigned char>(utf8[pos++]));
+        continue;
+      }
       const auto c = DecodeUtf8(utf8, pos);
       if (c) {
         Character(*c);
@@ -478,6 +490,16 @@ class ChapterWalk {
         ++pos;  // libxml2 hands over UTF-8; a stray byte is skipped
       }
     }
+  }
+
+  // Printable ASCII without blanks: what Visible does for each character.
+  void Word(std::string_view word) {
+    skipNewline_ = false;
+    if (!state_.builder.HasOpenParagraph()) StartParagraph();
+    if (pendingSpace_ && state_.builder.HasOpenText()) Append(' ', spaceFormat_);
+    pendingSpace_ = false;
+    state_.builder.AppendAscii(word, Current().format);
+    if (headingDepth_ > 0) headingText_.append(word);
   }
 
   void Character(char32_t c) {

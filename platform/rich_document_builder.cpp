@@ -15,9 +15,8 @@ bool RichDocumentBuilder::Fits(std::size_t characters) {
   return true;
 }
 
-void RichDocumentBuilder::AppendCharacter(char32_t codePoint, const CharacterFormat& format) {
-  if (!Fits(1)) return;
-  if (codePoint > 0xFFFF) codePoint = '?';
+// The text of the open paragraph's last run, a new one when its format differs.
+std::string& RichDocumentBuilder::RunFor(const CharacterFormat& format) {
   auto& runs = open_.runs;
   const bool sameFormat =
       !runs.empty() && CharacterFormat{runs.back().bold, runs.back().italic, runs.back().underline,
@@ -31,7 +30,21 @@ void RichDocumentBuilder::AppendCharacter(char32_t codePoint, const CharacterFor
                            format.fontSizeHalfPoints,
                            format.monospace});
   }
-  AppendUtf8(runs.back().text, codePoint);
+  return runs.back().text;
+}
+
+void RichDocumentBuilder::AppendCharacter(char32_t codePoint, const CharacterFormat& format) {
+  if (!Fits(1)) return;
+  if (codePoint > 0xFFFF) codePoint = '?';
+  AppendUtf8(RunFor(format), codePoint);
+}
+
+void RichDocumentBuilder::AppendAscii(std::string_view text, const CharacterFormat& format) {
+  if (text.empty() || textLength_ >= textLimit_) return;
+  const std::size_t room = textLimit_ - textLength_;
+  if (text.size() > room) text = text.substr(0, room);
+  textLength_ += text.size();
+  RunFor(format).append(text);
 }
 
 void RichDocumentBuilder::CloseOpenPiece(bool endsWithLineBreak) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 #include "rich_document.h"
 
@@ -35,6 +36,8 @@ class RichDocumentBuilder {
   // 16 bits becomes "?": the view counts a character as one position, as the
   // reading does.
   void AppendCharacter(char32_t codePoint, const CharacterFormat& format);
+  // Adds ASCII characters, as AppendCharacter would one by one.
+  void AppendAscii(std::string_view text, const CharacterFormat& format);
   // \line: ends the piece of the paragraph; the next piece continues it.
   void BreakLine();
   // \par: ends the paragraph; all its pieces get `alignment`.
@@ -57,6 +60,7 @@ class RichDocumentBuilder {
 
  private:
   bool Fits(std::size_t characters);
+  std::string& RunFor(const CharacterFormat& format);
   void CloseOpenPiece(bool endsWithLineBreak);
   void StylePieces(const ParagraphStyle& style);
 

@@ -92,6 +92,14 @@ std::optional<std::string> Utf8ToCp1252(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
   for (std::size_t pos = 0; pos < utf8.size();) {
+    // Most text is ASCII, the same in both: copied a stretch at a time.
+    std::size_t ascii = pos;
+    while (ascii < utf8.size() && static_cast<unsigned char>(utf8[ascii]) < 0x80) ++ascii;
+    if (ascii > pos) {
+      out.append(utf8.substr(pos, ascii - pos));
+      pos = ascii;
+      continue;
+    }
     const auto cp = DecodeUtf8(utf8, pos);
     if (!cp) return std::nullopt;
     out.push_back(static_cast<char>(CodePointToCp1252(*cp).value_or('?')));
