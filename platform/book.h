@@ -44,9 +44,9 @@ struct PronunciationLexicon {
 struct Book {
   BookFormat format = BookFormat::kPlainText;
   RichDocument document;
-  std::string title;     // UTF-8; "" when the file names none
-  std::string author;    // UTF-8; several authors joined by ", "; "" when unnamed
-  std::string language;  // as the file declares it ("en", "en-GB"); "" when it does not
+  std::string title;          // UTF-8; "" when the file names none
+  std::string author;         // UTF-8; several authors joined by ", "; "" when unnamed
+  std::string language;       // as the file declares it ("en", "en-GB"); "" when it does not
   std::vector<TocEntry> toc;  // in reading order
   std::vector<PronunciationSpan> pronunciations;  // in reading order
   std::vector<PronunciationLexicon> lexicons;

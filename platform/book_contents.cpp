@@ -18,10 +18,10 @@ std::vector<TocEntry> ChapterHeadingContents(const RichDocument& document) {
 
 std::vector<TocEntry> HeadingContents(std::vector<TocEntry> headings) {
   if (headings.empty()) return headings;
-  const int highest = std::min_element(headings.begin(), headings.end(), [](const auto& a,
-                                                                            const auto& b) {
-                        return a.level < b.level;
-                      })->level;
+  const int highest =
+      std::min_element(headings.begin(), headings.end(), [](const auto& a, const auto& b) {
+        return a.level < b.level;
+      })->level;
   for (TocEntry& heading : headings) heading.level -= highest - 1;
   return headings;
 }

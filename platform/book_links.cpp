@@ -14,8 +14,8 @@ bool HasScheme(std::string_view href) {
   if (href.empty() || !IsAsciiLetter(href.front())) return false;
   for (const char c : href) {
     if (c == ':') return true;
-    const bool schemeCharacter = IsAsciiLetter(c) || (c >= '0' && c <= '9') || c == '+' ||
-                                 c == '-' || c == '.';
+    const bool schemeCharacter =
+        IsAsciiLetter(c) || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
     if (!schemeCharacter) return false;
   }
   return false;
@@ -78,10 +78,10 @@ BookLink ResolveBookLink(std::string_view base, std::string_view href) {
 
   std::vector<std::string> segments;
   const auto folderEnd = base.rfind('/');
-  const std::string path = (folderEnd == std::string_view::npos
-                                ? std::string()
-                                : std::string(base.substr(0, folderEnd + 1))) +
-                           PercentDecoded(href);
+  const std::string path =
+      (folderEnd == std::string_view::npos ? std::string()
+                                           : std::string(base.substr(0, folderEnd + 1))) +
+      PercentDecoded(href);
   std::size_t start = 0;
   while (start <= path.size()) {
     auto end = path.find('/', start);

@@ -68,7 +68,8 @@ std::vector<ContentsLink> ReadNavigationContents(std::string_view entry, std::st
     for (const xmlNode* child = item->children; child; child = child->next) {
       if (child->type != XML_ELEMENT_NODE || xml::IsElement(child, "ol")) continue;
       link.title = xml::CollapsedText(child);
-      if (const auto href = xml::IsElement(child, "a") ? xml::Attribute(child, "href") : std::nullopt) {
+      if (const auto href =
+              xml::IsElement(child, "a") ? xml::Attribute(child, "href") : std::nullopt) {
         link.hasTarget = true;
         link.target = ResolveBookLink(entry, *href);
       }

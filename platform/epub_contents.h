@@ -11,8 +11,8 @@
 namespace tarnwell {
 
 struct ContentsLink {
-  std::string title;  // UTF-8, blanks collapsed
-  int level = 1;      // 1 at the top; each nesting adds one
+  std::string title;       // UTF-8, blanks collapsed
+  int level = 1;           // 1 at the top; each nesting adds one
   bool hasTarget = false;  // false for a heading entry without a link of its own
   BookLink target;
 };

@@ -12,8 +12,8 @@ namespace tarnwell {
 namespace {
 
 // The IDPF's and Adobe's font obfuscation.
-constexpr std::array<std::string_view, 2> kFontObfuscations = {
-    "http://www.idpf.org/2008/embedding", "http://ns.adobe.com/pdf/enc#RC"};
+constexpr std::array<std::string_view, 2> kFontObfuscations = {"http://www.idpf.org/2008/embedding",
+                                                               "http://ns.adobe.com/pdf/enc#RC"};
 
 bool IsFontType(std::string_view type) {
   return type.starts_with("font/") || type.starts_with("application/font-") ||
@@ -48,7 +48,8 @@ bool IsFontObfuscation(std::string_view algorithm) {
 void CheckNotProtected(std::string_view encryptionXml, const EpubPackage& package) {
   const xml::Document document = xml::ParseXml(encryptionXml, false);
   const xmlNode* root = xml::RootElement(document);
-  if (!root) throw BookLoadError("its list of encrypted files (META-INF/encryption.xml) is damaged");
+  if (!root)
+    throw BookLoadError("its list of encrypted files (META-INF/encryption.xml) is damaged");
   bool protectedContent = false;
   xml::ForEachDescendant(root, [&](xmlNode* node) {
     if (protectedContent || !xml::IsElement(node, "encrypteddata")) return !protectedContent;
@@ -60,8 +61,8 @@ void CheckNotProtected(std::string_view encryptionXml, const EpubPackage& packag
     // Names in the list are relative to the book's top folder.
     const BookLink target =
         ResolveBookLink("", reference ? xml::Attribute(reference, "URI").value_or("") : "");
-    protectedContent = !IsFontObfuscation(algorithm) ||
-                       target.kind != BookLink::Kind::kInside || !IsFont(target.entry, package);
+    protectedContent = !IsFontObfuscation(algorithm) || target.kind != BookLink::Kind::kInside ||
+                       !IsFont(target.entry, package);
     return false;
   });
   if (protectedContent) throw BookLoadError(std::string(kProtectedBookMessage));

@@ -22,8 +22,8 @@ struct EpubPackage {
   // Reading order: the linear items in spine order, then the non-linear ones
   // (notes, answers, pop-ups), which a listener reaches only by reading on.
   std::vector<EpubSpineItem> spine;
-  std::string navEntry;  // the EPUB 3 navigation document; "" when none
-  std::string ncxEntry;  // the EPUB 2 NCX; "" when none
+  std::string navEntry;                     // the EPUB 3 navigation document; "" when none
+  std::string ncxEntry;                     // the EPUB 2 NCX; "" when none
   std::vector<std::string> lexiconEntries;  // PLS files declared in the manifest
   // Media type of every manifest item inside the book, by entry name.
   std::unordered_map<std::string, std::string> mediaTypes;

@@ -48,7 +48,8 @@ void CheckIsEpub(ZipArchive& zip) {
 
 std::string ReadRequired(ZipArchive& zip, std::string_view entry, std::string_view what) {
   auto bytes = zip.Read(entry);
-  if (!bytes) throw BookLoadError("its " + std::string(what) + " " + std::string(entry) + " is missing");
+  if (!bytes)
+    throw BookLoadError("its " + std::string(what) + " " + std::string(entry) + " is missing");
   return std::move(*bytes);
 }
 

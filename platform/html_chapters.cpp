@@ -48,58 +48,49 @@ struct ElementKind {
 };
 
 const std::unordered_map<std::string_view, ElementKind>& ElementKinds() {
+  // clang-format off
   static const auto* kinds = new std::unordered_map<std::string_view, ElementKind>{
       // Never text: the head, code, media and form controls.
-      {"head", {Kind::kSkipped}},     {"script", {Kind::kSkipped}},
-      {"style", {Kind::kSkipped}},    {"template", {Kind::kSkipped}},
-      {"noscript", {Kind::kSkipped}}, {"title", {Kind::kSkipped}},
-      {"rt", {Kind::kSkipped}},       {"rp", {Kind::kSkipped}},
-      {"svg", {Kind::kSkipped}},      {"audio", {Kind::kSkipped}},
-      {"video", {Kind::kSkipped}},    {"iframe", {Kind::kSkipped}},
-      {"canvas", {Kind::kSkipped}},   {"embed", {Kind::kSkipped}},
-      {"select", {Kind::kSkipped}},   {"textarea", {Kind::kSkipped}},
-      {"input", {Kind::kSkipped}},    {"button", {Kind::kSkipped}},
-      {"map", {Kind::kSkipped}},      {"meta", {Kind::kSkipped}},
-      {"link", {Kind::kSkipped}},     {"param", {Kind::kSkipped}},
-      {"source", {Kind::kSkipped}},   {"track", {Kind::kSkipped}},
+      {"head", {Kind::kSkipped}},   {"script", {Kind::kSkipped}},   {"style", {Kind::kSkipped}},
+      {"template", {Kind::kSkipped}}, {"noscript", {Kind::kSkipped}}, {"title", {Kind::kSkipped}},
+      {"rt", {Kind::kSkipped}},     {"rp", {Kind::kSkipped}},       {"svg", {Kind::kSkipped}},
+      {"audio", {Kind::kSkipped}},  {"video", {Kind::kSkipped}},    {"iframe", {Kind::kSkipped}},
+      {"canvas", {Kind::kSkipped}}, {"embed", {Kind::kSkipped}},    {"select", {Kind::kSkipped}},
+      {"textarea", {Kind::kSkipped}}, {"input", {Kind::kSkipped}},  {"button", {Kind::kSkipped}},
+      {"map", {Kind::kSkipped}},    {"meta", {Kind::kSkipped}},     {"link", {Kind::kSkipped}},
+      {"param", {Kind::kSkipped}},  {"source", {Kind::kSkipped}},   {"track", {Kind::kSkipped}},
       {"datalist", {Kind::kSkipped}},
       // Blocks: each starts and ends a paragraph.
-      {"html", {Kind::kBlock}},       {"body", {Kind::kBlock}},
-      {"p", {Kind::kBlock}},          {"div", {Kind::kBlock}},
-      {"section", {Kind::kBlock}},    {"article", {Kind::kBlock}},
-      {"header", {Kind::kBlock}},     {"footer", {Kind::kBlock}},
-      {"nav", {Kind::kBlock}},        {"main", {Kind::kBlock}},
-      {"address", {Kind::kBlock}},    {"figure", {Kind::kBlock}},
-      {"figcaption", {Kind::kBlock}}, {"caption", {Kind::kBlock}},
-      {"details", {Kind::kBlock}},    {"summary", {Kind::kBlock}},
-      {"dialog", {Kind::kBlock}},     {"fieldset", {Kind::kBlock}},
-      {"legend", {Kind::kBlock}},     {"form", {Kind::kBlock}},
-      {"hgroup", {Kind::kBlock}},     {"table", {Kind::kBlock}},
-      {"thead", {Kind::kBlock}},      {"tbody", {Kind::kBlock}},
-      {"tfoot", {Kind::kBlock}},      {"tr", {Kind::kBlock}},
-      {"td", {Kind::kBlock}},         {"th", {Kind::kBlock}},
-      {"dl", {Kind::kBlock}},         {"dt", {Kind::kBlock}},
-      {"center", {Kind::kCentered}},  {"aside", {Kind::kAside}},
-      {"h1", {Kind::kHeading, 1}},    {"h2", {Kind::kHeading, 2}},
-      {"h3", {Kind::kHeading, 3}},    {"h4", {Kind::kHeading, 4}},
-      {"h5", {Kind::kHeading, 5}},    {"h6", {Kind::kHeading, 6}},
-      {"ul", {Kind::kList}},          {"ol", {Kind::kList}},
-      {"menu", {Kind::kList}},        {"dir", {Kind::kList}},
-      {"li", {Kind::kListItem}},      {"blockquote", {Kind::kIndented}},
-      {"dd", {Kind::kIndented}},      {"pre", {Kind::kPreformatted}},
-      {"listing", {Kind::kPreformatted}}, {"xmp", {Kind::kPreformatted}},
+      {"html", {Kind::kBlock}},     {"body", {Kind::kBlock}},       {"p", {Kind::kBlock}},
+      {"div", {Kind::kBlock}},      {"section", {Kind::kBlock}},    {"article", {Kind::kBlock}},
+      {"header", {Kind::kBlock}},   {"footer", {Kind::kBlock}},     {"nav", {Kind::kBlock}},
+      {"main", {Kind::kBlock}},     {"address", {Kind::kBlock}},    {"figure", {Kind::kBlock}},
+      {"figcaption", {Kind::kBlock}}, {"caption", {Kind::kBlock}},  {"details", {Kind::kBlock}},
+      {"summary", {Kind::kBlock}},  {"dialog", {Kind::kBlock}},     {"fieldset", {Kind::kBlock}},
+      {"legend", {Kind::kBlock}},   {"form", {Kind::kBlock}},       {"hgroup", {Kind::kBlock}},
+      {"table", {Kind::kBlock}},    {"thead", {Kind::kBlock}},      {"tbody", {Kind::kBlock}},
+      {"tfoot", {Kind::kBlock}},    {"tr", {Kind::kBlock}},         {"td", {Kind::kBlock}},
+      {"th", {Kind::kBlock}},       {"dl", {Kind::kBlock}},         {"dt", {Kind::kBlock}},
+      {"center", {Kind::kCentered}}, {"aside", {Kind::kAside}},
+      {"h1", {Kind::kHeading, 1}},  {"h2", {Kind::kHeading, 2}},    {"h3", {Kind::kHeading, 3}},
+      {"h4", {Kind::kHeading, 4}},  {"h5", {Kind::kHeading, 5}},    {"h6", {Kind::kHeading, 6}},
+      {"ul", {Kind::kList}},        {"ol", {Kind::kList}},          {"menu", {Kind::kList}},
+      {"dir", {Kind::kList}},       {"li", {Kind::kListItem}},
+      {"blockquote", {Kind::kIndented}}, {"dd", {Kind::kIndented}},
+      {"pre", {Kind::kPreformatted}}, {"listing", {Kind::kPreformatted}},
+      {"xmp", {Kind::kPreformatted}},
       // Character formats.
-      {"b", {Kind::kBold}},           {"strong", {Kind::kBold}},
-      {"i", {Kind::kItalic}},         {"em", {Kind::kItalic}},
-      {"cite", {Kind::kItalic}},      {"dfn", {Kind::kItalic}},
-      {"var", {Kind::kItalic}},       {"u", {Kind::kUnderline}},
-      {"ins", {Kind::kUnderline}},    {"code", {Kind::kMonospace}},
-      {"kbd", {Kind::kMonospace}},    {"samp", {Kind::kMonospace}},
+      {"b", {Kind::kBold}},         {"strong", {Kind::kBold}},
+      {"i", {Kind::kItalic}},       {"em", {Kind::kItalic}},        {"cite", {Kind::kItalic}},
+      {"dfn", {Kind::kItalic}},     {"var", {Kind::kItalic}},
+      {"u", {Kind::kUnderline}},    {"ins", {Kind::kUnderline}},
+      {"code", {Kind::kMonospace}}, {"kbd", {Kind::kMonospace}},    {"samp", {Kind::kMonospace}},
       {"tt", {Kind::kMonospace}},
-      // Empty elements.
-      {"br", {Kind::kLineBreak}},     {"hr", {Kind::kRule}},
-      {"img", {Kind::kImage}},        {"math", {Kind::kMath}},
+      // Empty elements, and MathML read by its alternative text.
+      {"br", {Kind::kLineBreak}},   {"hr", {Kind::kRule}},          {"img", {Kind::kImage}},
+      {"math", {Kind::kMath}},
   };
+  // clang-format on
   return *kinds;
 }
 
@@ -139,7 +130,9 @@ struct ElementAttributes {
 ElementAttributes ReadAttributes(const xmlNode* element, bool isAnchor) {
   ElementAttributes attributes;
   attributes.id = xml::Attribute(element, "id");
-  if (!attributes.id) attributes.id = xml::NamespacedAttribute(element, "http://www.w3.org/XML/1998/namespace", "xml:id");
+  if (!attributes.id)
+    attributes.id =
+        xml::NamespacedAttribute(element, "http://www.w3.org/XML/1998/namespace", "xml:id");
   if (!attributes.id && isAnchor) attributes.id = xml::Attribute(element, "name");
   attributes.epubType = xml::NamespacedAttribute(element, xml::kOpsNamespace, "epub:type");
   attributes.role = xml::Attribute(element, "role");
@@ -150,7 +143,8 @@ ElementAttributes ReadAttributes(const xmlNode* element, bool isAnchor) {
   return attributes;
 }
 
-bool TypeOrRoleIs(const ElementAttributes& attributes, std::initializer_list<std::string_view> types,
+bool TypeOrRoleIs(const ElementAttributes& attributes,
+                  std::initializer_list<std::string_view> types,
                   std::initializer_list<std::string_view> roles) {
   for (const std::string_view type : types) {
     if (attributes.epubType && xml::HasToken(*attributes.epubType, type)) return true;
@@ -162,11 +156,10 @@ bool TypeOrRoleIs(const ElementAttributes& attributes, std::initializer_list<std
 }
 
 bool IsNote(Kind kind, const ElementAttributes& attributes) {
-  return kind == Kind::kAside ||
-         TypeOrRoleIs(attributes,
-                      {"footnote", "endnote", "note", "rearnote", "footnotes", "endnotes",
-                       "rearnotes"},
-                      {"doc-footnote", "doc-endnote", "doc-endnotes"});
+  return kind == Kind::kAside || TypeOrRoleIs(attributes,
+                                              {"footnote", "endnote", "note", "rearnote",
+                                               "footnotes", "endnotes", "rearnotes"},
+                                              {"doc-footnote", "doc-endnote", "doc-endnotes"});
 }
 
 // Read in the middle of a sentence, these would only interrupt it.
@@ -208,7 +201,6 @@ std::string AnchorKey(std::string_view entry, std::string_view fragment) {
   key.append(fragment);
   return key;
 }
-
 
 // What the chapters build up between one chapter and the next.
 struct ChaptersState {

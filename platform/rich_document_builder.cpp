@@ -19,9 +19,9 @@ bool RichDocumentBuilder::Fits(std::size_t characters) {
 std::string& RichDocumentBuilder::RunFor(const CharacterFormat& format) {
   auto& runs = open_.runs;
   const bool sameFormat =
-      !runs.empty() && CharacterFormat{runs.back().bold, runs.back().italic, runs.back().underline,
-                                       runs.back().fontSizeHalfPoints,
-                                       runs.back().monospace} == format;
+      !runs.empty() &&
+      CharacterFormat{runs.back().bold, runs.back().italic, runs.back().underline,
+                      runs.back().fontSizeHalfPoints, runs.back().monospace} == format;
   if (!sameFormat) {
     runs.push_back(TextRun{{},
                            format.bold,

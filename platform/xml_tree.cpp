@@ -124,8 +124,9 @@ std::optional<std::string> NamespacedAttribute(const xmlNode* node, std::string_
       colon == std::string_view::npos ? prefixedName : prefixedName.substr(colon + 1);
   for (const xmlAttr* attribute = node->properties; attribute; attribute = attribute->next) {
     const std::string_view name = AsView(attribute->name);
-    const bool matches = attribute->ns ? AsView(attribute->ns->href) == namespaceUri && name == local
-                                       : name == prefixedName;
+    const bool matches = attribute->ns
+                             ? AsView(attribute->ns->href) == namespaceUri && name == local
+                             : name == prefixedName;
     if (matches) return AttributeValue(attribute);
   }
   return std::nullopt;

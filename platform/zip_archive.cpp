@@ -162,7 +162,8 @@ std::optional<std::string> ZipArchive::Read(std::string_view name) {
     Fail(entry + " expands to more than " + std::to_string(limits_.maxEntryBytes / kMegabyte) +
          " MB, more than any book needs");
   }
-  if (size > limits_.ratioFreeBytes && size / std::max<std::uint64_t>(packed, 1) > limits_.maxRatio) {
+  if (size > limits_.ratioFreeBytes &&
+      size / std::max<std::uint64_t>(packed, 1) > limits_.maxRatio) {
     Fail(entry + " is packed more than " + std::to_string(limits_.maxRatio) +
          " to 1, as zip bombs are");
   }

@@ -52,6 +52,7 @@ class ZipArchive {
 };
 
 // The message for a book whose content is encrypted.
-inline constexpr std::string_view kProtectedBookMessage = "This book is protected and cannot be read";
+inline constexpr std::string_view kProtectedBookMessage =
+    "This book is protected and cannot be read";
 
 }  // namespace tarnwell

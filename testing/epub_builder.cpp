@@ -46,14 +46,17 @@ std::string PackageDocument(const EpubBook& book) {
   opf += R"( unique-identifier="book-id">
   <metadata xmlns:dc="http://purl.org/dc/elements/1.1/">
     <dc:identifier id="book-id">urn:uuid:5b1c7c52-1111-4c6e-9a55-0d9a1e6f0a01</dc:identifier>
-    <dc:title>)" + Escaped(book.title) + "</dc:title>\n";
+    <dc:title>)" +
+         Escaped(book.title) + "</dc:title>\n";
   opf += three ? "    <dc:creator>" : R"(    <dc:creator opf:role="aut">)";
   opf += Escaped(book.author) + "</dc:creator>\n";
   opf += "    <dc:language>" + Escaped(book.language) + "</dc:language>\n";
   if (three) opf += "    <meta property=\"dcterms:modified\">2024-05-01T12:00:00Z</meta>\n";
   opf += "  </metadata>\n  <manifest>\n";
-  opf += three ? R"(    <item id="nav" href="nav.xhtml" media-type="application/xhtml+xml" properties="nav"/>)"
-               : R"(    <item id="ncx" href="toc.ncx" media-type="application/x-dtbncx+xml"/>)";
+  opf +=
+      three
+          ? R"(    <item id="nav" href="nav.xhtml" media-type="application/xhtml+xml" properties="nav"/>)"
+          : R"(    <item id="ncx" href="toc.ncx" media-type="application/x-dtbncx+xml"/>)";
   opf += "\n";
   for (std::size_t i = 0; i < book.chapters.size(); ++i) {
     opf += "    <item id=\"chapter" + std::to_string(i) + "\" href=\"" +

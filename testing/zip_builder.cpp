@@ -21,7 +21,8 @@ std::string SourceBytes(zip_source_t* source) {
   std::string bytes(static_cast<std::size_t>(stat.size), '\0');
   const zip_int64_t got = zip_source_read(source, bytes.data(), bytes.size());
   zip_source_close(source);
-  if (got != static_cast<zip_int64_t>(bytes.size())) Fail("reading it back", zip_source_error(source));
+  if (got != static_cast<zip_int64_t>(bytes.size()))
+    Fail("reading it back", zip_source_error(source));
   return bytes;
 }
 

@@ -3,6 +3,7 @@
 // and how the editor it wraps takes the focus and passes on menu requests.
 #include "rich_text_view.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QImage>
@@ -10,7 +11,6 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
-#include <QAbstractTextDocumentLayout>
 #include <QTextCursor>
 #include <QTextLayout>
 #include <QTextList>
@@ -173,7 +173,8 @@ class RichTextViewTest : public QObject {
     document.paragraphs[3].indentLevel = 1;
     document.paragraphs[4].runs[0].monospace = true;
     view_->LoadDocument(document);
-    QCOMPARE(view_->PlainText(), QString("Heading\r\nitem\r\nnested\r\nquote\r\ncode\r\nafter\r\n"));
+    QCOMPARE(view_->PlainText(),
+             QString("Heading\r\nitem\r\nnested\r\nquote\r\ncode\r\nafter\r\n"));
     const QTextDocument& shown = view_->Document();
     QCOMPARE(shown.findBlockByNumber(0).blockFormat().headingLevel(), 2);
     const int indents[] = {0, 1, 2, 1, 0, 0, 0};

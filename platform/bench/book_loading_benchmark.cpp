@@ -29,14 +29,14 @@ class ProseMaker {
  public:
   std::string Sentence() {
     static const char* const kWords[] = {
-        "the",    "river",  "ran",     "past",   "a",       "town",    "of",      "clay",
-        "and",    "timber", "where",   "boys",   "watched", "boats",   "go",      "down",
-        "to",     "sea",    "he",      "said",   "that",    "night",   "was",     "cold",
-        "but",    "she",    "kept",    "lamp",   "burning", "by",      "window",  "while",
-        "rain",   "fell",   "on",      "roof",   "ferry",   "captain", "laughed", "hides",
+        "the",     "river",   "ran",    "past",  "a",       "town",    "of",      "clay",
+        "and",     "timber",  "where",  "boys",  "watched", "boats",   "go",      "down",
+        "to",      "sea",     "he",     "said",  "that",    "night",   "was",     "cold",
+        "but",     "she",     "kept",   "lamp",  "burning", "by",      "window",  "while",
+        "rain",    "fell",    "on",     "roof",  "ferry",   "captain", "laughed", "hides",
         "tanyard", "morning", "bright", "old",   "with",    "his",     "her",     "they",
-        "wind",   "across", "water",   "under",  "bridge",  "every",   "day",     "long",
-        "quiet",  "harbor", "whale",   "ship",   "deck",    "sail",    "rope",    "mast"};
+        "wind",    "across",  "water",  "under", "bridge",  "every",   "day",     "long",
+        "quiet",   "harbor",  "whale",  "ship",  "deck",    "sail",    "rope",    "mast"};
     std::uniform_int_distribution<int> length(5, 18);
     std::uniform_int_distribution<std::size_t> word(0, std::size(kWords) - 1);
     std::string sentence;
@@ -114,10 +114,11 @@ void Report(const char* name, const std::string& bytes, std::size_t textLimit) {
   const double read = MedianSeconds([&] { tarnwell::ReadBook(bytes, name, textLimit); });
   const double plain = MedianSeconds([&] { (void)tarnwell::PlainText(book.document); });
   const double megabytes = static_cast<double>(text.size()) / 1e6;
-  std::printf("%-22s %9zu bytes  %8zu characters  %3zu contents  read %7.1f ms  plain text "
-              "%6.1f ms  together %6.1f MB of text/s  document %5.1f MB\n",
-              name, bytes.size(), text.size(), book.toc.size(), read * 1e3, plain * 1e3,
-              megabytes / (read + plain), kept);
+  std::printf(
+      "%-22s %9zu bytes  %8zu characters  %3zu contents  read %7.1f ms  plain text "
+      "%6.1f ms  together %6.1f MB of text/s  document %5.1f MB\n",
+      name, bytes.size(), text.size(), book.toc.size(), read * 1e3, plain * 1e3,
+      megabytes / (read + plain), kept);
 }
 
 }  // namespace

@@ -38,9 +38,9 @@ std::string Pack(std::string_view input) {
     const auto nameEnd = input.find('\0');
     if (nameEnd == std::string_view::npos) break;
     const auto contentEnd = input.find('\0', nameEnd + 1);
-    const auto content = input.substr(nameEnd + 1, contentEnd == std::string_view::npos
-                                                       ? std::string_view::npos
-                                                       : contentEnd - nameEnd - 1);
+    const auto content =
+        input.substr(nameEnd + 1, contentEnd == std::string_view::npos ? std::string_view::npos
+                                                                       : contentEnd - nameEnd - 1);
     entries.emplace_back(std::string(input.substr(0, nameEnd)), std::string(content));
     if (contentEnd == std::string_view::npos) break;
     input.remove_prefix(contentEnd + 1);

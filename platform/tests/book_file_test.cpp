@@ -42,7 +42,8 @@ TEST_F(BookFileTest, ReadsEachFormatByItsContent) {
   test::EpubBook epub;
   epub.chapters = {{"one.xhtml", test::XhtmlDocument("One", "<h1>One</h1><p>Text.</p>")}};
   test::WriteFile(scratch_ / "epub.txt", test::MakeEpub(epub));
-  test::WriteFile(scratch_ / "rich.epub", "{\\rtf1\\ansi {\\b Bold}\\par CHAPTER I\\par Text.\\par}");
+  test::WriteFile(scratch_ / "rich.epub",
+                  "{\\rtf1\\ansi {\\b Bold}\\par CHAPTER I\\par Text.\\par}");
   test::WriteFile(scratch_ / "page.rtf",
                   "<!DOCTYPE html><html><head><title>A Page</title></head><body><h2>Start</h2>"
                   "<p>Text.</p></body></html>");
@@ -144,8 +145,7 @@ const FailureCase kFailureCases[] = {
      [](const fs::path& path) { test::WriteFile(path, std::string("PK\x03\x04\x14\0\0\0", 8)); },
      "it is not a ZIP archive that can be read (damaged or cut short)"},
 };
-INSTANTIATE_TEST_SUITE_P(Files, BookFileFailureTest, ::testing::ValuesIn(kFailureCases),
-                         kRowName);
+INSTANTIATE_TEST_SUITE_P(Files, BookFileFailureTest, ::testing::ValuesIn(kFailureCases), kRowName);
 
 // Permissions bind only an ordinary user, so the load runs as one.
 TEST(BookFile, UnreadableFileSaysWhy) {
@@ -154,8 +154,7 @@ TEST(BookFile, UnreadableFileSaysWhy) {
   test::WriteFile(path, "text");
   fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
   const int status = test::RunAsOrdinaryUser([&] {
-    return LoadFailure(path) == path.string() + ": it cannot be opened (Permission denied)" ? 0
-                                                                                             : 1;
+    return LoadFailure(path) == path.string() + ": it cannot be opened (Permission denied)" ? 0 : 1;
   });
   EXPECT_EQ(status, 0) << "1: another message, 99: no ordinary user";
 }

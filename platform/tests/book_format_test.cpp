@@ -36,7 +36,8 @@ const FormatCase kFormatCases[] = {
     {"HtmlDoctype", "<!DOCTYPE html>\n<head><title>t</title></head>", BookFormat::kHtml},
     {"XhtmlAfterDeclarationCommentAndDoctype",
      "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<!-- made by hand -->\n<!DOCTYPE html PUBLIC "
-     "\"-//W3C//DTD XHTML 1.1//EN\" \"xhtml11.dtd\">\n<html xmlns=\"http://www.w3.org/1999/xhtml\">",
+     "\"-//W3C//DTD XHTML 1.1//EN\" \"xhtml11.dtd\">\n<html "
+     "xmlns=\"http://www.w3.org/1999/xhtml\">",
      BookFormat::kHtml},
     {"XmlThatIsNotXhtml", "<?xml version=\"1.0\"?><package version=\"3.0\"/>",
      BookFormat::kPlainText},

@@ -35,8 +35,9 @@ EpubBook ThreeChapters(EpubVersion version) {
   book.version = version;
   book.chapters = {
       {"text/one.xhtml",
-       XhtmlDocument("One", "<h1 id=\"c1\">Chapter One</h1><p>It began <em>here</em>.</p>"
-                            "<h2 id=\"s2\">A Part</h2><p>More.</p>")},
+       XhtmlDocument("One",
+                     "<h1 id=\"c1\">Chapter One</h1><p>It began <em>here</em>.</p>"
+                     "<h2 id=\"s2\">A Part</h2><p>More.</p>")},
       {"text/notes.xhtml", XhtmlDocument("Notes", "<p>Notes page.</p>"), false},
       {"text/two.xhtml", XhtmlDocument("Two", "<h1>Chapter Two</h1><p>It ended.</p>")},
   };
@@ -78,8 +79,7 @@ TEST_P(EpubVersionTest, ReadsTheSpineMetadataAndContents) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, EpubVersionTest,
-                         ::testing::Values(EpubVersion::k3, EpubVersion::k2),
-                         [](const auto& info) {
+                         ::testing::Values(EpubVersion::k3, EpubVersion::k2), [](const auto& info) {
                            return info.param == EpubVersion::k3 ? "Epub3Nav" : "Epub2Ncx";
                          });
 
@@ -107,7 +107,9 @@ const ContentsCase kContentsCases[] = {
      {{"Chapter One", 1, 0}, {"A Part", 2, 29}, {"Chapter Two", 1, 44}}},
     // An entry without a link leads where its first nested entry does.
     {"HeadingEntryOverNestedOnes",
-     {{"Part I", "", 1}, {"Chapter One", "text/one.xhtml", 2}, {"Chapter Two", "text/two.xhtml", 2}},
+     {{"Part I", "", 1},
+      {"Chapter One", "text/one.xhtml", 2},
+      {"Chapter Two", "text/two.xhtml", 2}},
      {{"Part I", 1, 0}, {"Chapter One", 2, 0}, {"Chapter Two", 2, 44}}},
     // Links that lead out of the book or to a file not read are left out;
     // an unknown fragment leads to its chapter.
@@ -117,12 +119,9 @@ const ContentsCase kContentsCases[] = {
       {"Cover", "images/cover.jpg", 1},
       {"Lost part", "text/two.xhtml#nowhere", 1}},
      {{"Lost part", 1, 44}}},
-    {"PercentEscapedLinks",
-     {{"A Part", "text/one.xhtml#%73%32", 1}},
-     {{"A Part", 1, 29}}},
+    {"PercentEscapedLinks", {{"A Part", "text/one.xhtml#%73%32", 1}}, {{"A Part", 1, 29}}},
 };
-INSTANTIATE_TEST_SUITE_P(Contents, EpubContentsTest, ::testing::ValuesIn(kContentsCases),
-                         kRowName);
+INSTANTIATE_TEST_SUITE_P(Contents, EpubContentsTest, ::testing::ValuesIn(kContentsCases), kRowName);
 
 TEST(EpubReader, ReadsChaptersThatAreNotWellFormed) {
   EpubBook book = ThreeChapters(EpubVersion::k3);
@@ -143,10 +142,9 @@ TEST(EpubReader, FollowsFallbacksAndLeavesOutPictures) {
       "fallback=\"scroll-text\"/>\n"
       "    <item id=\"scroll-text\" href=\"text/scroll.xhtml\" "
       "media-type=\"application/xhtml+xml\"/>\n";
-  book.extraEntries = {
-      {"OEBPS/images/cover.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"/>"},
-      {"OEBPS/scroll.dtb", "<dtbook/>"},
-      {"OEBPS/text/scroll.xhtml", XhtmlDocument("Scroll", "<p>The scroll.</p>")}};
+  book.extraEntries = {{"OEBPS/images/cover.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"/>"},
+                       {"OEBPS/scroll.dtb", "<dtbook/>"},
+                       {"OEBPS/text/scroll.xhtml", XhtmlDocument("Scroll", "<p>The scroll.</p>")}};
   std::vector<ZipEntry> entries = test::EpubEntries(book);
   auto& opf = std::find_if(entries.begin(), entries.end(), [](const ZipEntry& entry) {
                 return entry.name == "OEBPS/content.opf";
@@ -181,13 +179,11 @@ TEST(EpubReader, ReadsNoFurtherThanTheTextLimit) {
 // being read.
 TEST(EpubReader, ReadsABookWhoseFontsAreObfuscated) {
   EpubBook book = ThreeChapters(EpubVersion::k3);
-  book.extraManifest =
-      "    <item id=\"font\" href=\"fonts/serif.otf\" media-type=\"font/otf\"/>\n";
-  book.extraEntries = {
-      {"OEBPS/fonts/serif.otf", std::string(300, '\x7F')},
-      {"OEBPS/fonts/undeclared.woff2", std::string(300, '\x7F')},
-      {"META-INF/encryption.xml",
-       R"(<?xml version="1.0"?>
+  book.extraManifest = "    <item id=\"font\" href=\"fonts/serif.otf\" media-type=\"font/otf\"/>\n";
+  book.extraEntries = {{"OEBPS/fonts/serif.otf", std::string(300, '\x7F')},
+                       {"OEBPS/fonts/undeclared.woff2", std::string(300, '\x7F')},
+                       {"META-INF/encryption.xml",
+                        R"(<?xml version="1.0"?>
 <encryption xmlns="urn:oasis:names:tc:opendocument:xmlns:container"
             xmlns:enc="http://www.w3.org/2001/04/xmlenc#">
   <enc:EncryptedData>
@@ -333,7 +329,10 @@ const BadCase kBadCases[] = {
     {"AnotherKindOfZip",
      [] { return WithEntry("mimetype", "application/vnd.oasis.opendocument.text"); },
      "it is a ZIP archive of \"application/vnd.oasis.opendocument.text\", not an EPUB book"},
-    {"PlainZip", [] { return MakeZip({{"notes.txt", "Just notes."}}); },
+    {"PlainZip",
+     [] {
+       return MakeZip({{"notes.txt", "Just notes."}});
+     },
      "it is a ZIP archive, not an EPUB book"},
     {"NoContainer", [] { return WithEntry("META-INF/container.xml", "", true); },
      "its container file META-INF/container.xml is missing"},
@@ -354,7 +353,9 @@ const BadCase kBadCases[] = {
     {"NoSpine", [] { return WithPackageChange("<spine>", "<unspine>"); },
      "its package document OEBPS/content.opf has no spine"},
     {"SpineItemNotInTheManifest",
-     [] { return WithPackageChange("<itemref idref=\"chapter0\"/>", "<itemref idref=\"ghost\"/>"); },
+     [] {
+       return WithPackageChange("<itemref idref=\"chapter0\"/>", "<itemref idref=\"ghost\"/>");
+     },
      "the spine of OEBPS/content.opf names \"ghost\", which its manifest lacks"},
     {"SpineItemMissing", [] { return WithEntry("OEBPS/text/two.xhtml", "", true); },
      "its spine names OEBPS/text/two.xhtml, which the book does not hold"},
@@ -380,9 +381,9 @@ const BadCase kBadCases[] = {
      "the spine of OEBPS/content.opf names \"../../evil.xhtml\", which leads outside the book"},
     {"EncryptedContent",
      [] {
-       return WithEntry("META-INF/encryption.xml",
-                        Encryption("http://www.w3.org/2001/04/xmlenc#aes128-cbc",
-                                   "OEBPS/text/one.xhtml"));
+       return WithEntry(
+           "META-INF/encryption.xml",
+           Encryption("http://www.w3.org/2001/04/xmlenc#aes128-cbc", "OEBPS/text/one.xhtml"));
      },
      "This book is protected and cannot be read"},
     // Font obfuscation only ever applies to fonts.
@@ -394,9 +395,9 @@ const BadCase kBadCases[] = {
      "This book is protected and cannot be read"},
     {"EncryptedFont",
      [] {
-       return WithEntry("META-INF/encryption.xml",
-                        Encryption("http://www.w3.org/2001/04/xmlenc#aes256-cbc",
-                                   "OEBPS/fonts/serif.otf"));
+       return WithEntry(
+           "META-INF/encryption.xml",
+           Encryption("http://www.w3.org/2001/04/xmlenc#aes256-cbc", "OEBPS/fonts/serif.otf"));
      },
      "This book is protected and cannot be read"},
     {"DamagedEncryptionList", [] { return WithEntry("META-INF/encryption.xml", "<encryption>"); },
@@ -422,7 +423,8 @@ INSTANTIATE_TEST_SUITE_P(Books, EpubBadInputTest, ::testing::ValuesIn(kBadCases)
 TEST(EpubReader, StopsAtTheExpandedTotal) {
   EpubBook book = ThreeChapters(EpubVersion::k3);
   const std::string chapter = XhtmlDocument("Long", "<p>" + std::string(600 << 10, 'w') + "</p>");
-  for (int i = 0; i < 8; ++i) book.chapters.push_back({"long" + std::to_string(i) + ".xhtml", chapter});
+  for (int i = 0; i < 8; ++i)
+    book.chapters.push_back({"long" + std::to_string(i) + ".xhtml", chapter});
   ZipLimits limits;
   limits.maxTotalBytes = 4 << 20;
   try {

@@ -94,21 +94,21 @@ const ShapeCase kShapeCases[] = {
      "{center} Fin\n{right} Signed\n{justify} J\n"},
     {"TableCellsAreParagraphs", Body("<table><tr><th>Name</th><td>Obie</td></tr></table>"),
      "Name\nObie\n"},
-    {"MathByItsAltText",
-     Body("<p>Area <math alttext=\"pi r squared\"><mi>r</mi></math>.</p>"),
+    {"MathByItsAltText", Body("<p>Area <math alttext=\"pi r squared\"><mi>r</mi></math>.</p>"),
      "Area pi r squared.\n"},
     {"RubyTextLeftOut", Body("<p><ruby>\xE6\xBC\xA2<rp>(</rp><rt>kan</rt><rp>)</rp></ruby></p>"),
      "\xE6\xBC\xA2\n"},
     // Invisible characters go; one beyond 16 bits is one "?", as the view counts it.
-    {"Characters",
-     Body("<p>whale&#xAD;bone&#x200B; &#x1F40B; &#x2028;next&#x2029;new</p>"),
+    {"Characters", Body("<p>whale&#xAD;bone&#x200B; &#x1F40B; &#x2028;next&#x2029;new</p>"),
      "whalebone ?\nnext\nnew\n"},
     // With its DTD never loaded, XHTML's own entities are HTML's.
     {"XhtmlEntities",
      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML "
      "1.1//EN\" \"http://www.w3.org/TR/xhtml11/DTD/xhtml11.dtd\">\n<html "
      "xmlns=\"http://www.w3.org/1999/xhtml\"><body><p>A&mdash;B&nbsp;C &amp; D</p></body></html>",
-     "A\xE2\x80\x94" "B\xC2\xA0" "C & D\n"},
+     "A\xE2\x80\x94"
+     "B\xC2\xA0"
+     "C & D\n"},
     // Not well-formed: read as the HTML parser reads it.
     {"MalformedMarkup", "<html><body><p>One<br>Two &amp; three<p>Four &nbsp;<b>bold",
      "One\nTwo & three\nFour \xC2\xA0<b>bold</b>\n"},
@@ -156,8 +156,8 @@ TEST(HtmlChapters, KeepsThePronunciationsTheMarkupGives) {
       "href=\"../lexicon.pls\"/></head><body><p>The <span ssml:ph=\"\xCB\x88t\xC9\x91\xCB\x90n\">"
       "Tarn</span> and <span ssml:alphabet=\"x-sampa\" ssml:ph=\"&quot;wEl\">well</span>."
       "</p><p ssml:ph=\"x\"></p></body></html>");
-  const std::vector<PronunciationSpan> expected = {
-      {4, 8, "\xCB\x88t\xC9\x91\xCB\x90n", "ipa"}, {13, 17, "\"wEl", "x-sampa"}};
+  const std::vector<PronunciationSpan> expected = {{4, 8, "\xCB\x88t\xC9\x91\xCB\x90n", "ipa"},
+                                                   {13, 17, "\"wEl", "x-sampa"}};
   EXPECT_EQ(chapters.Pronunciations(), expected);
   ASSERT_EQ(chapters.LexiconLinks().size(), 1u);
   EXPECT_EQ(chapters.LexiconLinks()[0].target.entry, "OEBPS/lexicon.pls");

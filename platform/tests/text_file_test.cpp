@@ -34,8 +34,7 @@ const DecodeCase kDecodeCases[] = {
     {"CharacterBeyond16Bits", "\xF0\x9F\x8C\x8A", "\xF0\x9F\x8C\x8A"},
     // One byte that cannot be UTF-8 makes the whole file code page 1252.
     {"CodePage1252", "caf\xE9 \x93quoted\x94", "caf\xC3\xA9 \xE2\x80\x9Cquoted\xE2\x80\x9D"},
-    {"MostlyUtf8WithOneStrayByte", "caf\xC3\xA9 \xE9",
-     "caf\xC3\x83\xC2\xA9 \xC3\xA9"},
+    {"MostlyUtf8WithOneStrayByte", "caf\xC3\xA9 \xE9", "caf\xC3\x83\xC2\xA9 \xC3\xA9"},
     {"TruncatedSequence", "end\xE2\x80", "end\xC3\xA2\xE2\x82\xAC"},
     {"OverlongSlash", "\xC0\xAF", "\xC3\x80\xC2\xAF"},
     {"EncodedSurrogate", "\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xE2\x82\xAC"},
@@ -63,21 +62,38 @@ TEST_P(TextFileDocumentTest, MakesOneParagraphPerLine) {
 const DocumentCase kDocumentCases[] = {
     {"LineEndings", "one\r\ntwo\nthree\rfour", "one\r\ntwo\r\nthree\r\nfour"},
     {"EmptyLinesStay", "a\n\nb\n", "a\r\n\r\nb\r\n"},
-    {"Utf8ToTheViewsCodePage", "\xEF\xBB\xBF\xE2\x80\x9C" "Ah,\xE2\x80\x9D she said.\n",
-     "\x93" "Ah,\x94 she said.\r\n"},
-    {"CodePage1252Kept", "\x93" "Ah,\x94 she said.\n", "\x93" "Ah,\x94 she said.\r\n"},
+    {"Utf8ToTheViewsCodePage",
+     "\xEF\xBB\xBF\xE2\x80\x9C"
+     "Ah,\xE2\x80\x9D she said.\n",
+     "\x93"
+     "Ah,\x94 she said.\r\n"},
+    {"CodePage1252Kept",
+     "\x93"
+     "Ah,\x94 she said.\n",
+     "\x93"
+     "Ah,\x94 she said.\r\n"},
     // Outside the view's 16 bits a character is one "?", as the view counts it.
     {"CharacterBeyond16Bits", "wave \xF0\x9F\x8C\x8A.\n", "wave ?.\r\n"},
-    {"UnicodeSeparatorsEndLines", "a\xE2\x80\xA8" "b\xE2\x80\xA9" "c", "a\r\nb\r\nc"},
+    {"UnicodeSeparatorsEndLines",
+     "a\xE2\x80\xA8"
+     "b\xE2\x80\xA9"
+     "c",
+     "a\r\nb\r\nc"},
     // The view would take these for the edges of a frame.
-    {"FrameMarkers", "a\xEF\xB7\x90" "b\xEF\xB7\x91\n", "a?b?\r\n"},
+    {"FrameMarkers",
+     "a\xEF\xB7\x90"
+     "b\xEF\xB7\x91\n",
+     "a?b?\r\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Bytes, TextFileDocumentTest, ::testing::ValuesIn(kDocumentCases),
                          kRowName);
 
 TEST(TextFileDocument, StopsAtTheTextLimit) {
   EXPECT_EQ(PlainText(TextFileDocument("abcdef\nghi\n", 8)), "abcdef\r\n");
-  EXPECT_EQ(PlainText(TextFileDocument("ab\xC3\xA9" "cd", 3)), "ab\xE9");
+  EXPECT_EQ(PlainText(TextFileDocument("ab\xC3\xA9"
+                                       "cd",
+                                       3)),
+            "ab\xE9");
 }
 
 // Code page 1252 text reads as the novel's plain-text reading reads it.
@@ -93,7 +109,8 @@ TEST(TextFileDocument, ReadsCodePage1252AsThePlainTextReading) {
 // that the reading takes for chapter headings, where the view shows them.
 TEST(TextFileContents, AreTheChapterHeadingsTheReadingRecognises) {
   const RichDocument document = TextFileDocument(
-      "The Voyage\n\nCHAPTER I\nIt began at dawn.\n  CHAPTER II  \nHe ran. No one saw CHAPTER III.\n",
+      "The Voyage\n\nCHAPTER I\nIt began at dawn.\n  CHAPTER II  \nHe ran. No one saw CHAPTER "
+      "III.\n",
       kListenerBookTextLimit);
   const std::vector<TocEntry> expected = {{"CHAPTER I", 1, 14}, {"CHAPTER II", 1, 44}};
   EXPECT_EQ(ChapterHeadingContents(document), expected);

@@ -78,8 +78,8 @@ TEST_P(ZipDamageTest, SaysWhatIsWrong) {
 std::string ChapterZip(bool compressed) {
   std::string text;
   for (int i = 0; i < 200; ++i) text += "<p>Line " + std::to_string(i) + " of the chapter.</p>\n";
-  return MakeZip({{"mimetype", "application/epub+zip", false},
-                  {"chapter.xhtml", text, compressed}});
+  return MakeZip(
+      {{"mimetype", "application/epub+zip", false}, {"chapter.xhtml", text, compressed}});
 }
 
 // Flips a byte in the middle of the entry's data, which lies after its name
@@ -93,14 +93,20 @@ std::string WithDataByteFlipped(std::string bytes) {
 const DamageCase kDamageCases[] = {
     {"NotAZip", [] { return std::string("PK\x03\x04 but nothing more of a ZIP archive", 40); },
      "it is not a ZIP archive that can be read (damaged or cut short)"},
-    {"CutInHalf", [] { const auto b = ChapterZip(true); return b.substr(0, b.size() / 2); },
+    {"CutInHalf",
+     [] {
+       const auto b = ChapterZip(true);
+       return b.substr(0, b.size() / 2);
+     },
      "it is not a ZIP archive that can be read (damaged or cut short)"},
     {"DeflatedDataDamaged", [] { return WithDataByteFlipped(ChapterZip(true)); },
      "chapter.xhtml is damaged (its compressed data is broken)"},
     {"StoredDataDamaged", [] { return WithDataByteFlipped(ChapterZip(false)); },
      "chapter.xhtml is damaged (its checksum does not match)"},
     {"EncryptedEntry",
-     [] { return MakeZip({{"chapter.xhtml", "<p>secret</p>", true, true}}); },
+     [] {
+       return MakeZip({{"chapter.xhtml", "<p>secret</p>", true, true}});
+     },
      "This book is protected and cannot be read"},
     // A ZIP64 end record claiming billions of files in a few bytes.
     {"ClaimsBillionsOfFiles",
@@ -147,14 +153,17 @@ ZipLimits Limits(std::uint64_t total, std::uint64_t entry, std::uint64_t entries
 
 const LimitCase kLimitCases[] = {
     // Eight megabytes of zeros deflate a thousand to one.
-    {"PackedLikeABomb", ZipLimits{}, {{"zeros.xhtml", std::string(8 << 20, '\0')}},
+    {"PackedLikeABomb",
+     ZipLimits{},
+     {{"zeros.xhtml", std::string(8 << 20, '\0')}},
      "zeros.xhtml is packed more than 200 to 1, as zip bombs are"},
     // Small entries may pack as tightly as they like.
     {"SmallTightEntryIsFine", ZipLimits{}, {{"blank.xhtml", std::string(512 << 10, ' ')}}, ""},
-    {"EntryTooLarge", Limits(1 << 20, 1000), {{"big.xhtml", std::string(1001, 'x'), false}},
+    {"EntryTooLarge",
+     Limits(1 << 20, 1000),
+     {{"big.xhtml", std::string(1001, 'x'), false}},
      "big.xhtml expands to more than 0 MB, more than any book needs"},
-    {"EntryAtItsLimit", Limits(1 << 20, 1000), {{"big.xhtml", std::string(1000, 'x'), false}},
-     ""},
+    {"EntryAtItsLimit", Limits(1 << 20, 1000), {{"big.xhtml", std::string(1000, 'x'), false}}, ""},
     // Many entries, each harmless, add up: a bomb of overlapping entries
     // expands the same data again and again.
     {"TotalTooLarge",
@@ -164,7 +173,9 @@ const LimitCase kLimitCases[] = {
       {"c", std::string(1 << 20, 'c'), false},
       {"d", std::string(1, 'd'), false}},
      "it expands to more than 3 MB, more than any book needs"},
-    {"TooManyEntries", Limits(1 << 20, 1 << 20, 2), {{"a", "a"}, {"b", "b"}, {"c", "c"}},
+    {"TooManyEntries",
+     Limits(1 << 20, 1 << 20, 2),
+     {{"a", "a"}, {"b", "b"}, {"c", "c"}},
      "its ZIP container holds more files than a book can hold"},
 };
 INSTANTIATE_TEST_SUITE_P(Archives, ZipLimitTest, ::testing::ValuesIn(kLimitCases), kRowName);
