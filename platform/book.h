@@ -47,7 +47,7 @@ struct Book {
   std::string title;          // UTF-8; "" when the file names none
   std::string author;         // UTF-8; several authors joined by ", "; "" when unnamed
   std::string language;       // as the file declares it ("en", "en-GB"); "" when it does not
-  std::vector<TocEntry> toc;  // in reading order
+  std::vector<TocEntry> toc;  // in the order the book lists them
   std::vector<PronunciationSpan> pronunciations;  // in reading order
   std::vector<PronunciationLexicon> lexicons;
 };

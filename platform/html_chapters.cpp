@@ -60,6 +60,9 @@ const std::unordered_map<std::string_view, ElementKind>& ElementKinds() {
       {"map", {Kind::kSkipped}},    {"meta", {Kind::kSkipped}},     {"link", {Kind::kSkipped}},
       {"param", {Kind::kSkipped}},  {"source", {Kind::kSkipped}},   {"track", {Kind::kSkipped}},
       {"datalist", {Kind::kSkipped}},
+      // An epub:switch offers cases that a reader may not know and a default it
+      // does: only the default is read.
+      {"case", {Kind::kSkipped}},
       // Blocks: each starts and ends a paragraph.
       {"html", {Kind::kBlock}},     {"body", {Kind::kBlock}},       {"p", {Kind::kBlock}},
       {"div", {Kind::kBlock}},      {"section", {Kind::kBlock}},    {"article", {Kind::kBlock}},
@@ -250,6 +253,7 @@ class ChapterWalk {
     while (!notes_.empty() && !state_.builder.Full()) {
       xmlNode* note = notes_.front();
       notes_.pop_front();
+      FinishParagraph();  // a note within a sentence still stands on its own
       noteRoot_ = note;
       frames_.resize(1);
       pendingBullet_ = false;

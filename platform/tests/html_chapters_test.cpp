@@ -81,9 +81,15 @@ const ShapeCase kShapeCases[] = {
     {"NotesMoveToTheEnd",
      Body("<p>He ran<a epub:type=\"noteref\" href=\"#n1\">1</a> fast.</p>"
           "<aside epub:type=\"footnote\" id=\"n1\"><p>1. Very fast.</p></aside>"
-          "<p>Then he <span epub:type=\"note\">(a note inline)</span>stopped.</p>"
+          "<p>Then he <span epub:type=\"note\">(a note inline)</span>stopped<span "
+          "epub:type=\"note\">(and another)</span>.</p>"
           "<section role=\"doc-endnotes\"><p>An endnote.</p></section><p>The end.</p>"),
-     "He ran fast.\nThen he stopped.\nThe end.\n1. Very fast.\n(a note inline)\nAn endnote.\n"},
+     "He ran fast.\nThen he stopped.\nThe end.\n1. Very fast.\n(a note inline)\n(and another)\n"
+     "An endnote.\n"},
+    {"EpubSwitchReadsItsDefault",
+     Body("<p>x</p><epub:switch><epub:case required-namespace=\"http://www.w3.org/1998/Math/"
+          "MathML\">case</epub:case><epub:default>default</epub:default></epub:switch>"),
+     "x\ndefault\n"},
     {"NeverText",
      Body("<p>Shown</p><script>var x = 1;</script><style>p { color: red }</style>"
           "<p hidden=\"\">Hidden</p><p>Also <span epub:type=\"pagebreak\" title=\"7\">7</span>"
