@@ -29,8 +29,17 @@ bool IsContentDocument(std::string_view mediaType, std::string_view entry) {
                                entry.ends_with(".htm") || entry.ends_with(".xml"));
 }
 
+// Books hold a few hundred documents at most; a spine far longer is hostile,
+// and reading each of its items would take minutes.
+constexpr std::size_t kMaxSpineItems = 10'000;
+
+// A name from the file, shown in a message: short, and nothing unprintable.
 std::string Quoted(std::string_view text) {
-  return "\"" + std::string(text.substr(0, 200)) + "\"";
+  std::string quoted = "\"";
+  for (const char c : text.substr(0, 200)) {
+    quoted.push_back(static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c);
+  }
+  return quoted + "\"";
 }
 
 // The items in document order, and by id (the first of each id).
@@ -88,6 +97,10 @@ void ReadSpine(std::string_view entry, const xmlNode* spine, const Manifest& man
     if (item->link.kind != BookLink::Kind::kInside) {
       throw BookLoadError("the spine of " + std::string(entry) + " names " + Quoted(item->href) +
                           ", which leads outside the book");
+    }
+    if (package.spine.size() + nonLinear.size() >= kMaxSpineItems) {
+      throw BookLoadError("the spine of " + std::string(entry) + " names more than " +
+                          std::to_string(kMaxSpineItems) + " documents, more than any book holds");
     }
     const bool linear = xml::Attribute(itemref, "linear").value_or("yes") != "no";
     (linear ? package.spine : nonLinear).push_back({item->link.entry, linear});

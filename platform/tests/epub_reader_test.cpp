@@ -285,6 +285,12 @@ std::string WithPackageChange(const std::string& from, const std::string& to) {
   return MakeZip(entries);
 }
 
+std::string Repeated(const std::string& piece, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += piece;
+  return text;
+}
+
 std::string Encryption(const std::string& algorithm, const std::string& uri) {
   return R"(<?xml version="1.0"?>
 <encryption xmlns="urn:oasis:names:tc:opendocument:xmlns:container"
@@ -357,6 +363,12 @@ const BadCase kBadCases[] = {
        return WithPackageChange("<itemref idref=\"chapter0\"/>", "<itemref idref=\"ghost\"/>");
      },
      "the spine of OEBPS/content.opf names \"ghost\", which its manifest lacks"},
+    {"SpineFarTooLong",
+     [] {
+       return WithPackageChange("<itemref idref=\"chapter0\"/>",
+                                Repeated("<itemref idref=\"chapter0\"/>", 10'001));
+     },
+     "the spine of OEBPS/content.opf names more than 10000 documents, more than any book holds"},
     {"SpineItemMissing", [] { return WithEntry("OEBPS/text/two.xhtml", "", true); },
      "its spine names OEBPS/text/two.xhtml, which the book does not hold"},
     // The name is never looked for on disk, nor in the archive.
