@@ -38,7 +38,28 @@ QTextCharFormat ToCharFormat(const TextRun& run) {
   format.setFontItalic(run.italic);
   format.setFontUnderline(run.underline);
   if (run.fontSizeHalfPoints > 0) format.setFontPointSize(run.fontSizeHalfPoints / 2.0);
+  if (run.monospace) {
+    format.setFontFamilies({QStringLiteral("monospace")});
+    format.setFontStyleHint(QFont::Monospace);
+    format.setFontFixedPitch(true);
+  }
   return format;
+}
+
+// A marked-up book's paragraph shapes; rich text leaves them at their defaults.
+// The bullet is drawn beside the text, never part of it.
+void ShapeBlock(QTextCursor& cursor, const RichParagraph& paragraph) {
+  QTextBlockFormat blockFormat;
+  blockFormat.setAlignment(ToQtAlignment(paragraph.alignment));
+  blockFormat.setIndent(paragraph.indentLevel);
+  blockFormat.setHeadingLevel(paragraph.headingLevel);
+  cursor.setBlockFormat(blockFormat);
+  if (paragraph.bulleted) {
+    QTextListFormat bullet;
+    bullet.setStyle(QTextListFormat::ListDisc);
+    bullet.setIndent(paragraph.indentLevel);
+    cursor.createList(bullet);
+  }
 }
 
 }  // namespace
@@ -85,9 +106,7 @@ void RichTextView::LoadDocument(const RichDocument& document) {
   int room = textLimit_;
   for (const RichParagraph& paragraph : document.paragraphs) {
     if (room <= 0) break;
-    QTextBlockFormat blockFormat;
-    blockFormat.setAlignment(ToQtAlignment(paragraph.alignment));
-    cursor.setBlockFormat(blockFormat);
+    ShapeBlock(cursor, paragraph);
     for (const TextRun& run : paragraph.runs) {
       QString text = QString::fromUtf8(run.text.data(), static_cast<qsizetype>(run.text.size()));
       // A run may itself hold line breaks (plain-text books); each is one block.

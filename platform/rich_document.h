@@ -19,6 +19,7 @@ struct TextRun {
   bool italic = false;
   bool underline = false;
   int fontSizeHalfPoints = 0;  // 0 = the view's default
+  bool monospace = false;      // code and preformatted text of a marked-up book
 };
 
 // A \par or \line ends a paragraph (endsWithLineBreak = true; a \line paragraph
@@ -28,6 +29,11 @@ struct RichParagraph {
   std::vector<TextRun> runs;
   ParagraphAlignment alignment = ParagraphAlignment::Left;
   bool endsWithLineBreak = true;
+  // What a marked-up book (EPUB, HTML) says the paragraph is; rich and plain
+  // text leave these as they are.
+  int headingLevel = 0;   // 1 to 6 in a heading, 0 elsewhere
+  int indentLevel = 0;    // how many block quotes and lists hold it
+  bool bulleted = false;  // the first paragraph of an item of a bulleted list
 };
 
 // What the document says of itself, as a word processor records it (RTF's

@@ -13,8 +13,8 @@ constexpr std::array<char32_t, 32> kHighControls = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 98-9F
 };
 
-// Decodes one UTF-8 sequence at `pos`; nullopt for malformed, overlong,
-// surrogate or out-of-range sequences.
+}  // namespace
+
 std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t& pos) {
   const auto lead = static_cast<unsigned char>(text[pos]);
   int length = 0;
@@ -47,8 +47,6 @@ std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t& pos) {
   pos += static_cast<std::size_t>(length);
   return value;
 }
-
-}  // namespace
 
 char32_t Cp1252ToCodePoint(unsigned char byte) {
   if (byte >= 0x80 && byte <= 0x9F) return kHighControls[byte - 0x80];
@@ -94,6 +92,14 @@ std::optional<std::string> Utf8ToCp1252(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
   for (std::size_t pos = 0; pos < utf8.size();) {
+    // Most text is ASCII, the same in both: copied a stretch at a time.
+    std::size_t ascii = pos;
+    while (ascii < utf8.size() && static_cast<unsigned char>(utf8[ascii]) < 0x80) ++ascii;
+    if (ascii > pos) {
+      out.append(utf8.substr(pos, ascii - pos));
+      pos = ascii;
+      continue;
+    }
     const auto cp = DecodeUtf8(utf8, pos);
     if (!cp) return std::nullopt;
     out.push_back(static_cast<char>(CodePointToCp1252(*cp).value_or('?')));

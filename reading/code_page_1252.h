@@ -1,6 +1,7 @@
 // Conversion between code page 1252 bytes and Unicode / UTF-8.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,11 @@ std::string Cp1252ToUtf8(std::string_view bytes);
 // UTF-8 to code page 1252; a character outside the code page becomes "?".
 // Returns nullopt when the input is not valid UTF-8.
 std::optional<std::string> Utf8ToCp1252(std::string_view utf8);
+
+// Decodes the UTF-8 sequence at `pos` (before the end of `text`) and moves
+// `pos` past it; nullopt, with `pos` unchanged, for a malformed, overlong,
+// surrogate or out-of-range sequence.
+std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t& pos);
 
 // Appends the UTF-8 form of one code point.
 void AppendUtf8(std::string& out, char32_t codePoint);

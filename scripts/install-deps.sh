@@ -13,6 +13,7 @@ packages=(
   libpulse-dev pulseaudio pulseaudio-utils
   libspeechd-dev speech-dispatcher speech-dispatcher-espeak-ng speech-dispatcher-flite
   libopusenc-dev libogg-dev opus-tools
+  libzip-dev libxml2-dev
   xvfb xauth fonts-dejavu-core
   dpkg-dev desktop-file-utils appstream qt6-svg-dev
   dbus libglib2.0-bin at-spi2-core python3-pyatspi

@@ -3,6 +3,7 @@
 // and how the editor it wraps takes the focus and passes on menu requests.
 #include "rich_text_view.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QImage>
@@ -11,6 +12,8 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextLayout>
+#include <QTextList>
 
 namespace tarnwell::test {
 namespace {
@@ -156,6 +159,65 @@ class RichTextViewTest : public QObject {
                    Qt::AlignHorizontal_Mask,
                expected[block]);
     }
+  }
+
+  // Headings, lists, quotes and code of a marked-up book: shaped, and the text
+  // unchanged, so positions stay those of the document's plain text.
+  void markedUpParagraphsKeepTheirShape() {
+    RichDocument document = Paragraphs({"Heading", "item", "nested", "quote", "code", "after"});
+    document.paragraphs[0].headingLevel = 2;
+    document.paragraphs[1].bulleted = true;
+    document.paragraphs[1].indentLevel = 1;
+    document.paragraphs[2].bulleted = true;
+    document.paragraphs[2].indentLevel = 2;
+    document.paragraphs[3].indentLevel = 1;
+    document.paragraphs[4].runs[0].monospace = true;
+    view_->LoadDocument(document);
+    QCOMPARE(view_->PlainText(),
+             QString("Heading\r\nitem\r\nnested\r\nquote\r\ncode\r\nafter\r\n"));
+    const QTextDocument& shown = view_->Document();
+    QCOMPARE(shown.findBlockByNumber(0).blockFormat().headingLevel(), 2);
+    const int indents[] = {0, 1, 2, 1, 0, 0, 0};
+    const bool bullets[] = {false, true, true, false, false, false, false};
+    for (int block = 0; block < shown.blockCount(); ++block) {
+      const QTextBlock shape = shown.findBlockByNumber(block);
+      const int indent =
+          shape.textList() ? shape.textList()->format().indent() : shape.blockFormat().indent();
+      QCOMPARE(indent, indents[block]);
+      QCOMPARE(shape.textList() != nullptr, bullets[block]);
+      if (shape.textList()) QCOMPARE(shape.textList()->format().style(), QTextListFormat::ListDisc);
+    }
+    QTextCursor code(shown.findBlockByNumber(4));
+    code.setPosition(code.position() + 1);
+    QVERIFY(code.charFormat().fontFixedPitch());
+    QTextCursor plain(shown.findBlockByNumber(5));
+    plain.setPosition(plain.position() + 1);
+    QVERIFY(!plain.charFormat().fontFixedPitch());
+  }
+
+  // The bullet is drawn in the margin beside its item; an indented paragraph
+  // without one leaves that margin blank.
+  void aBulletIsDrawnBesideItsItem() {
+    RichDocument document = Paragraphs({"item", "quote"});
+    document.paragraphs[0].bulleted = true;
+    document.paragraphs[0].indentLevel = 1;
+    document.paragraphs[1].indentLevel = 1;
+    view_->LoadDocument(document);
+    view_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(view_.get()));
+    const QImage image = view_->Viewport()->grab().toImage();
+    const auto inkBeforeText = [&](int blockNumber) {
+      const QTextBlock block = view_->Document().findBlockByNumber(blockNumber);
+      const QRectF bounds = view_->Document().documentLayout()->blockBoundingRect(block);
+      const int textStart = static_cast<int>(bounds.left() + block.layout()->lineAt(0).x());
+      int ink = 0;
+      for (int y = static_cast<int>(bounds.top()); y < static_cast<int>(bounds.bottom()); ++y) {
+        for (int x = 0; x < textStart; ++x) ink += image.pixelColor(x, y).lightness() < 128;
+      }
+      return ink;
+    };
+    QVERIFY(inkBeforeText(0) > 0);
+    QCOMPARE(inkBeforeText(1), 0);
   }
 
   void theFontAppliesToTheWholeTextKeepingItsStyle() {

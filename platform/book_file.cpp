@@ -1,0 +1,83 @@
+#include "book_file.h"
+
+#include <new>
+
+#include "book_contents.h"
+#include "book_format.h"
+#include "book_loader.h"
+#include "epub_reader.h"
+#include "file_io.h"
+#include "html_chapters.h"
+#include "rtf_reader.h"
+#include "text_file.h"
+
+namespace tarnwell {
+namespace {
+
+// The largest book file read: EPUBs with pictures run to some hundred
+// megabytes; reading stops before memory runs short.
+constexpr std::size_t kMaxBookFileBytes = std::size_t{256} << 20;
+
+Book ReadHtmlFile(std::string_view bytes, std::string_view name, std::size_t textLimit) {
+  HtmlChapters chapters(textLimit);
+  chapters.AddChapter(name, bytes);
+  Book book;
+  book.format = BookFormat::kHtml;
+  book.title = chapters.Title();
+  book.toc = HeadingContents(chapters.Headings());
+  book.pronunciations = chapters.Pronunciations();
+  book.document = chapters.Finish();
+  return book;
+}
+
+Book ReadByFormat(std::string_view bytes, std::string_view name, std::size_t textLimit) {
+  const BookFormat format = DetectBookFormat(bytes);
+  Book book;
+  switch (format) {
+    case BookFormat::kEpub:
+      return ReadEpub(bytes, textLimit);
+    case BookFormat::kHtml:
+      return ReadHtmlFile(bytes, name, textLimit);
+    case BookFormat::kRichText:
+      book.document = ParseRichText(bytes, textLimit);
+      break;
+    case BookFormat::kPlainText:
+      book.document = TextFileDocument(bytes, textLimit);
+      break;
+  }
+  book.format = format;
+  book.toc = ChapterHeadingContents(book.document);
+  return book;
+}
+
+std::string ReadFailureReason(const ReadFailure& failure) {
+  if (failure.error == std::errc::no_such_file_or_directory) return "there is no such file";
+  if (failure.error == std::errc::invalid_argument) return "it is not a file";
+  if (failure.error == std::errc::file_too_large) {
+    return "it is larger than " + std::to_string(kMaxBookFileBytes >> 20) +
+           " MB, more than any book";
+  }
+  return (failure.opened ? "it cannot be read (" : "it cannot be opened (") +
+         failure.error.message() + ")";
+}
+
+}  // namespace
+
+Book ReadBook(std::string_view bytes, std::string_view name, std::size_t textLimit) {
+  try {
+    return ReadByFormat(bytes, name, textLimit);
+  } catch (const BookLoadError& error) {
+    throw BookLoadError(std::string(name) + ": " + error.what());
+  } catch (const std::bad_alloc&) {
+    throw BookLoadError(std::string(name) + ": there is not enough memory to read it");
+  }
+}
+
+Book LoadBook(const std::filesystem::path& path, std::size_t textLimit) {
+  ReadFailure failure;
+  const auto bytes = ReadRegularFile(path, kMaxBookFileBytes, failure);
+  if (!bytes) throw BookLoadError(path.string() + ": " + ReadFailureReason(failure));
+  return ReadBook(*bytes, path.string(), textLimit);
+}
+
+}  // namespace tarnwell

@@ -1,0 +1,76 @@
+#include "text_file.h"
+
+#include "code_page_1252.h"
+#include "rich_document_builder.h"
+
+namespace tarnwell {
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr char32_t kLineSeparator = 0x2028;
+constexpr char32_t kParagraphSeparator = 0x2029;
+
+// Noncharacters that the view takes for the edges of a frame; no text holds them.
+bool IsFrameMarker(char32_t c) {
+  return c == 0xFDD0 || c == 0xFDD1;
+}
+
+std::string_view WithoutByteOrderMark(std::string_view bytes) {
+  return bytes.starts_with(kByteOrderMark) ? bytes.substr(kByteOrderMark.size()) : bytes;
+}
+
+// Feeds the lines of decoded text to the builder, one paragraph each.
+class LineDocument {
+ public:
+  explicit LineDocument(std::size_t textLimit) : builder_(textLimit) {}
+
+  void Add(char32_t c) {
+    if (c == '\n' && afterCarriageReturn_) {
+      afterCarriageReturn_ = false;  // the second half of a CR LF
+      return;
+    }
+    afterCarriageReturn_ = c == '\r';
+    if (c == '\r' || c == '\n' || c == kLineSeparator || c == kParagraphSeparator) {
+      builder_.EndParagraph(ParagraphAlignment::Left);
+    } else {
+      builder_.AppendCharacter(IsFrameMarker(c) ? U'?' : c, plain_);
+    }
+  }
+  bool Full() const { return builder_.Full(); }
+  RichDocument Finish() { return builder_.Finish(ParagraphAlignment::Left); }
+
+ private:
+  RichDocumentBuilder builder_;
+  const CharacterFormat plain_;
+  bool afterCarriageReturn_ = false;
+};
+
+}  // namespace
+
+bool IsValidUtf8(std::string_view bytes) {
+  for (std::size_t pos = 0; pos < bytes.size();) {
+    if (!DecodeUtf8(bytes, pos)) return false;
+  }
+  return true;
+}
+
+std::string TextFileToUtf8(std::string_view bytes) {
+  return IsValidUtf8(bytes) ? std::string(WithoutByteOrderMark(bytes)) : Cp1252ToUtf8(bytes);
+}
+
+RichDocument TextFileDocument(std::string_view bytes, std::size_t textLimit) {
+  LineDocument document(textLimit);
+  if (IsValidUtf8(bytes)) {
+    const std::string_view text = WithoutByteOrderMark(bytes);
+    for (std::size_t pos = 0; pos < text.size() && !document.Full();) {
+      document.Add(*DecodeUtf8(text, pos));
+    }
+  } else {
+    for (std::size_t i = 0; i < bytes.size() && !document.Full(); ++i) {
+      document.Add(Cp1252ToCodePoint(static_cast<unsigned char>(bytes[i])));
+    }
+  }
+  return document.Finish();
+}
+
+}  // namespace tarnwell

@@ -1,0 +1,26 @@
+// Text files: the one rule for decoding their bytes, used by every reader of
+// text.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "rich_document.h"
+
+namespace tarnwell {
+
+// True when the bytes are valid UTF-8 (a byte-order mark included or not).
+bool IsValidUtf8(std::string_view bytes);
+
+// A text file's characters in UTF-8: the bytes themselves, without a leading
+// byte-order mark, when they are valid UTF-8; else the bytes read as code page
+// 1252. Never fails.
+std::string TextFileToUtf8(std::string_view bytes);
+
+// A text file as a document, decoded as TextFileToUtf8 decodes it: one
+// paragraph per line, lines ending at CR LF, LF, CR or a Unicode line or
+// paragraph separator. Text past `textLimit` is dropped. Never fails.
+RichDocument TextFileDocument(std::string_view bytes, std::size_t textLimit);
+
+}  // namespace tarnwell
