@@ -14,10 +14,6 @@
 namespace tarnwell {
 namespace {
 
-// The largest book file read: EPUBs with pictures run to some hundred
-// megabytes; reading stops before memory runs short.
-constexpr std::size_t kMaxBookFileBytes = std::size_t{256} << 20;
-
 Book ReadHtmlFile(std::string_view bytes, std::string_view name, std::size_t textLimit) {
   HtmlChapters chapters(textLimit);
   chapters.AddChapter(name, bytes);
@@ -52,9 +48,11 @@ Book ReadByFormat(std::string_view bytes, std::string_view name, std::size_t tex
 
 std::string ReadFailureReason(const ReadFailure& failure) {
   if (failure.error == std::errc::no_such_file_or_directory) return "there is no such file";
-  if (failure.error == std::errc::invalid_argument) return "it is not a file";
+  if (failure.error == std::errc::invalid_argument || failure.error == std::errc::is_a_directory) {
+    return "it is not a file";
+  }
   if (failure.error == std::errc::file_too_large) {
-    return "it is larger than " + std::to_string(kMaxBookFileBytes >> 20) +
+    return "it is larger than " + std::to_string(kMaxBookBytes >> 20) +
            " MB, more than any book";
   }
   return (failure.opened ? "it cannot be read (" : "it cannot be opened (") +
@@ -75,7 +73,7 @@ Book ReadBook(std::string_view bytes, std::string_view name, std::size_t textLim
 
 Book LoadBook(const std::filesystem::path& path, std::size_t textLimit) {
   ReadFailure failure;
-  const auto bytes = ReadRegularFile(path, kMaxBookFileBytes, failure);
+  const auto bytes = ReadRegularFile(path, kMaxBookBytes, failure);
   if (!bytes) throw BookLoadError(path.string() + ": " + ReadFailureReason(failure));
   return ReadBook(*bytes, path.string(), textLimit);
 }
