@@ -24,8 +24,9 @@ void AddSpeedMenu(QMenu& menu, TfTarnwellMain& window) {
   const auto step = [&](const char* text, QKeyCombination key, int percent) {
     QAction* action = speed->addAction(QString::fromUtf8(text));
     action->setShortcut(QKeySequence(key));  // shown only; the window's keys do the work
-    QObject::connect(action, &QAction::triggered, &window,
-                     [&window, percent] { window.SetRatePercent(percent); });
+    QObject::connect(action, &QAction::triggered, &window, [&window, percent] {
+      window.RunAtPumpPoint([&window, percent] { window.SetRatePercent(percent); });
+    });
   };
   step("Faster", Qt::CTRL | Qt::Key_Up, current + 10);
   step("Slower", Qt::CTRL | Qt::Key_Down, current - 10);
@@ -37,8 +38,9 @@ void AddSpeedMenu(QMenu& menu, TfTarnwellMain& window) {
     action->setCheckable(true);
     action->setChecked(percent == current);
     rates->addAction(action);
-    QObject::connect(action, &QAction::triggered, &window,
-                     [&window, percent] { window.SetRatePercent(percent); });
+    QObject::connect(action, &QAction::triggered, &window, [&window, percent] {
+      window.RunAtPumpPoint([&window, percent] { window.SetRatePercent(percent); });
+    });
   }
 }
 
@@ -55,9 +57,11 @@ QString CurrentVoiceName(const TfTarnwellMain& window) {
 }
 
 // A voice change can fail (a system voice that cannot be had): its error goes
-// to the error box, and the voice in use stays.
+// to the error box, and the voice in use stays. Changing the engine waits for
+// the sentence being spoken, and the error box waits for its OK: both happen
+// after the menu is done with its own handling.
 void ChooseVoice(TfTarnwellMain& window, const std::string& id) {
-  RunHandler(&window, [&] { window.SetVoiceId(id); });
+  window.RunAtPumpPoint([&window, id] { RunHandler(&window, [&] { window.SetVoiceId(id); }); });
 }
 
 // Entries of one module, in submenus by language when there are many.

@@ -129,12 +129,19 @@ class TfTarnwellMain : public QWidget {
   // at once when idle, at the read loop's next pump point during a reading.
   // For requests that come from outside the window (the media keys).
   void ClickAtPumpPoint(QAbstractButton* button);
+  // Runs `action` once the window next takes its input, as a click would be
+  // handled: after the event being handled has returned when idle, at the
+  // read loop's next pump point during a reading. For what a popup menu
+  // chooses: the menu's own handling must have ended before work that may
+  // wait for speech (and so run events that delete the menu) begins.
+  void RunAtPumpPoint(std::function<void()> action);
 
  signals:
   // A reading began (true), or the last running one ended (false).
   void ReadingChanged(bool reading);
 
  protected:
+  bool event(QEvent* event) override;
   // A close asked for during a reading is kept until the reading has ended
   // (at once when it has nothing left to read); the caption says so meanwhile.
   void closeEvent(QCloseEvent* event) override;

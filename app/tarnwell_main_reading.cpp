@@ -7,6 +7,7 @@
 #include "button_clicks.h"
 #include "cp1252_qstring.h"
 #include "paragraph_reading.h"
+#include "pump_point_action.h"
 #include "tarnwell_main.h"
 
 namespace tarnwell {
@@ -114,6 +115,16 @@ void TfTarnwellMain::closeEvent(QCloseEvent* event) {
 
 void TfTarnwellMain::ClickAtPumpPoint(QAbstractButton* button) {
   PostPumpPointClick(button);
+}
+
+void TfTarnwellMain::RunAtPumpPoint(std::function<void()> action) {
+  QCoreApplication::postEvent(this, new PumpPointAction(std::move(action)));
+}
+
+bool TfTarnwellMain::event(QEvent* event) {
+  if (event->type() != PumpPointAction::EventType()) return QWidget::event(event);
+  static_cast<const PumpPointAction*>(event)->Run();
+  return true;
 }
 
 }  // namespace tarnwell
