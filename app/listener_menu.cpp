@@ -1,8 +1,10 @@
 #include "listener_menu.h"
 
 #include <QActionGroup>
+#include <QFutureWatcher>
 #include <QKeySequence>
 #include <QMenu>
+#include <QtConcurrent/QtConcurrentRun>
 #include <map>
 
 #include "error_box.h"
@@ -87,22 +89,40 @@ void AddModuleVoices(QMenu& menu, TfTarnwellMain& window, QActionGroup& group,
   }
 }
 
-// The desktop's voices, asked for only when the submenu opens: asking may
-// start the speech server.
+// The listed voices in place of the placeholder, or why there are none.
+void FillSystemVoices(QMenu& system, TfTarnwellMain& window, QActionGroup& group,
+                      const SystemVoiceList& list) {
+  system.clear();
+  if (!list.unavailableReason.empty()) {
+    system.addAction(QString::fromStdString("Not available: " + list.unavailableReason))
+        ->setEnabled(false);
+    return;
+  }
+  for (const SystemVoiceModule& module : list.modules) {
+    AddModuleVoices(system, window, group, module);
+  }
+}
+
+// The desktop's voices, asked for only when the submenu first opens: asking
+// may start the speech server, which takes seconds. They are listed on a
+// thread of the pool meanwhile, so the submenu opens at once with a
+// placeholder (an empty one would not open) and the window goes on; the
+// entries replace it when they come, in the open menu too.
 void AddSystemVoicesMenu(QMenu& voices, TfTarnwellMain& window, QActionGroup& group) {
   QMenu* system = voices.addMenu(QStringLiteral("System Voices (speech-dispatcher)"));
-  QObject::connect(system, &QMenu::aboutToShow, system, [system, &window, &group] {
-    if (!system->isEmpty()) return;
-    const SystemVoiceList list = ListSystemVoices();
-    if (!list.unavailableReason.empty()) {
-      system->addAction(QString::fromStdString("Not available: " + list.unavailableReason))
-          ->setEnabled(false);
-      return;
-    }
-    for (const SystemVoiceModule& module : list.modules) {
-      AddModuleVoices(*system, window, group, module);
-    }
-  });
+  system->addAction(QString::fromUtf8(kLookingForVoices))->setEnabled(false);
+  QObject::connect(system, &QMenu::aboutToShow, system,
+                   [system, &window, &group, asked = false]() mutable {
+                     if (asked) return;
+                     asked = true;
+                     // A child of the menu: a menu closed first drops the list.
+                     auto* listing = new QFutureWatcher<SystemVoiceList>(system);
+                     QObject::connect(listing, &QFutureWatcherBase::finished, system,
+                                      [system, &window, &group, listing] {
+                                        FillSystemVoices(*system, window, group, listing->result());
+                                      });
+                     listing->setFuture(QtConcurrent::run([] { return ListSystemVoices(); }));
+                   });
 }
 
 void AddVoiceMenu(QMenu& menu, TfTarnwellMain& window) {

@@ -57,8 +57,10 @@ PrivateXServer::PrivateXServer() {
       ::dup2(devNull, STDERR_FILENO);
     }
     const std::string fd = std::to_string(pipeEnds[1]);
+    // The abstract local socket stays on: through it a second server finds
+    // the display taken.
     ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
-             "tcp", "-nolisten", "local", "-noreset", static_cast<char*>(nullptr));
+             "tcp", "-noreset", static_cast<char*>(nullptr));
     ::_exit(127);
   }
   ::close(pipeEnds[1]);

@@ -8,6 +8,7 @@
 #include <QWindow>
 #include <optional>
 
+#include "listener_menu.h"
 #include "private_sound_server.h"
 #include "private_speech_server.h"
 #include "scoped_environment.h"
@@ -52,9 +53,23 @@ QMenu* RightClickText(TfTarnwellMain& window) {
   return opened ? ActivePopup() : nullptr;
 }
 
+QStringList Entries(const QMenu& menu) {
+  QStringList texts;
+  for (const QAction* action : menu.actions()) texts.append(Shown(*action));
+  return texts;
+}
+
+// The system voices come a while after their menu opens.
+bool WaitWhileLookingForVoices(const QMenu& menu) {
+  return QTest::qWaitFor(
+      [&menu] { return Entries(menu) != QStringList{QString::fromUtf8(kLookingForVoices)}; },
+      kMenuWaitMs);
+}
+
 // Moves the highlight with the Down key to the entry whose text starts with
-// `start`; false when no entry of the menu does.
+// `start`, once the menu's entries are there; false when no entry does.
 bool DownTo(QMenu& menu, const QString& start) {
+  if (!WaitWhileLookingForVoices(menu)) return false;
   for (qsizetype presses = 0; presses <= menu.actions().size(); ++presses) {
     const QAction* active = menu.activeAction();
     if (active != nullptr && Shown(*active).startsWith(start)) return true;
@@ -176,6 +191,38 @@ class ListenerMenuXTest : public QObject {
     QCOMPARE(reader.boxes.Texts(), QStringList());
   }
 
+  // Listing the desktop's voices first starts the speech server, which may
+  // take seconds; the one press of Right that asked for them opens their
+  // menu at once, and they fill it when the server answers.
+  void theSystemVoicesOpenAtTheFirstTryWhileTheServerStarts() {
+    pulse_.emplace();
+    QVERIFY(pulse_->Running());
+    speech_.emplace(pulse_->Address(), ServerStart::kByFirstClient);
+    QVERIFY(!speech_->Running());
+    address_.emplace("SPEECHD_ADDRESS", speech_->Address());
+    const ScopedEnvironment spawn("SPEECHD_CMD", speech_->SpawnCommand());
+    speech_->HoldStart();
+    ReaderFixture reader(kBook);
+    TfTarnwellMain& window = *reader.window;
+    ShowActive(window);
+
+    QMenu* menu = RightClickText(window);
+    QVERIFY(menu != nullptr);
+    QVERIFY(DownTo(*menu, "Voice: "));
+    QMenu* voices = RightInto(*menu);
+    QVERIFY(voices != nullptr);
+    QVERIFY(DownTo(*voices, "System Voices"));
+    QMenu* system = RightInto(*voices);
+    QVERIFY2(system != nullptr, "the first Right opened nothing");
+    QVERIFY2(!speech_->Running(), "the menu opened only once the server had started");
+    QCOMPARE(Entries(*system), QStringList{QString::fromUtf8(kLookingForVoices)});
+
+    speech_->ReleaseStart();
+    QCOMPARE(Choose(system, {"flite", "flite: default voice"}), QString());
+    QVERIFY(speech_->Running());
+    QTRY_COMPARE(window.Choices().voiceId, std::string("speech-dispatcher:flite"));
+  }
+
   // A system voice that cannot be had: its error is shown and the voice in
   // use goes on speaking.
   void aSystemVoiceThatCannotBeHadKeepsTheVoiceInUse() {
@@ -191,6 +238,7 @@ class ListenerMenuXTest : public QObject {
     QVERIFY(DownTo(*voices, "System Voices"));
     QMenu* system = RightInto(*voices);
     QVERIFY(system != nullptr);
+    QVERIFY(WaitWhileLookingForVoices(*system));
     speech_->Kill();  // listed, then gone
     QCOMPARE(Choose(system, {"flite", "flite: default voice"}), QString());
     QTRY_COMPARE(reader.boxes.boxes().size(), std::size_t{1});
