@@ -10,6 +10,7 @@
 #include "error_box.h"
 #include "system_voices.h"
 #include "tarnwell_main.h"
+#include "voice_catalog.h"
 
 namespace tarnwell {
 namespace {
@@ -145,14 +146,12 @@ void AddVoiceMenu(QMenu& menu, TfTarnwellMain& window) {
   add(voices, QString::fromUtf8(kBooksOwnVoice), std::string());
   voices->addSeparator();
   // "English (America), female 3" goes under "English (America)" as "female 3".
-  std::map<QString, QMenu*> families;
+  std::map<std::string, QMenu*> families;
   for (const VoiceOption& voice : window.OfferedVoices()) {
-    const QString name = QString::fromStdString(voice.name);
-    const qsizetype comma = name.indexOf(QStringLiteral(", "));
-    const QString family = comma < 0 ? name : name.left(comma);
-    QMenu*& submenu = families[family];
-    if (submenu == nullptr) submenu = voices->addMenu(family);
-    add(submenu, comma < 0 ? name : name.mid(comma + 2), voice.id);
+    const VoiceNameParts parts = SplitVoiceName(voice.name);
+    QMenu*& submenu = families[parts.family];
+    if (submenu == nullptr) submenu = voices->addMenu(QString::fromStdString(parts.family));
+    add(submenu, QString::fromStdString(parts.entry), voice.id);
   }
   voices->addSeparator();
   AddSystemVoicesMenu(*voices, window, *group);
