@@ -102,9 +102,10 @@ class TfTarnwellMain : public QWidget {
   // The voice's bookmark event; the markup carries no bookmarks, so it does nothing.
   void SpVoice1Bookmark();
 
-  // Selects from the caret through the next line feed, gives the view the
-  // focus and returns the selection (code page 1252); "" when no line feed
-  // follows, leaving the caret where the selection ended.
+  // Selects from the caret through the next line feed (or to the end of the
+  // text when none follows), gives the view the focus and returns the
+  // selection (code page 1252); "" when the caret is at the end of the text,
+  // leaving the caret where the selection ended.
   std::string SelectNextParagraph();
 
   // The listener's speed and voice, used from the next sentence on and saved

@@ -9,6 +9,7 @@
 #include "paragraph_reading.h"
 #include "pump_point_action.h"
 #include "tarnwell_main.h"
+#include "view_reading.h"
 
 namespace tarnwell {
 namespace {
@@ -93,12 +94,14 @@ void TfTarnwellMain::btnStopClick() {
 
 std::string TfTarnwellMain::SelectNextParagraph() {
   const int start = riched->SelStart() + riched->SelLength();
-  const int length = riched->TextLength();
   riched->SetSelection(start, 0);
-  const int lineFeed = riched->FindText(QStringLiteral("\n"), start, length);
-  if (lineFeed < 0) return {};
+  const QString text = riched->PlainText();
+  const std::u16string_view whole(reinterpret_cast<const char16_t*>(text.utf16()),
+                                  static_cast<std::size_t>(text.size()));
+  const std::u16string_view paragraph = NextViewParagraph(whole, static_cast<std::size_t>(start));
+  if (paragraph.empty()) return {};
   riched->setFocus();
-  riched->SetSelection(start, lineFeed - start + 1);
+  riched->SetSelection(start, static_cast<int>(paragraph.size()));
   riched->ScrollCaret();
   return ToCp1252(riched->SelectedText());
 }

@@ -220,6 +220,33 @@ class ReadLoopTest : public QObject {
     QVERIFY(savedBySecondSentence);
   }
 
+  // The end of the text ends the last paragraph as a line break would.
+  void theLastParagraphIsReadWithOrWithoutALineBreak_data() {
+    QTest::addColumn<QByteArray>("book");
+    QTest::newRow("rich text, paragraph mark at the end")
+        << QByteArray("{\\rtf1\\ansi First.\\par Last paragraph\\par}");
+    QTest::newRow("rich text, no paragraph mark at the end")
+        << QByteArray("{\\rtf1\\ansi First.\\par Last paragraph}");
+    QTest::newRow("plain text, no line break at the end") << QByteArray("First.\r\nLast paragraph");
+  }
+
+  void theLastParagraphIsReadWithOrWithoutALineBreak() {
+    QFETCH(QByteArray, book);
+    ReaderFixture reader(book.toStdString());
+    TfTarnwellMain& window = *reader.window;
+    // With no closing words in it, the reading waits at the end for Stop;
+    // when the last paragraph is never read, Stop comes late instead.
+    reader.log->whileSpeaking = [&](int number) {
+      if (number == 2) PostClick(window.btnStop);
+    };
+    QTimer::singleShot(10000, window.btnStop, [&window] { window.btnStop->click(); });
+    QTest::mouseClick(window.btnRead, Qt::LeftButton);
+    QCOMPARE(reader.log->Sentences({"First.", "Last paragraph"}),
+             (std::vector<std::string>{"First.", "Last paragraph"}));
+    QVERIFY(window.riched->SelectedText().startsWith("Last paragraph"));
+    QVERIFY(reader.boxes.boxes().empty());
+  }
+
   void aStopClickedBetweenReadingsIsForgotten() {
     ReaderFixture reader(kBook);
     PlaceCaret(*reader.window, "Gamma");
@@ -233,6 +260,8 @@ class ReadLoopTest : public QObject {
     QTest::addColumn<bool>("caretAtEnd");
     QTest::newRow("empty view") << QByteArray() << false;
     QTest::newRow("caret after the last line break") << QByteArray(kBook) << true;
+    QTest::newRow("caret after a last paragraph without a line break")
+        << QByteArray("{\\rtf1\\ansi First.\\par Last paragraph}") << true;
   }
 
   void nothingToReadKeepsTheWindowRespondingUntilStop() {
