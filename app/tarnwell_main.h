@@ -78,8 +78,9 @@ class TfTarnwellMain : public QWidget {
   // cannot be written, and then neither is saved.
   void FormDestroy();
 
-  // Reads aloud from the caret until Stop or the book's closing words; runs
-  // the pending events between sentences. Raises SpeechError from the engine.
+  // Reads aloud from the caret until Stop, the book's closing words or a
+  // close of the window; runs the pending events between sentences. Raises
+  // SpeechError from the engine.
   void btnReadClick();
   // Asks the reading to stop at its next test.
   void btnStopClick();
@@ -143,8 +144,8 @@ class TfTarnwellMain : public QWidget {
 
  protected:
   bool event(QEvent* event) override;
-  // A close asked for during a reading is kept until the reading has ended
-  // (at once when it has nothing left to read); the caption says so meanwhile.
+  // A close asked for during a reading ends it (see btnReadClick) and then
+  // closes the window; the caption says so until the reading has ended.
   void closeEvent(QCloseEvent* event) override;
 
  private:

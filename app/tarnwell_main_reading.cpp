@@ -56,16 +56,18 @@ void TfTarnwellMain::btnReadClick() {
   const ReadingScope reading(*this);
   FStopRequested = false;
   bool nothingLeft = false;
+  // A close asked for ends every reading, nested ones too, at the pump point
+  // where it is met; one asked for while a sentence is spoken, once it has
+  // been spoken.
   for (;;) {
     if (FStopRequested) return;
     // A: before each paragraph is fetched
-    if (nothingLeft && !closeRequested_) {
+    if (nothingLeft) {
       WaitForEvents();
     } else {
       RunPendingEvents();
     }
-    // A close asked for while there is nothing left to read ends the reading.
-    if (nothingLeft && closeRequested_) return;
+    if (closeRequested_) return;
     const std::string paragraph = SelectNextParagraph();
     nothingLeft = paragraph.empty();
     if (ParagraphReading::IsBlank(paragraph)) continue;
@@ -75,9 +77,11 @@ void TfTarnwellMain::btnReadClick() {
     while (sentences.HasMoreSentences()) {
       if (FStopRequested) return;
       RunPendingEvents();  // B: before each sentence is split off
+      if (closeRequested_) return;
       const std::string wrapped = sentences.TakeWrappedSentence();
       const SourceSpan source = sentences.LastSentenceSource();
       RunPendingEvents();  // C: after it is wrapped; no stop test follows
+      if (closeRequested_) return;
       const std::string markup = FinishUtterance(wrapped, FChapter);
       riched->ScrollCaret();
       riched->ShowSpokenRange(paragraphStart + static_cast<int>(source.begin),

@@ -160,6 +160,7 @@ class MediaKeysTest : public QObject {
     QTest::newRow("Pause, reading") << "Pause" << true << "btnStop";
     QTest::newRow("Stop, reading") << "Stop" << true << "btnStop";
     QTest::newRow("Quit, idle") << "Quit" << false << "btnClose";
+    QTest::newRow("Quit, reading") << "Quit" << true << "btnClose";
   }
 
   void theKeysClickAsTheButtonsDo() {
@@ -171,6 +172,10 @@ class MediaKeysTest : public QObject {
     SpeechLog& log = *fixture.reader.log;
     BusClient client;
     const QString interface = method == "Quit" ? kRoot : kPlayer;
+    if (clicked == "btnClose") {
+      window.show();  // so that its closing shows
+      QVERIFY(QTest::qWaitForWindowExposed(&window));
+    }
 
     // Each click as it reaches the button: its name, whether a reading ran,
     // and how many sentences had been spoken. Taken at the press, which comes
@@ -216,6 +221,13 @@ class MediaKeysTest : public QObject {
       QVERIFY(log.IndexesHolding("walked him home").empty());
     }
     if (clicked == "btnRead") QVERIFY(!log.IndexesHolding("walked him home").empty());
+    if (clicked == "btnClose") {
+      // Quit during a reading ends it at the pump point where the click
+      // comes, and the window closes.
+      QVERIFY(!duringReading || log.utterances.size() == clicks.front().spokenBefore);
+      QVERIFY(log.IndexesHolding("walked him home").empty());
+      QTRY_VERIFY(!window.isVisible());
+    }
     QVERIFY(fixture.reader.boxes.boxes().empty());
   }
 

@@ -396,27 +396,59 @@ class ReadLoopTest : public QObject {
              PositionOf(window, "Alpha two"));
   }
 
-  void aCloseDuringAReadingWaitsForItsEnd() {
+  // A close asked for during a reading ends it where the close is met, as
+  // Stop would but without a further sentence, nested readings too; then the
+  // window closes, and the close saves the place where the reading stood.
+  void aCloseDuringAReadingEndsItThereAndCloses_data() {
+    QTest::addColumn<QString>("close");
+    QTest::addColumn<QStringList>("spoken");
+    QTest::addColumn<QString>("savedFrom");  // the paragraph whose start is the bookmark
+    // Clicks and keys wait for the next pump point, before "Alpha two".
+    QTest::newRow("Close button") << "click" << QStringList{"Alpha one"} << "Alpha one";
+    QTest::newRow("Alt+C") << "Alt+C" << QStringList{"Alpha one"} << "Alpha one";
+    // The window's close box reaches it while the sentence is spoken; the
+    // sentence ends, nothing more is read.
+    QTest::newRow("close box") << "close box" << QStringList{"Alpha one"} << "Alpha one";
+    // Read during the first sentence nests a reading from "Beta one"; the
+    // close during it ends both.
+    QTest::newRow("during a nested reading")
+        << "nested" << QStringList{"Alpha one", "Beta one"} << "Beta one";
+  }
+
+  void aCloseDuringAReadingEndsItThereAndCloses() {
+    QFETCH(QString, close);
+    QFETCH(QStringList, spoken);
+    QFETCH(QString, savedFrom);
     ReaderFixture reader(kBook);
     TfTarnwellMain& window = *reader.window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    std::vector<bool> visibleWhileSpeaking;
-    bool captionSaysSo = false;
+    ShowActive(window);
+    reader.log->speakingTime = std::chrono::milliseconds(20);
+    QString caption;
     reader.log->whileSpeaking = [&](int number) {
-      visibleWhileSpeaking.push_back(window.isVisible());
-      if (number == 2)
-        captionSaysSo = window.windowTitle().endsWith("(closes when the reading ends)");
-      if (number == 1) PostClick(window.btnClose);
-      if (number == 2) PostClick(window.btnRead);  // a nested reading holds the close too
-      if (number == 5) PostClick(window.btnStop);  // the outer reading has nothing left
+      if (close == "nested" && number == 1) PostClick(window.btnRead);
+      if (number != (close == "nested" ? 2 : 1)) return;
+      if (close == "Alt+C") {
+        PostKey(window, Qt::Key_C);
+      } else if (close == "close box") {
+        Post([&] {
+          window.close();
+          caption = window.windowTitle();
+        });
+      } else {
+        PostClick(window.btnClose);
+      }
     };
-    QTest::mouseClick(window.btnRead, Qt::LeftButton);
-    QCOMPARE(Spoken(*reader.log),
-             QStringList({"Alpha one", "Alpha two", "Beta one", "Gamma ends", "Alpha three"}));
-    QCOMPARE(visibleWhileSpeaking, std::vector<bool>(5, true));
-    QVERIFY(captionSaysSo);
+    QTest::mouseClick(window.btnRead, Qt::LeftButton);  // returns when the reading ends
+    QCOMPARE(Spoken(*reader.log), spoken);
+    QVERIFY(!window.IsReading());
     QTRY_VERIFY(!window.isVisible());
+    if (close == "close box") QVERIFY(caption.endsWith("(closes when the reading ends)"));
+    QVERIFY(reader.boxes.boxes().empty());
+
+    const int paragraphStart = PositionOf(window, savedFrom);
+    reader.window.reset();  // as the program ends once its window has closed
+    QCOMPARE(IniFile(reader.folder.SettingsFile()).ReadInteger("Bookmarks", "Cursor", -1),
+             paragraphStart);
   }
 
   void aSpeechErrorEndsTheReadingAndShowsTheBox() {
