@@ -95,7 +95,9 @@ QMenu* RightInto(QMenu& menu) {
 QString Choose(QMenu* menu, const QStringList& path) {
   for (qsizetype i = 0; i < path.size(); ++i) {
     if (menu == nullptr) return "no menu open before \"" + path[i] + "\"";
-    if (!DownTo(*menu, path[i])) return "no entry \"" + path[i] + "\"";
+    if (!DownTo(*menu, path[i])) {
+      return "no entry \"" + path[i] + "\" among \"" + Entries(*menu).join("\", \"") + "\"";
+    }
     if (i + 1 < path.size()) {
       menu = RightInto(*menu);
     } else {
