@@ -14,13 +14,14 @@ class ClickingFilter final : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
+    // The cast waits for the two kinds handled here: the filter also sees
+    // the events of a button being destroyed, which is no button by then.
+    const bool pumpPointClick = event->type() == PumpPointClickEventType();
+    if (!pumpPointClick && event->type() != QEvent::Shortcut) return false;
     auto* button = static_cast<QAbstractButton*>(watched);
-    if (event->type() == PumpPointClickEventType()) {
+    if (pumpPointClick) {
       if (button->isEnabled()) button->click();
-      return true;
-    }
-    if (event->type() != QEvent::Shortcut) return false;
-    if (static_cast<QShortcutEvent*>(event)->isAmbiguous()) {
+    } else if (static_cast<QShortcutEvent*>(event)->isAmbiguous()) {
       button->setFocus(Qt::ShortcutFocusReason);
     } else {
       button->click();

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "button_clicks.h"
+#include "pump_point_action.h"
 
 namespace tarnwell {
 
@@ -38,7 +39,8 @@ bool HeldInput::IsHeldKind(const QEvent& event) {
     case QEvent::InputMethod:
       return true;
     default:
-      return event.type() == PumpPointClickEventType();
+      return event.type() == PumpPointClickEventType() ||
+             event.type() == PumpPointAction::EventType();
   }
 }
 

@@ -1,13 +1,16 @@
 #include "listener_menu.h"
 
 #include <QActionGroup>
+#include <QFutureWatcher>
 #include <QKeySequence>
 #include <QMenu>
+#include <QtConcurrent/QtConcurrentRun>
 #include <map>
 
 #include "error_box.h"
 #include "system_voices.h"
 #include "tarnwell_main.h"
+#include "voice_catalog.h"
 
 namespace tarnwell {
 namespace {
@@ -24,8 +27,9 @@ void AddSpeedMenu(QMenu& menu, TfTarnwellMain& window) {
   const auto step = [&](const char* text, QKeyCombination key, int percent) {
     QAction* action = speed->addAction(QString::fromUtf8(text));
     action->setShortcut(QKeySequence(key));  // shown only; the window's keys do the work
-    QObject::connect(action, &QAction::triggered, &window,
-                     [&window, percent] { window.SetRatePercent(percent); });
+    QObject::connect(action, &QAction::triggered, &window, [&window, percent] {
+      window.RunAtPumpPoint([&window, percent] { window.SetRatePercent(percent); });
+    });
   };
   step("Faster", Qt::CTRL | Qt::Key_Up, current + 10);
   step("Slower", Qt::CTRL | Qt::Key_Down, current - 10);
@@ -37,8 +41,9 @@ void AddSpeedMenu(QMenu& menu, TfTarnwellMain& window) {
     action->setCheckable(true);
     action->setChecked(percent == current);
     rates->addAction(action);
-    QObject::connect(action, &QAction::triggered, &window,
-                     [&window, percent] { window.SetRatePercent(percent); });
+    QObject::connect(action, &QAction::triggered, &window, [&window, percent] {
+      window.RunAtPumpPoint([&window, percent] { window.SetRatePercent(percent); });
+    });
   }
 }
 
@@ -55,9 +60,11 @@ QString CurrentVoiceName(const TfTarnwellMain& window) {
 }
 
 // A voice change can fail (a system voice that cannot be had): its error goes
-// to the error box, and the voice in use stays.
+// to the error box, and the voice in use stays. Changing the engine waits for
+// the sentence being spoken, and the error box waits for its OK: both happen
+// after the menu is done with its own handling.
 void ChooseVoice(TfTarnwellMain& window, const std::string& id) {
-  RunHandler(&window, [&] { window.SetVoiceId(id); });
+  window.RunAtPumpPoint([&window, id] { RunHandler(&window, [&] { window.SetVoiceId(id); }); });
 }
 
 // Entries of one module, in submenus by language when there are many.
@@ -83,22 +90,40 @@ void AddModuleVoices(QMenu& menu, TfTarnwellMain& window, QActionGroup& group,
   }
 }
 
-// The desktop's voices, asked for only when the submenu opens: asking may
-// start the speech server.
+// The listed voices in place of the placeholder, or why there are none.
+void FillSystemVoices(QMenu& system, TfTarnwellMain& window, QActionGroup& group,
+                      const SystemVoiceList& list) {
+  system.clear();
+  if (!list.unavailableReason.empty()) {
+    system.addAction(QString::fromStdString("Not available: " + list.unavailableReason))
+        ->setEnabled(false);
+    return;
+  }
+  for (const SystemVoiceModule& module : list.modules) {
+    AddModuleVoices(system, window, group, module);
+  }
+}
+
+// The desktop's voices, asked for only when the submenu first opens: asking
+// may start the speech server, which takes seconds. They are listed on a
+// thread of the pool meanwhile, so the submenu opens at once with a
+// placeholder (an empty one would not open) and the window goes on; the
+// entries replace it when they come, in the open menu too.
 void AddSystemVoicesMenu(QMenu& voices, TfTarnwellMain& window, QActionGroup& group) {
   QMenu* system = voices.addMenu(QStringLiteral("System Voices (speech-dispatcher)"));
-  QObject::connect(system, &QMenu::aboutToShow, system, [system, &window, &group] {
-    if (!system->isEmpty()) return;
-    const SystemVoiceList list = ListSystemVoices();
-    if (!list.unavailableReason.empty()) {
-      system->addAction(QString::fromStdString("Not available: " + list.unavailableReason))
-          ->setEnabled(false);
-      return;
-    }
-    for (const SystemVoiceModule& module : list.modules) {
-      AddModuleVoices(*system, window, group, module);
-    }
-  });
+  system->addAction(QString::fromUtf8(kLookingForVoices))->setEnabled(false);
+  QObject::connect(system, &QMenu::aboutToShow, system,
+                   [system, &window, &group, asked = false]() mutable {
+                     if (asked) return;
+                     asked = true;
+                     // A child of the menu: a menu closed first drops the list.
+                     auto* listing = new QFutureWatcher<SystemVoiceList>(system);
+                     QObject::connect(listing, &QFutureWatcherBase::finished, system,
+                                      [system, &window, &group, listing] {
+                                        FillSystemVoices(*system, window, group, listing->result());
+                                      });
+                     listing->setFuture(QtConcurrent::run([] { return ListSystemVoices(); }));
+                   });
 }
 
 void AddVoiceMenu(QMenu& menu, TfTarnwellMain& window) {
@@ -121,14 +146,12 @@ void AddVoiceMenu(QMenu& menu, TfTarnwellMain& window) {
   add(voices, QString::fromUtf8(kBooksOwnVoice), std::string());
   voices->addSeparator();
   // "English (America), female 3" goes under "English (America)" as "female 3".
-  std::map<QString, QMenu*> families;
+  std::map<std::string, QMenu*> families;
   for (const VoiceOption& voice : window.OfferedVoices()) {
-    const QString name = QString::fromStdString(voice.name);
-    const qsizetype comma = name.indexOf(QStringLiteral(", "));
-    const QString family = comma < 0 ? name : name.left(comma);
-    QMenu*& submenu = families[family];
-    if (submenu == nullptr) submenu = voices->addMenu(family);
-    add(submenu, comma < 0 ? name : name.mid(comma + 2), voice.id);
+    const VoiceNameParts parts = SplitVoiceName(voice.name);
+    QMenu*& submenu = families[parts.family];
+    if (submenu == nullptr) submenu = voices->addMenu(QString::fromStdString(parts.family));
+    add(submenu, QString::fromStdString(parts.entry), voice.id);
   }
   voices->addSeparator();
   AddSystemVoicesMenu(*voices, window, *group);

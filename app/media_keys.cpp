@@ -5,6 +5,7 @@
 
 #include "mpris_player_adaptor.h"
 #include "mpris_root_adaptor.h"
+#include "pronunciation_table.h"
 #include "tarnwell_main.h"
 
 namespace tarnwell {
@@ -15,6 +16,14 @@ constexpr char kBookTitle[] = "The Voyage of Jasper Tarnwell";
 constexpr char kBookAuthor[] = "Amos Pellinger";
 // Each chapter is one track; a path of our own, as MPRIS reserves its own.
 constexpr char kChapterTrackPrefix[] = "/org/example/tarnwell/chapter/";
+// MPRIS's own path for "no track".
+constexpr char kNoTrack[] = "/org/mpris/MediaPlayer2/TrackList/NoTrack";
+
+// A chapter number a reading can reach: 0 before the first heading, up to the
+// last. Go To Bookmark restores any number, one edited by hand among them.
+bool IsChapterOfTheBook(std::int32_t chapter) {
+  return chapter >= 0 && chapter <= HighestChapter();
+}
 
 }  // namespace
 
@@ -81,16 +90,22 @@ QString MediaKeys::PlaybackStatus() const {
 
 QVariantMap MediaKeys::Metadata() const {
   const QStringList author{QString::fromUtf8(kBookAuthor)};
-  return {
-      {QStringLiteral("mpris:trackid"),
-       QVariant::fromValue(QDBusObjectPath(QString::fromLatin1(kChapterTrackPrefix) +
-                                           QString::number(window_.FChapter)))},
+  QVariantMap metadata = {
       {QStringLiteral("xesam:title"), QString::fromUtf8(kBookTitle)},
       {QStringLiteral("xesam:album"), QString::fromUtf8(kBookTitle)},
       {QStringLiteral("xesam:artist"), author},
       {QStringLiteral("xesam:albumArtist"), author},
-      {QStringLiteral("xesam:trackNumber"), static_cast<int>(window_.FChapter)},
   };
+  // A number outside the book would make no valid object path, and the bus
+  // drops a message that holds one: it is no track instead.
+  const std::int32_t chapter = window_.FChapter;
+  QString track = QString::fromLatin1(kNoTrack);
+  if (IsChapterOfTheBook(chapter)) {
+    track = QString::fromLatin1(kChapterTrackPrefix) + QString::number(chapter);
+    metadata.insert(QStringLiteral("xesam:trackNumber"), static_cast<int>(chapter));
+  }
+  metadata.insert(QStringLiteral("mpris:trackid"), QVariant::fromValue(QDBusObjectPath(track)));
+  return metadata;
 }
 
 void MediaKeys::Quit() {

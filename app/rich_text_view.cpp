@@ -11,6 +11,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "tinted_text_edit.h"
+
 namespace tarnwell {
 namespace {
 
@@ -64,7 +66,7 @@ void ShapeBlock(QTextCursor& cursor, const RichParagraph& paragraph) {
 
 }  // namespace
 
-RichTextView::RichTextView(QWidget* parent) : QWidget(parent), editor_(new QTextEdit(this)) {
+RichTextView::RichTextView(QWidget* parent) : QWidget(parent), editor_(new TintedTextEdit(this)) {
   auto* fill = new QVBoxLayout(this);
   fill->setContentsMargins(0, 0, 0, 0);
   fill->addWidget(editor_);
@@ -283,19 +285,16 @@ void RichTextView::ScrollDocumentRangeIntoView(int from, int to) {
 void RichTextView::ShowSpokenRange(int start, int length) {
   spokenStart_ = start;
   spokenLength_ = std::max(length, 0);
-  QTextEdit::ExtraSelection spoken;
-  spoken.cursor = QTextCursor(editor_->document());
-  spoken.cursor.setPosition(ToDocumentPosition(start));
-  spoken.cursor.setPosition(ToDocumentPosition(start + spokenLength_), QTextCursor::KeepAnchor);
-  spoken.format.setBackground(QColor(255, 232, 150));  // a pale amber, apart from the selection
-  editor_->setExtraSelections({spoken});
-  ScrollDocumentRangeIntoView(spoken.cursor.selectionStart(), spoken.cursor.selectionEnd());
+  const int from = ToDocumentPosition(start);
+  const int to = ToDocumentPosition(start + spokenLength_);
+  editor_->SetTint(from, to);
+  ScrollDocumentRangeIntoView(from, to);
 }
 
 void RichTextView::ClearSpokenRange() {
   spokenStart_ = -1;
   spokenLength_ = 0;
-  editor_->setExtraSelections({});
+  editor_->SetTint(0, 0);
 }
 
 std::pair<int, int> RichTextView::SpokenRange() const {

@@ -13,9 +13,10 @@
 
 class QMenu;
 class QTextDocument;
-class QTextEdit;
 
 namespace tarnwell {
+
+class TintedTextEdit;
 
 // Wraps its editor rather than inheriting it: the editor's own calls count a
 // line break as one character, and a caller must not be able to mix the two.
@@ -73,7 +74,8 @@ class RichTextView : public QWidget {
   void ScrollCaret();
 
   // Tints the characters [start, start + length) as the sentence being spoken,
-  // apart from the selection, and scrolls them into view if they are not.
+  // over the selection (which stays as it is) and with or without the focus,
+  // and scrolls them into view if they are not.
   void ShowSpokenRange(int start, int length);
   // Removes the tint.
   void ClearSpokenRange();
@@ -123,7 +125,7 @@ class RichTextView : public QWidget {
 
   void ScrollDocumentRangeIntoView(int from, int to);
 
-  QTextEdit* editor_;
+  TintedTextEdit* editor_;
   int textLimit_ = static_cast<int>(kBookTextLimit);
   int spokenStart_ = -1;  // view positions of the tinted sentence
   int spokenLength_ = 0;

@@ -78,8 +78,9 @@ class TfTarnwellMain : public QWidget {
   // cannot be written, and then neither is saved.
   void FormDestroy();
 
-  // Reads aloud from the caret until Stop or the book's closing words; runs
-  // the pending events between sentences. Raises SpeechError from the engine.
+  // Reads aloud from the caret until Stop, the book's closing words or a
+  // close of the window; runs the pending events between sentences. Raises
+  // SpeechError from the engine.
   void btnReadClick();
   // Asks the reading to stop at its next test.
   void btnStopClick();
@@ -102,9 +103,10 @@ class TfTarnwellMain : public QWidget {
   // The voice's bookmark event; the markup carries no bookmarks, so it does nothing.
   void SpVoice1Bookmark();
 
-  // Selects from the caret through the next line feed, gives the view the
-  // focus and returns the selection (code page 1252); "" when no line feed
-  // follows, leaving the caret where the selection ended.
+  // Selects from the caret through the next line feed (or to the end of the
+  // text when none follows), gives the view the focus and returns the
+  // selection (code page 1252); "" when the caret is at the end of the text,
+  // leaving the caret where the selection ended.
   std::string SelectNextParagraph();
 
   // The listener's speed and voice, used from the next sentence on and saved
@@ -129,14 +131,21 @@ class TfTarnwellMain : public QWidget {
   // at once when idle, at the read loop's next pump point during a reading.
   // For requests that come from outside the window (the media keys).
   void ClickAtPumpPoint(QAbstractButton* button);
+  // Runs `action` once the window next takes its input, as a click would be
+  // handled: after the event being handled has returned when idle, at the
+  // read loop's next pump point during a reading. For what a popup menu
+  // chooses: the menu's own handling must have ended before work that may
+  // wait for speech (and so run events that delete the menu) begins.
+  void RunAtPumpPoint(std::function<void()> action);
 
  signals:
   // A reading began (true), or the last running one ended (false).
   void ReadingChanged(bool reading);
 
  protected:
-  // A close asked for during a reading is kept until the reading has ended
-  // (at once when it has nothing left to read); the caption says so meanwhile.
+  bool event(QEvent* event) override;
+  // A close asked for during a reading ends it (see btnReadClick) and then
+  // closes the window; the caption says so until the reading has ended.
   void closeEvent(QCloseEvent* event) override;
 
  private:

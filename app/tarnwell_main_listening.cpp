@@ -4,6 +4,7 @@
 #include <QShortcut>
 #include <algorithm>
 
+#include "error_box.h"
 #include "listener_settings.h"
 #include "system_voices.h"
 #include "tarnwell_main.h"
@@ -18,7 +19,8 @@ constexpr int kRateStepPercent = 10;
 void TfTarnwellMain::InstallListenerKeys() {
   const auto key = [this](QKeyCombination combination, auto action) {
     auto* shortcut = new QShortcut(QKeySequence(combination), this);
-    connect(shortcut, &QShortcut::activated, this, action);
+    // A voice change can fail; its error goes to the box, as a click's does.
+    connect(shortcut, &QShortcut::activated, this, [this, action] { RunHandler(this, action); });
   };
   key(Qt::CTRL | Qt::Key_Up, [this] { SetRatePercent(Choices().ratePercent + kRateStepPercent); });
   key(Qt::CTRL | Qt::Key_Down,

@@ -8,9 +8,11 @@
 #include "button_clicks.h"
 #include "cp1252_qstring.h"
 #include "paragraph_reading.h"
+#include "pump_point_action.h"
 #include "reading_pauses.h"
 #include "tarnwell_main.h"
 #include "utterance_boundary.h"
+#include "view_reading.h"
 
 namespace tarnwell {
 namespace {
@@ -60,16 +62,18 @@ void TfTarnwellMain::btnReadClick() {
   // The breaks between this reading's utterances, and the pauses they ask for.
   BoundaryTracker boundaries;
   ReadingPauses pauses;
+  // A close asked for ends every reading, nested ones too, at the pump point
+  // where it is met; one asked for while a sentence is spoken, once it has
+  // been spoken.
   for (;;) {
     if (FStopRequested) return;
     // A: before each paragraph is fetched
-    if (nothingLeft && !closeRequested_) {
+    if (nothingLeft) {
       WaitForEvents();
     } else {
       RunPendingEvents();
     }
-    // A close asked for while there is nothing left to read ends the reading.
-    if (nothingLeft && closeRequested_) return;
+    if (closeRequested_) return;
     const std::string paragraph = SelectNextParagraph();
     nothingLeft = paragraph.empty();
     if (ParagraphReading::IsBlank(paragraph)) continue;
@@ -80,11 +84,13 @@ void TfTarnwellMain::btnReadClick() {
     while (sentences.HasMoreSentences()) {
       if (FStopRequested) return;
       RunPendingEvents();  // B: before each sentence is split off
+      if (closeRequested_) return;
       const std::string wrapped = sentences.TakeWrappedSentence();
       const SourceSpan source = sentences.LastSentenceSource();
       const UtteranceBoundary boundary = boundaries.Next(
           wrapped, std::exchange(startsParagraph, false), !sentences.HasMoreSentences());
       RunPendingEvents();  // C: after it is wrapped; no stop test follows
+      if (closeRequested_) return;
       const std::string markup = FinishUtterance(wrapped, FChapter);
       riched->ScrollCaret();
       riched->ShowSpokenRange(paragraphStart + static_cast<int>(source.begin),
@@ -104,12 +110,14 @@ void TfTarnwellMain::btnStopClick() {
 
 std::string TfTarnwellMain::SelectNextParagraph() {
   const int start = riched->SelStart() + riched->SelLength();
-  const int length = riched->TextLength();
   riched->SetSelection(start, 0);
-  const int lineFeed = riched->FindText(QStringLiteral("\n"), start, length);
-  if (lineFeed < 0) return {};
+  const QString text = riched->PlainText();
+  const std::u16string_view whole(reinterpret_cast<const char16_t*>(text.utf16()),
+                                  static_cast<std::size_t>(text.size()));
+  const std::u16string_view paragraph = NextViewParagraph(whole, static_cast<std::size_t>(start));
+  if (paragraph.empty()) return {};
   riched->setFocus();
-  riched->SetSelection(start, lineFeed - start + 1);
+  riched->SetSelection(start, static_cast<int>(paragraph.size()));
   riched->ScrollCaret();
   return ToCp1252(riched->SelectedText());
 }
@@ -126,6 +134,16 @@ void TfTarnwellMain::closeEvent(QCloseEvent* event) {
 
 void TfTarnwellMain::ClickAtPumpPoint(QAbstractButton* button) {
   PostPumpPointClick(button);
+}
+
+void TfTarnwellMain::RunAtPumpPoint(std::function<void()> action) {
+  QCoreApplication::postEvent(this, new PumpPointAction(std::move(action)));
+}
+
+bool TfTarnwellMain::event(QEvent* event) {
+  if (event->type() != PumpPointAction::EventType()) return QWidget::event(event);
+  static_cast<const PumpPointAction*>(event)->Run();
+  return true;
 }
 
 }  // namespace tarnwell

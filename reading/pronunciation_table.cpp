@@ -1,5 +1,7 @@
 #include "pronunciation_table.h"
 
+#include <algorithm>
+
 namespace tarnwell {
 
 PronunciationTable BuildPronunciationTable(bool withBookRows) {
@@ -31,6 +33,12 @@ const PronunciationTable& FullPronunciationTable() {
 const PronunciationTable& ListedPronunciationTable() {
   static const PronunciationTable table = BuildPronunciationTable(false);
   return table;
+}
+
+std::int32_t HighestChapter(const PronunciationTable& table) {
+  std::int32_t highest = 0;
+  for (const PronunciationRule& rule : table) highest = std::max(highest, rule.chapter);
+  return highest;
 }
 
 }  // namespace tarnwell

@@ -2,6 +2,7 @@
 // where the book's own rows are merged in.
 #pragma once
 
+#include <cstdint>
 #include <span>
 
 #include "pronunciation_rule.h"
@@ -34,5 +35,9 @@ PronunciationTable BuildPronunciationTable(bool withBookRows);
 // Built once and kept: the table with and without the book's rows.
 const PronunciationTable& FullPronunciationTable();
 const PronunciationTable& ListedPronunciationTable();
+
+// The highest chapter number a heading row of `table` records. A reading's
+// chapter runs from 0 (no heading met yet) to it; 0 when no row records one.
+std::int32_t HighestChapter(const PronunciationTable& table = FullPronunciationTable());
 
 }  // namespace tarnwell

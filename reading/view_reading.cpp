@@ -8,13 +8,12 @@ namespace tarnwell {
 
 std::vector<std::string_view> ViewParagraphs(std::string_view plainText) {
   std::vector<std::string_view> paragraphs;
-  std::size_t start = 0;
-  for (auto lineFeed = plainText.find('\n'); lineFeed != std::string_view::npos;
-       lineFeed = plainText.find('\n', start)) {
-    paragraphs.push_back(plainText.substr(start, lineFeed - start + 1));
-    start = lineFeed + 1;
+  for (std::size_t start = 0;;) {
+    const std::string_view paragraph = NextViewParagraph(plainText, start);
+    if (paragraph.empty()) return paragraphs;
+    paragraphs.push_back(paragraph);
+    start += paragraph.size();
   }
-  return paragraphs;
 }
 
 bool ReadViewText(std::string_view plainText, const PronunciationTable& table,

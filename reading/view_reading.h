@@ -30,8 +30,22 @@ struct Utterance {
   UtteranceBoundary boundary = UtteranceBoundary::kReadingStart;
 };
 
-// The paragraphs of a view's plain text: each runs through its line feed.
-// Text after the last line feed is never fetched, as in the window.
+// The paragraph of a view's plain text that starts at `start`: through the
+// next line feed, or to the end of the text when none follows (a book need
+// not end with a line break). Empty when `start` is at or past the end:
+// nothing is left to read. The window reads its view's text (UTF-16) with
+// the same rule as the tools read theirs (code page 1252).
+template <typename Char>
+std::basic_string_view<Char> NextViewParagraph(std::basic_string_view<Char> plainText,
+                                               std::size_t start) {
+  if (start >= plainText.size()) return {};
+  const std::size_t lineFeed = plainText.find(Char('\n'), start);
+  const std::size_t end = lineFeed == plainText.npos ? plainText.size() : lineFeed + 1;
+  return plainText.substr(start, end - start);
+}
+
+// The paragraphs of a view's plain text, from its start, as NextViewParagraph
+// takes them one after the other.
 std::vector<std::string_view> ViewParagraphs(std::string_view plainText);
 
 // Reads `plainText` (line breaks as CR LF) from its start, paragraph by

@@ -86,4 +86,16 @@ std::vector<VoiceOption> EnglishVoiceOptions(const std::vector<InstalledVoice>& 
   return options;
 }
 
+VoiceNameParts SplitVoiceName(std::string_view name) {
+  int depth = 0;
+  for (std::size_t i = 0; i + 1 < name.size(); ++i) {
+    if (name[i] == '(') ++depth;
+    if (name[i] == ')' && depth > 0) --depth;
+    if (depth == 0 && name[i] == ',' && name[i + 1] == ' ') {
+      return {std::string(name.substr(0, i)), std::string(name.substr(i + 2))};
+    }
+  }
+  return {std::string(name), std::string(name)};
+}
+
 }  // namespace tarnwell

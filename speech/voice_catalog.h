@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "listener_choices.h"
@@ -28,5 +29,16 @@ struct InstalledVoice {
 // novel in, and with them the list would run to hundreds.
 std::vector<VoiceOption> EnglishVoiceOptions(const std::vector<InstalledVoice>& voices,
                                              const std::vector<InstalledVoice>& variants);
+
+// A voice option's name as the voice menu groups it.
+struct VoiceNameParts {
+  std::string family;  // the voice's own name: "English (America, New York City)"
+  std::string entry;   // what the family's submenu shows: "male 1"
+};
+
+// Splits a name made by EnglishVoiceOptions at its first ", " outside
+// parentheses, since a voice's own name may hold one inside them. A name
+// without one is a family by itself, shown under its whole name.
+VoiceNameParts SplitVoiceName(std::string_view name);
 
 }  // namespace tarnwell

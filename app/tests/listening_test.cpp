@@ -91,8 +91,9 @@ class ListeningTest : public QObject {
     AddListenerMenus(again, window);
     QVERIFY(Submenu(again, "Speed: 2.0×") != nullptr);
     QVERIFY(Submenu(again, "Voice: English (Great Britain), female 3") != nullptr);
+    // A menu's choice acts once the window takes its input again.
     Entry(*Submenu(again, "Speed: 2.0×"), "Slower")->trigger();
-    QCOMPARE(window.Choices().ratePercent, 190);
+    QTRY_COMPARE(window.Choices().ratePercent, 190);
   }
 
   void theRateStaysWithinItsRange() {

@@ -85,9 +85,9 @@ class BusClient : public QObject {
     return reply.arguments().value(0).value<QDBusVariant>().variant();
   }
 
-  // The PlaybackStatus values announced, in order, and the announced chapters.
+  // The PlaybackStatus values announced, in order, and the announced metadata.
   QStringList statuses;
-  QList<int> chapters;
+  QList<QVariantMap> metadata;
 
  private slots:
   void OnPropertiesChanged(const QString& interface, const QVariantMap& changed,
@@ -95,11 +95,8 @@ class BusClient : public QObject {
     if (interface != kPlayer) return;
     if (changed.contains(QStringLiteral("PlaybackStatus")))
       statuses.append(changed.value(QStringLiteral("PlaybackStatus")).toString());
-    if (changed.contains(QStringLiteral("Metadata"))) {
-      chapters.append(ToMap(changed.value(QStringLiteral("Metadata")))
-                          .value(QStringLiteral("xesam:trackNumber"))
-                          .toInt());
-    }
+    if (changed.contains(QStringLiteral("Metadata")))
+      metadata.append(ToMap(changed.value(QStringLiteral("Metadata"))));
   }
 
  private:
@@ -160,6 +157,7 @@ class MediaKeysTest : public QObject {
     QTest::newRow("Pause, reading") << "Pause" << true << "btnStop";
     QTest::newRow("Stop, reading") << "Stop" << true << "btnStop";
     QTest::newRow("Quit, idle") << "Quit" << false << "btnClose";
+    QTest::newRow("Quit, reading") << "Quit" << true << "btnClose";
   }
 
   void theKeysClickAsTheButtonsDo() {
@@ -171,6 +169,10 @@ class MediaKeysTest : public QObject {
     SpeechLog& log = *fixture.reader.log;
     BusClient client;
     const QString interface = method == "Quit" ? kRoot : kPlayer;
+    if (clicked == "btnClose") {
+      window.show();  // so that its closing shows
+      QVERIFY(QTest::qWaitForWindowExposed(&window));
+    }
 
     // Each click as it reaches the button: its name, whether a reading ran,
     // and how many sentences had been spoken. Taken at the press, which comes
@@ -216,6 +218,13 @@ class MediaKeysTest : public QObject {
       QVERIFY(log.IndexesHolding("walked him home").empty());
     }
     if (clicked == "btnRead") QVERIFY(!log.IndexesHolding("walked him home").empty());
+    if (clicked == "btnClose") {
+      // Quit during a reading ends it at the pump point where the click
+      // comes, and the window closes.
+      QVERIFY(!duringReading || log.utterances.size() == clicks.front().spokenBefore);
+      QVERIFY(log.IndexesHolding("walked him home").empty());
+      QTRY_VERIFY(!window.isVisible());
+    }
     QVERIFY(fixture.reader.boxes.boxes().empty());
   }
 
@@ -244,13 +253,23 @@ class MediaKeysTest : public QObject {
   void metadataCarriesTitleAuthorAndChapter_data() {
     QTest::addColumn<bool>("fromBookmark");
     QTest::addColumn<int>("chapter");
-    QTest::newRow("a chapter heading is read") << false << 7;
-    QTest::newRow("a bookmark is restored") << true << 12;
+    QTest::addColumn<QString>("track");
+    QTest::addColumn<QVariant>("trackNumber");  // invalid: none
+    const QString noTrack = "/org/mpris/MediaPlayer2/TrackList/NoTrack";
+    QTest::newRow("a chapter heading is read")
+        << false << 7 << "/org/example/tarnwell/chapter/7" << QVariant(7);
+    QTest::newRow("a bookmark is restored")
+        << true << 12 << "/org/example/tarnwell/chapter/12" << QVariant(12);
+    // A bookmark edited by hand: restored as it is, announced as no track.
+    QTest::newRow("a negative chapter in the bookmark") << true << -3 << noTrack << QVariant();
+    QTest::newRow("a chapter past the last in the bookmark") << true << 43 << noTrack << QVariant();
   }
 
   void metadataCarriesTitleAuthorAndChapter() {
     QFETCH(bool, fromBookmark);
     QFETCH(int, chapter);
+    QFETCH(QString, track);
+    QFETCH(QVariant, trackNumber);
     MediaKeysFixture fixture(
         "CHAPTER VII\r\nThe first words.\r\nAnd they walked him home at last.\r\n");
     TfTarnwellMain& window = *fixture.reader.window;
@@ -265,14 +284,17 @@ class MediaKeysTest : public QObject {
     } else {
       QTest::mouseClick(window.btnRead, Qt::LeftButton);
     }
+    QCOMPARE(window.FChapter, chapter);
 
-    QTRY_COMPARE(client.chapters, QList<int>{chapter});
-    const QVariantMap metadata = ToMap(client.Get(kPlayer, "Metadata"));
-    QCOMPARE(metadata.value("xesam:title").toString(), QString("The Voyage of Jasper Tarnwell"));
-    QCOMPARE(metadata.value("xesam:artist").toStringList(), QStringList{"Amos Pellinger"});
-    QCOMPARE(metadata.value("xesam:trackNumber").toInt(), chapter);
-    QCOMPARE(metadata.value("mpris:trackid").value<QDBusObjectPath>().path(),
-             QString("/org/example/tarnwell/chapter/%1").arg(chapter));
+    // Announced once, and asked for afterwards: the same.
+    QTRY_COMPARE(client.metadata.size(), 1);
+    for (const QVariantMap& metadata :
+         {client.metadata.front(), ToMap(client.Get(kPlayer, "Metadata"))}) {
+      QCOMPARE(metadata.value("xesam:title").toString(), QString("The Voyage of Jasper Tarnwell"));
+      QCOMPARE(metadata.value("xesam:artist").toStringList(), QStringList{"Amos Pellinger"});
+      QCOMPARE(metadata.value("xesam:trackNumber"), trackNumber);
+      QCOMPARE(metadata.value("mpris:trackid").value<QDBusObjectPath>().path(), track);
+    }
   }
 
   void aSecondReaderTakesANameOfItsOwn() {

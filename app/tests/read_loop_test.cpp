@@ -239,6 +239,33 @@ class ReadLoopTest : public QObject {
     QVERIFY(savedBySecondSentence);
   }
 
+  // The end of the text ends the last paragraph as a line break would.
+  void theLastParagraphIsReadWithOrWithoutALineBreak_data() {
+    QTest::addColumn<QByteArray>("book");
+    QTest::newRow("rich text, paragraph mark at the end")
+        << QByteArray("{\\rtf1\\ansi First.\\par Last paragraph\\par}");
+    QTest::newRow("rich text, no paragraph mark at the end")
+        << QByteArray("{\\rtf1\\ansi First.\\par Last paragraph}");
+    QTest::newRow("plain text, no line break at the end") << QByteArray("First.\r\nLast paragraph");
+  }
+
+  void theLastParagraphIsReadWithOrWithoutALineBreak() {
+    QFETCH(QByteArray, book);
+    ReaderFixture reader(book.toStdString());
+    TfTarnwellMain& window = *reader.window;
+    // With no closing words in it, the reading waits at the end for Stop;
+    // when the last paragraph is never read, Stop comes late instead.
+    reader.log->whileSpeaking = [&](int number) {
+      if (number == 2) PostClick(window.btnStop);
+    };
+    QTimer::singleShot(10000, window.btnStop, [&window] { window.btnStop->click(); });
+    QTest::mouseClick(window.btnRead, Qt::LeftButton);
+    QCOMPARE(reader.log->Sentences({"First.", "Last paragraph"}),
+             (std::vector<std::string>{"First.", "Last paragraph"}));
+    QVERIFY(window.riched->SelectedText().startsWith("Last paragraph"));
+    QVERIFY(reader.boxes.boxes().empty());
+  }
+
   void aStopClickedBetweenReadingsIsForgotten() {
     ReaderFixture reader(kBook);
     PlaceCaret(*reader.window, "Gamma");
@@ -252,6 +279,8 @@ class ReadLoopTest : public QObject {
     QTest::addColumn<bool>("caretAtEnd");
     QTest::newRow("empty view") << QByteArray() << false;
     QTest::newRow("caret after the last line break") << QByteArray(kBook) << true;
+    QTest::newRow("caret after a last paragraph without a line break")
+        << QByteArray("{\\rtf1\\ansi First.\\par Last paragraph}") << true;
   }
 
   void nothingToReadKeepsTheWindowRespondingUntilStop() {
@@ -391,27 +420,59 @@ class ReadLoopTest : public QObject {
              PositionOf(window, "Alpha two"));
   }
 
-  void aCloseDuringAReadingWaitsForItsEnd() {
+  // A close asked for during a reading ends it where the close is met, as
+  // Stop would but without a further sentence, nested readings too; then the
+  // window closes, and the close saves the place where the reading stood.
+  void aCloseDuringAReadingEndsItThereAndCloses_data() {
+    QTest::addColumn<QString>("close");
+    QTest::addColumn<QStringList>("spoken");
+    QTest::addColumn<QString>("savedFrom");  // the paragraph whose start is the bookmark
+    // Clicks and keys wait for the next pump point, before "Alpha two".
+    QTest::newRow("Close button") << "click" << QStringList{"Alpha one"} << "Alpha one";
+    QTest::newRow("Alt+C") << "Alt+C" << QStringList{"Alpha one"} << "Alpha one";
+    // The window's close box reaches it while the sentence is spoken; the
+    // sentence ends, nothing more is read.
+    QTest::newRow("close box") << "close box" << QStringList{"Alpha one"} << "Alpha one";
+    // Read during the first sentence nests a reading from "Beta one"; the
+    // close during it ends both.
+    QTest::newRow("during a nested reading")
+        << "nested" << QStringList{"Alpha one", "Beta one"} << "Beta one";
+  }
+
+  void aCloseDuringAReadingEndsItThereAndCloses() {
+    QFETCH(QString, close);
+    QFETCH(QStringList, spoken);
+    QFETCH(QString, savedFrom);
     ReaderFixture reader(kBook);
     TfTarnwellMain& window = *reader.window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    std::vector<bool> visibleWhileSpeaking;
-    bool captionSaysSo = false;
+    ShowActive(window);
+    reader.log->speakingTime = std::chrono::milliseconds(20);
+    QString caption;
     reader.log->whileSpeaking = [&](int number) {
-      visibleWhileSpeaking.push_back(window.isVisible());
-      if (number == 2)
-        captionSaysSo = window.windowTitle().endsWith("(closes when the reading ends)");
-      if (number == 1) PostClick(window.btnClose);
-      if (number == 2) PostClick(window.btnRead);  // a nested reading holds the close too
-      if (number == 5) PostClick(window.btnStop);  // the outer reading has nothing left
+      if (close == "nested" && number == 1) PostClick(window.btnRead);
+      if (number != (close == "nested" ? 2 : 1)) return;
+      if (close == "Alt+C") {
+        PostKey(window, Qt::Key_C);
+      } else if (close == "close box") {
+        Post([&] {
+          window.close();
+          caption = window.windowTitle();
+        });
+      } else {
+        PostClick(window.btnClose);
+      }
     };
-    QTest::mouseClick(window.btnRead, Qt::LeftButton);
-    QCOMPARE(Spoken(*reader.log),
-             QStringList({"Alpha one", "Alpha two", "Beta one", "Gamma ends", "Alpha three"}));
-    QCOMPARE(visibleWhileSpeaking, std::vector<bool>(5, true));
-    QVERIFY(captionSaysSo);
+    QTest::mouseClick(window.btnRead, Qt::LeftButton);  // returns when the reading ends
+    QCOMPARE(Spoken(*reader.log), spoken);
+    QVERIFY(!window.IsReading());
     QTRY_VERIFY(!window.isVisible());
+    if (close == "close box") QVERIFY(caption.endsWith("(closes when the reading ends)"));
+    QVERIFY(reader.boxes.boxes().empty());
+
+    const int paragraphStart = PositionOf(window, savedFrom);
+    reader.window.reset();  // as the program ends once its window has closed
+    QCOMPARE(IniFile(reader.folder.SettingsFile()).ReadInteger("Bookmarks", "Cursor", -1),
+             paragraphStart);
   }
 
   void aSpeechErrorEndsTheReadingAndShowsTheBox() {

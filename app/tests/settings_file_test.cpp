@@ -143,23 +143,26 @@ class SettingsFileTest : public QObject {
 
  private slots:
   void eachActionReplacesTheFileOnce_data() {
-    QTest::addColumn<bool>("closing");
+    QTest::addColumn<QString>("action");
     QTest::addColumn<QByteArray>("expected");
-    QTest::newRow("Set Bookmark") << false
+    QTest::newRow("Set Bookmark") << "Set Bookmark"
                                   << QByteArray(
                                          "[Metrics]\r\nLeft=1\r\nTop=2\r\n[Bookmarks]\r\n"
                                          "Line=0\r\nCursor=30\r\nLastVoice=0\r\n"
                                          "LastChapter=9\r\n");
     // A close also keeps the listener's choices, in a section of their own.
-    QTest::newRow("close") << true
-                           << QByteArray(
-                                  "[Metrics]\r\nLeft=-2000\r\nTop=37\r\n[Bookmarks]\r\n"
-                                  "Line=0\r\nCursor=30\r\nLastVoice=0\r\n"
-                                  "LastChapter=9\r\n[Speech]\r\nVoice=\r\nRate=100\r\n");
+    const QByteArray closed(
+        "[Metrics]\r\nLeft=-2000\r\nTop=37\r\n[Bookmarks]\r\n"
+        "Line=0\r\nCursor=30\r\nLastVoice=0\r\n"
+        "LastChapter=9\r\n[Speech]\r\nVoice=\r\nRate=100\r\n");
+    QTest::newRow("close") << "close" << closed;
+    // Closed while its first sentence is spoken, the reading ends and the
+    // close saves where its paragraph began.
+    QTest::newRow("close during a reading") << "close during a reading" << closed;
   }
 
   void eachActionReplacesTheFileOnce() {
-    QFETCH(bool, closing);
+    QFETCH(QString, action);
     QFETCH(QByteArray, expected);
     ReaderFixture reader(Book());
     const fs::path settings = reader.folder.SettingsFile();
@@ -169,10 +172,16 @@ class SettingsFileTest : public QObject {
     reader.window->FChapter = 9;
 
     FileWatch watch(settings);
-    if (closing) {
-      reader.window.reset();
-    } else {
+    if (action == "Set Bookmark") {
       QTest::mouseClick(reader.window->btnSetBookmark, Qt::LeftButton);
+    } else {
+      if (action == "close during a reading") {
+        TfTarnwellMain& window = *reader.window;
+        reader.log->whileSpeaking = [&window](int) { PostClick(window.btnClose); };
+        QTest::mouseClick(window.btnRead, Qt::LeftButton);
+        QCOMPARE(reader.log->utterances.size(), std::size_t{1});
+      }
+      reader.window.reset();
     }
     watch.Collect();
     QCOMPARE(watch.replacements(), 1);

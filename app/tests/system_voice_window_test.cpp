@@ -33,13 +33,18 @@ bool HasEntryStartingWith(const QMenu& menu, const QString& start) {
   return false;
 }
 
-// The system voices submenu of the window's menu, filled as when it opens.
+// The system voices submenu of the window's menu, filled as when it opens
+// (the voices replace the placeholder once listed).
 QMenu* OpenSystemVoices(QMenu& menu, TfTarnwellMain& window) {
   AddListenerMenus(menu, window);
   QMenu* voices = Submenu(menu, "Voice: ");
   QMenu* system = voices == nullptr ? nullptr : Submenu(*voices, "System Voices");
-  if (system != nullptr) emit system->aboutToShow();
-  return system;
+  if (system == nullptr) return nullptr;
+  emit system->aboutToShow();
+  const bool listed = QTest::qWaitFor(
+      [system] { return !HasEntryStartingWith(*system, QString::fromUtf8(kLookingForVoices)); },
+      20000);
+  return listed ? system : nullptr;
 }
 
 }  // namespace

@@ -217,14 +217,51 @@ TEST(ReadViewText, EachUtteranceKnowsItsPlaceInTheView) {
                                               "They walked him home at last."}));
 }
 
-TEST(ReadViewText, TextAfterTheLastLineFeedIsNeverFetched) {
+TEST(ReadViewText, TheLastParagraphNeedNotEndWithALineBreak) {
   std::vector<std::string> spoken;
-  const bool ended = ReadViewText("First.\r\nNo line feed after me.", ListedPronunciationTable(),
+  const bool ended = ReadViewText("First.\r\nLast paragraph", ListedPronunciationTable(),
                                   [&](const Utterance& u) { spoken.push_back(u.markup); });
   EXPECT_FALSE(ended);
-  EXPECT_EQ(spoken, std::vector<std::string>{WrapSentenceInVoice("First.")});
+  EXPECT_EQ(spoken, (std::vector<std::string>{WrapSentenceInVoice("First."),
+                                              WrapSentenceInVoice("Last paragraph")}));
   EXPECT_TRUE(ViewParagraphs("").empty());
 }
+
+// The paragraph a fetch takes from a place in the view's text.
+struct NextParagraphCase {
+  const char* name;
+  std::string_view text;
+  std::size_t start;
+  std::string_view paragraph;
+};
+void PrintTo(const NextParagraphCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class NextViewParagraphTest : public testing::TestWithParam<NextParagraphCase> {};
+
+// The window fetches from its UTF-16 text with the same rule: the same
+// positions give the same paragraph.
+TEST_P(NextViewParagraphTest, RunsThroughTheLineFeedOrToTheEnd) {
+  const NextParagraphCase& c = GetParam();
+  EXPECT_EQ(NextViewParagraph(c.text, c.start), c.paragraph);
+  const std::u16string wide(c.text.begin(), c.text.end());
+  const std::u16string_view paragraph = NextViewParagraph(std::u16string_view(wide), c.start);
+  EXPECT_EQ(std::string(paragraph.begin(), paragraph.end()), c.paragraph);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, NextViewParagraphTest,
+    testing::Values(NextParagraphCase{"ThroughTheLineFeed", "One.\r\nTwo.\r\n", 0, "One.\r\n"},
+                    NextParagraphCase{"FromInsideAParagraph", "One.\r\nTwo.\r\n", 2, "e.\r\n"},
+                    NextParagraphCase{"LastWithoutALineBreak", "One.\r\nLast one", 6, "Last one"},
+                    NextParagraphCase{"OnlyParagraphWithoutALineBreak", "Alone", 0, "Alone"},
+                    NextParagraphCase{"BetweenCarriageReturnAndLineFeed", "One.\r\nTwo.", 5, "\n"},
+                    NextParagraphCase{"AfterTheLastLineBreak", "One.\r\n", 6, ""},
+                    NextParagraphCase{"AtTheEndOfALastParagraph", "One.\r\nLast", 10, ""},
+                    NextParagraphCase{"PastTheEnd", "One.", 9, ""},
+                    NextParagraphCase{"EmptyText", "", 0, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tarnwell

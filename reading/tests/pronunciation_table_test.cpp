@@ -7,9 +7,9 @@
 #include <fstream>
 #include <numeric>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
-#include <set>
 
 namespace tarnwell {
 namespace {
@@ -37,6 +37,12 @@ TEST(PronunciationTable, ChapterRowsRunFrom42DownTo1WithoutAGap) {
   for (std::size_t i = 0; i < chapters.size(); ++i) {
     EXPECT_EQ(chapters[i], static_cast<std::int32_t>(42 - i));
   }
+}
+
+TEST(PronunciationTable, HighestChapterIsTheLastHeadingsNumber) {
+  EXPECT_EQ(HighestChapter(), 42);
+  EXPECT_EQ(HighestChapter(ListedPronunciationTable()), 42);
+  EXPECT_EQ(HighestChapter({}), 0);
 }
 
 TEST(PronunciationTable, EveryRowIsWellFormed) {

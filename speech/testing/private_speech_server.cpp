@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -37,6 +38,37 @@ void WriteConfiguration(const std::filesystem::path& folder, const std::filesyst
        << "DefaultModule espeak-ng\n";
 }
 
+// The program libspeechd runs to start a missing server: this server's
+// command line, to which it adds --spawn and the socket. While the file
+// `held` exists it waits first, for a limited time.
+void WriteSpawnCommand(const std::filesystem::path& folder, const std::string& pulseAddress,
+                       int longestHoldSeconds) {
+  const std::filesystem::path script = folder / "spawn";
+  const auto quoted = [](const std::filesystem::path& path) { return "'" + path.string() + "'"; };
+  {
+    std::ofstream out(script);
+    out << "#!/bin/sh\n"
+        << "waited=0\n"
+        << "while [ -e " << quoted(folder / "held") << " ] && [ $waited -lt "
+        << longestHoldSeconds * 20 << " ]; do sleep 0.05; waited=$((waited + 1)); done\n"
+        << "export PULSE_SERVER='" << pulseAddress << "'\n"
+        << "export XDG_RUNTIME_DIR=" << quoted(folder / "run") << "\n"
+        << "exec speech-dispatcher --timeout 0 --config-dir " << quoted(folder / "conf")
+        << " --pid-file " << quoted(folder / "run" / "speechd.pid") << " --log-dir "
+        << quoted(folder / "log") << " \"$@\" >>" << quoted(folder / "log" / "stdout.log")
+        << " 2>&1\n";
+  }
+  std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+}
+
+// The process id in the server's pid file; -1 when there is none.
+pid_t PidInFile(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  pid_t pid = -1;
+  in >> pid;
+  return in ? pid : -1;
+}
+
 bool Accepts(const std::filesystem::path& socketPath) {
   const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
   if (fd < 0) return false;
@@ -50,10 +82,15 @@ bool Accepts(const std::filesystem::path& socketPath) {
 
 }  // namespace
 
-PrivateSpeechServer::PrivateSpeechServer(const std::string& pulseAddress)
+PrivateSpeechServer::PrivateSpeechServer(const std::string& pulseAddress, ServerStart start)
     : pulseAddress_(pulseAddress), folder_("speechd"), socket_(folder_ / "run" / "speechd.sock") {
   WriteConfiguration(folder_.path(), socket_);
-  Start();
+  if (start == ServerStart::kNow) {
+    Start();
+    return;
+  }
+  WriteSpawnCommand(folder_.path(), pulseAddress_, kLongestHeldStartSeconds);
+  ::prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0);
 }
 
 PrivateSpeechServer::~PrivateSpeechServer() {
@@ -94,8 +131,30 @@ bool PrivateSpeechServer::Start() {
   return false;
 }
 
+void PrivateSpeechServer::HoldStart() {
+  std::ofstream(folder_ / "held").close();
+}
+
+void PrivateSpeechServer::ReleaseStart() {
+  std::filesystem::remove(folder_ / "held");
+}
+
+bool PrivateSpeechServer::Running() const {
+  return pid_ > 0 || Accepts(socket_);
+}
+
 void PrivateSpeechServer::Kill() {
-  if (pid_ <= 0) return;
+  if (pid_ <= 0) {
+    // Started by a client: a session of its own, whose leader's id is in
+    // the pid file; this process reaps it (see the constructor).
+    const pid_t spawned = PidInFile(folder_ / "run" / "speechd.pid");
+    if (spawned <= 0 || ::getpgid(spawned) != spawned) return;
+    ::kill(-spawned, SIGKILL);
+    while (::waitpid(-spawned, nullptr, 0) > 0) {
+    }
+    std::filesystem::remove(folder_ / "run" / "speechd.pid");
+    return;
+  }
   ::kill(-pid_, SIGKILL);
   ::waitpid(pid_, nullptr, 0);
   pid_ = -1;

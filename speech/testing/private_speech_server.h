@@ -13,10 +13,17 @@
 
 namespace tarnwell::test {
 
+// When the server starts: at once, or when the first client finds it missing
+// and libspeechd starts it (its "autospawn", through SpawnCommand()).
+enum class ServerStart { kNow, kByFirstClient };
+
 class PrivateSpeechServer {
  public:
-  // Writes the configuration and starts the server (see Start).
-  explicit PrivateSpeechServer(const std::string& pulseAddress);
+  // Writes the configuration and, for kNow, starts the server (see Start).
+  // For kByFirstClient this process becomes the reaper of its orphans, so
+  // that the server, which leaves its starter behind, stays its child.
+  explicit PrivateSpeechServer(const std::string& pulseAddress,
+                               ServerStart start = ServerStart::kNow);
   // Ends the server and its modules by their process group and removes the
   // folder.
   ~PrivateSpeechServer();
@@ -35,15 +42,25 @@ class PrivateSpeechServer {
   void Suspend();
   void Resume();
 
-  bool Running() const { return pid_ > 0; }
+  // True when started here (and not killed), or while a server that a
+  // client started accepts clients.
+  bool Running() const;
   // For SPEECHD_ADDRESS.
   std::string Address() const { return "unix_socket:" + socket_.string(); }
+  // For SPEECHD_CMD: starts this server, with its configuration, the way
+  // libspeechd starts a missing one (it adds --spawn and the socket).
+  std::string SpawnCommand() const { return (folder_ / "spawn").string(); }
+  // Makes SpawnCommand wait before it starts the server, as a slow start
+  // would, until ReleaseStart() or for at most kLongestHeldStartSeconds.
+  void HoldStart();
+  void ReleaseStart();
+  static constexpr int kLongestHeldStartSeconds = 10;
 
  private:
   std::string pulseAddress_;
   test::TestFolder folder_;
   std::filesystem::path socket_;
-  pid_t pid_ = -1;
+  pid_t pid_ = -1;  // started here
 };
 
 // True when speech-dispatcher and its espeak-ng and flite modules are

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
 #include <vector>
 
 namespace tarnwell {
@@ -45,6 +47,44 @@ TEST(EnglishVoiceOptionsTest, AVoiceOfNoKnownGenderIsNamedAlone) {
 TEST(EnglishVoiceOptionsTest, NothingInstalledOffersNothing) {
   EXPECT_TRUE(EnglishVoiceOptions({}, kVariants).empty());
 }
+
+struct SplitCase {
+  const char* name;
+  std::string voiceName;
+  std::string family;
+  std::string entry;
+};
+void PrintTo(const SplitCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class SplitVoiceNameTest : public testing::TestWithParam<SplitCase> {};
+
+TEST_P(SplitVoiceNameTest, FamilyAndEntry) {
+  const SplitCase& c = GetParam();
+  const VoiceNameParts parts = SplitVoiceName(c.voiceName);
+  EXPECT_EQ(parts.family, c.family);
+  EXPECT_EQ(parts.entry, c.entry);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, SplitVoiceNameTest,
+    testing::Values(
+        SplitCase{"Variant", "English (America), female 3", "English (America)", "female 3"},
+        SplitCase{"CommaInsideTheParentheses", "English (America, New York City), male 1",
+                  "English (America, New York City)", "male 1"},
+        SplitCase{"VoiceAloneWithACommaInside", "English (America, New York City)",
+                  "English (America, New York City)", "English (America, New York City)"},
+        SplitCase{"VoiceAlone", "English (Caribbean)", "English (Caribbean)",
+                  "English (Caribbean)"},
+        SplitCase{"NestedParentheses", "English (Scotland (Edinburgh, Leith)), male 2",
+                  "English (Scotland (Edinburgh, Leith))", "male 2"},
+        SplitCase{"ClosingParenthesisFirst", "Odd), Name, male", "Odd)", "Name, male"},
+        SplitCase{"ParenthesisNeverClosed", "Broken (one, male", "Broken (one, male",
+                  "Broken (one, male"},
+        SplitCase{"CommaWithoutBlank", "Plain,male, female 1", "Plain,male", "female 1"},
+        SplitCase{"Empty", "", "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tarnwell

@@ -352,6 +352,10 @@ const InputKindCase kInputKindCases[] = {
      kRtfBookSpoken},
     {"LinesInAnRtfNamedFile", "lines.rtf", "FILE", "Not rich text, {\\rtf1 though it says so.\n",
      "<VOICE REQUIRED=\"Name=Microsoft Sam\">Not rich text, {\\rtf1 though it says so.</VOICE>\n"},
+    // The end of the text ends the last paragraph.
+    {"RtfWithoutALastParagraphMark", "book.rtf", "{\\rtf1\\ansi First.\\par Last paragraph}",
+     "<VOICE REQUIRED=\"Name=Microsoft Sam\">First.</VOICE>\n"
+     "<VOICE REQUIRED=\"Name=Microsoft Sam\">Last paragraph</VOICE>\n"},
 };
 
 void PrintTo(const InputKindCase& c, std::ostream* os) {

@@ -1,0 +1,272 @@
+// The text view's context menu on a real X server, opened with a right click
+// and walked with the keyboard as a listener walks it: voices and speeds
+// chosen there, also during a reading, with the desktop's voices from a
+// private speech-dispatcher that the test starts and ends.
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+#include <QWindow>
+#include <optional>
+
+#include "listener_menu.h"
+#include "private_sound_server.h"
+#include "private_speech_server.h"
+#include "scoped_environment.h"
+#include "window_fixture.h"
+#include "x_window_test.h"
+
+namespace tarnwell::test {
+namespace {
+
+constexpr char kBook[] =
+    "The ferry crossed. The gulls followed.\r\n"
+    "They walked him home at last.\r\n";
+constexpr int kMenuWaitMs = 20000;  // a first listing may start the speech server
+
+QMenu* ActivePopup() {
+  return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+// An entry's text as shown, without its accelerator mark.
+QString Shown(const QAction& action) {
+  return QString(action.text()).remove(QChar('&'));
+}
+
+// Shows the window and gives it the keyboard, as a click on it would.
+void ShowActive(TfTarnwellMain& window) {
+  window.show();
+  window.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&window));
+}
+
+// A right click on the book's text, through the window system as the
+// mouse's comes.
+void RightClickOnText(TfTarnwellMain& window) {
+  const QPoint onText = window.riched->Viewport()->mapTo(&window, QPoint(40, 12));
+  QTest::mouseClick(window.windowHandle(), Qt::RightButton, {}, onText);
+}
+
+// Right-clicks the text; returns the menu that opens.
+QMenu* RightClickText(TfTarnwellMain& window) {
+  RightClickOnText(window);
+  const bool opened = QTest::qWaitFor([] { return ActivePopup() != nullptr; }, kMenuWaitMs);
+  return opened ? ActivePopup() : nullptr;
+}
+
+QStringList Entries(const QMenu& menu) {
+  QStringList texts;
+  for (const QAction* action : menu.actions()) texts.append(Shown(*action));
+  return texts;
+}
+
+// The system voices come a while after their menu opens.
+bool WaitWhileLookingForVoices(const QMenu& menu) {
+  return QTest::qWaitFor(
+      [&menu] { return Entries(menu) != QStringList{QString::fromUtf8(kLookingForVoices)}; },
+      kMenuWaitMs);
+}
+
+// Moves the highlight with the Down key to the entry whose text starts with
+// `start`, once the menu's entries are there; false when no entry does.
+bool DownTo(QMenu& menu, const QString& start) {
+  if (!WaitWhileLookingForVoices(menu)) return false;
+  for (qsizetype presses = 0; presses <= menu.actions().size(); ++presses) {
+    const QAction* active = menu.activeAction();
+    if (active != nullptr && Shown(*active).startsWith(start)) return true;
+    QTest::keyClick(&menu, Qt::Key_Down);
+  }
+  return false;
+}
+
+// Opens the highlighted entry's submenu with one press of the Right key;
+// null when it does not open.
+QMenu* RightInto(QMenu& menu) {
+  QMenu* submenu = menu.activeAction() == nullptr ? nullptr : menu.activeAction()->menu();
+  if (submenu == nullptr) return nullptr;
+  QTest::keyClick(&menu, Qt::Key_Right);
+  const bool opened = QTest::qWaitFor(
+      [submenu] { return submenu->isVisible() && ActivePopup() == submenu; }, kMenuWaitMs);
+  return opened ? submenu : nullptr;
+}
+
+// From the open context menu, goes down to each entry of `path` in turn,
+// opening the submenus on the way with Right, and chooses the last entry
+// with Return. Returns what went wrong, "" when nothing did.
+QString Choose(QMenu* menu, const QStringList& path) {
+  for (qsizetype i = 0; i < path.size(); ++i) {
+    if (menu == nullptr) return "no menu open before \"" + path[i] + "\"";
+    if (!DownTo(*menu, path[i])) {
+      return "no entry \"" + path[i] + "\" among \"" + Entries(*menu).join("\", \"") + "\"";
+    }
+    if (i + 1 < path.size()) {
+      menu = RightInto(*menu);
+    } else {
+      QTest::keyClick(menu, Qt::Key_Return);
+    }
+  }
+  if (!QTest::qWaitFor([] { return ActivePopup() == nullptr; }, kMenuWaitMs))
+    return "the menu stayed open";
+  return {};
+}
+
+// Entries to choose, from the context menu down.
+const QStringList kFliteDefault = {"Voice: ", "System Voices", "flite", "flite: default voice"};
+const QStringList kBooksOwnVoice = {"Voice: ", "The Book's Own Voice"};
+
+}  // namespace
+
+class ListenerMenuXTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    if (!SpeechServerInstalled() || !SoundServerInstalled()) {
+      QSKIP("speech-dispatcher, its modules or pulseaudio are not installed");
+    }
+    noAutospawn_.emplace("SPEECHD_CMD", kNoServerCommand);
+  }
+  void cleanup() {
+    address_.reset();
+    speech_.reset();
+    pulse_.reset();
+    noAutospawn_.reset();
+  }
+
+  // Choosing a system voice from the menu swaps the speech engine; the menu
+  // that chose it must not be in use while that happens.
+  void aSystemVoiceChosenFromTheMenuSpeaksAndTheBooksOwnVoiceComesBack() {
+    StartServers();
+    ReaderFixture reader(kBook);
+    TfTarnwellMain& window = *reader.window;
+    ShowActive(window);
+
+    QCOMPARE(Choose(RightClickText(window), kFliteDefault), QString());
+    QTRY_COMPARE(window.Choices().voiceId, std::string("speech-dispatcher:flite"));
+    QTest::mouseClick(window.btnRead, Qt::LeftButton);
+    QVERIFY2(reader.log->utterances.empty(), "the built-in engine spoke for the system voice");
+    QCOMPARE(reader.boxes.Texts(), QStringList());
+
+    QCOMPARE(Choose(RightClickText(window), kBooksOwnVoice), QString());
+    QTRY_COMPARE(window.Choices().voiceId, std::string());
+    window.riched->SetSelection(0, 0);
+    QTest::mouseClick(window.btnRead, Qt::LeftButton);
+    QCOMPARE(reader.log->utterances.size(), std::size_t{3});
+    QCOMPARE(reader.boxes.Texts(), QStringList());
+  }
+
+  // A change chosen while a sentence is spoken is heard from the next one.
+  void aChoiceMadeDuringAReadingActsFromTheNextSentence_data() {
+    QTest::addColumn<QStringList>("path");
+    QTest::addColumn<QString>("voiceAfter");
+    QTest::addColumn<int>("rateAfter");
+    QTest::newRow("voice") << QStringList{"Voice: ", "English (Great Britain)", "female 3"}
+                           << "en+f3" << 100;
+    QTest::newRow("speed") << QStringList{"Speed: ", "Faster"} << "" << 110;
+  }
+
+  void aChoiceMadeDuringAReadingActsFromTheNextSentence() {
+    QFETCH(QStringList, path);
+    QFETCH(QString, voiceAfter);
+    QFETCH(int, rateAfter);
+    ReaderFixture reader(kBook);
+    TfTarnwellMain& window = *reader.window;
+    ShowActive(window);
+    reader.log->speakingTime = std::chrono::milliseconds(300);
+    QString walked = "not walked";
+    reader.log->whileSpeaking = [&](int number) {
+      // The right click waits for the reading's next pump point, the menu
+      // then stays open while the second sentence is spoken.
+      if (number == 1)
+        Post([&] {
+          QTest::mouseClick(window.windowHandle(), Qt::RightButton, {},
+                            window.riched->Viewport()->mapTo(&window, QPoint(40, 12)));
+        });
+      if (number == 2) Post([&] { walked = Choose(ActivePopup(), path); });
+    };
+    QTest::mouseClick(window.btnRead, Qt::LeftButton);
+    QCOMPARE(walked, QString());
+    QCOMPARE(reader.log->choices.size(), std::size_t{3});
+    const ListenerChoices before{"", 100};
+    QCOMPARE(reader.log->choices[0], before);
+    QCOMPARE(reader.log->choices[1], before);
+    QCOMPARE(reader.log->choices[2], (ListenerChoices{voiceAfter.toStdString(), rateAfter}));
+    QCOMPARE(reader.boxes.Texts(), QStringList());
+  }
+
+  // Listing the desktop's voices first starts the speech server, which may
+  // take seconds; the one press of Right that asked for them opens their
+  // menu at once, and they fill it when the server answers.
+  void theSystemVoicesOpenAtTheFirstTryWhileTheServerStarts() {
+    pulse_.emplace();
+    QVERIFY(pulse_->Running());
+    speech_.emplace(pulse_->Address(), ServerStart::kByFirstClient);
+    QVERIFY(!speech_->Running());
+    address_.emplace("SPEECHD_ADDRESS", speech_->Address());
+    const ScopedEnvironment spawn("SPEECHD_CMD", speech_->SpawnCommand());
+    speech_->HoldStart();
+    ReaderFixture reader(kBook);
+    TfTarnwellMain& window = *reader.window;
+    ShowActive(window);
+
+    QMenu* menu = RightClickText(window);
+    QVERIFY(menu != nullptr);
+    QVERIFY(DownTo(*menu, "Voice: "));
+    QMenu* voices = RightInto(*menu);
+    QVERIFY(voices != nullptr);
+    QVERIFY(DownTo(*voices, "System Voices"));
+    QMenu* system = RightInto(*voices);
+    QVERIFY2(system != nullptr, "the first Right opened nothing");
+    QVERIFY2(!speech_->Running(), "the menu opened only once the server had started");
+    QCOMPARE(Entries(*system), QStringList{QString::fromUtf8(kLookingForVoices)});
+
+    speech_->ReleaseStart();
+    QCOMPARE(Choose(system, {"flite", "flite: default voice"}), QString());
+    QVERIFY(speech_->Running());
+    QTRY_COMPARE(window.Choices().voiceId, std::string("speech-dispatcher:flite"));
+  }
+
+  // A system voice that cannot be had: its error is shown and the voice in
+  // use goes on speaking.
+  void aSystemVoiceThatCannotBeHadKeepsTheVoiceInUse() {
+    StartServers();
+    ReaderFixture reader(kBook);
+    TfTarnwellMain& window = *reader.window;
+    ShowActive(window);
+    QMenu* menu = RightClickText(window);
+    QVERIFY(menu != nullptr);
+    QVERIFY(DownTo(*menu, "Voice: "));
+    QMenu* voices = RightInto(*menu);
+    QVERIFY(voices != nullptr);
+    QVERIFY(DownTo(*voices, "System Voices"));
+    QMenu* system = RightInto(*voices);
+    QVERIFY(system != nullptr);
+    QVERIFY(WaitWhileLookingForVoices(*system));
+    speech_->Kill();  // listed, then gone
+    QCOMPARE(Choose(system, {"flite", "flite: default voice"}), QString());
+    QTRY_COMPARE(reader.boxes.boxes().size(), std::size_t{1});
+    QVERIFY2(reader.boxes.Texts().front().contains("speech-dispatcher"),
+             qPrintable(reader.boxes.Texts().front()));
+    QCOMPARE(window.Choices().voiceId, std::string());
+    QTest::mouseClick(window.btnRead, Qt::LeftButton);
+    QCOMPARE(reader.log->utterances.size(), std::size_t{3});
+  }
+
+ private:
+  void StartServers() {
+    pulse_.emplace();
+    QVERIFY(pulse_->Running());
+    speech_.emplace(pulse_->Address());
+    QVERIFY(speech_->Running());
+    address_.emplace("SPEECHD_ADDRESS", speech_->Address());
+  }
+
+  std::optional<ScopedEnvironment> noAutospawn_;
+  std::optional<PrivateSoundServer> pulse_;
+  std::optional<PrivateSpeechServer> speech_;
+  std::optional<ScopedEnvironment> address_;
+};
+
+}  // namespace tarnwell::test
+
+TARNWELL_X_TEST_MAIN(tarnwell::test::ListenerMenuXTest)
+#include "listener_menu_x_test.moc"
