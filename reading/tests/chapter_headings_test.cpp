@@ -61,8 +61,8 @@ const HeadingCase kHeadingCases[] = {
     {"LowerCaseIsNoHeading", "Chapter I\r\n", {}},
     // Beyond the table's numerals the reading knows no heading.
     {"ArabicNumeralIsNoHeading", "CHAPTER 12\r\n", {}},
-    // Text after the last line feed is never read, as in the window.
-    {"UnfinishedLastLine", "Start.\r\nCHAPTER I", {}},
+    // The end of the text ends the last paragraph, as in the window.
+    {"UnfinishedLastLine", "Start.\r\nCHAPTER I", {{8, "CHAPTER I", 1}}},
 };
 INSTANTIATE_TEST_SUITE_P(Text, ChapterHeadingsTest, ::testing::ValuesIn(kHeadingCases), kRowName);
 

@@ -353,7 +353,8 @@ const InputKindCase kInputKindCases[] = {
     {"LinesInAnRtfNamedFile", "lines.rtf", "FILE", "Not rich text, {\\rtf1 though it says so.\n",
      "<VOICE REQUIRED=\"Name=Microsoft Sam\">Not rich text, {\\rtf1 though it says so.</VOICE>\n"},
     // The end of the text ends the last paragraph.
-    {"RtfWithoutALastParagraphMark", "book.rtf", "{\\rtf1\\ansi First.\\par Last paragraph}",
+    {"RtfWithoutALastParagraphMark", "book.rtf", "FILE",
+     "{\\rtf1\\ansi First.\\par Last paragraph}",
      "<VOICE REQUIRED=\"Name=Microsoft Sam\">First.</VOICE>\n"
      "<VOICE REQUIRED=\"Name=Microsoft Sam\">Last paragraph</VOICE>\n"},
 };
