@@ -52,8 +52,7 @@ std::string ReadFailureReason(const ReadFailure& failure) {
     return "it is not a file";
   }
   if (failure.error == std::errc::file_too_large) {
-    return "it is larger than " + std::to_string(kMaxBookBytes >> 20) +
-           " MB, more than any book";
+    return "it is larger than " + std::to_string(kMaxBookBytes >> 20) + " MB, more than any book";
   }
   return (failure.opened ? "it cannot be read (" : "it cannot be opened (") +
          failure.error.message() + ")";
@@ -69,6 +68,12 @@ Book ReadBook(std::string_view bytes, std::string_view name, std::size_t textLim
   } catch (const std::bad_alloc&) {
     throw BookLoadError(std::string(name) + ": there is not enough memory to read it");
   }
+}
+
+std::optional<Book> ReadEpubOrHtml(std::string_view bytes, std::string_view name) {
+  const BookFormat format = DetectBookFormat(bytes);
+  if (format != BookFormat::kEpub && format != BookFormat::kHtml) return std::nullopt;
+  return ReadBook(bytes, name);
 }
 
 Book LoadBook(const std::filesystem::path& path, std::size_t textLimit) {

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 #include "book.h"
@@ -17,6 +18,11 @@ namespace tarnwell {
 // cannot be read.
 Book ReadBook(std::string_view bytes, std::string_view name,
               std::size_t textLimit = kListenerBookTextLimit);
+
+// ReadBook of an EPUB or an HTML file, the books that carry their own table
+// of contents and pronunciations; nullopt for rich and plain text, which the
+// tools read as the reader reads its own book file. Throws as ReadBook.
+std::optional<Book> ReadEpubOrHtml(std::string_view bytes, std::string_view name);
 
 // ReadBook of the file at `path`, named in messages by the path as given;
 // also throws BookLoadError("<path>: <what is wrong>") when it is not a file

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "book_file.h"
 #include "book_loader.h"
+#include "book_pronunciations.h"
 #include "built_in_engine.h"
 #include "code_page_1252.h"
 #include "espeak_engine.h"
@@ -39,15 +41,30 @@ std::string ReadInputBytes(const std::optional<std::string>& path) {
   return ReadBookBytes(*path, BookFileKinds::kRegularFileOrPipe);
 }
 
-// The view's plain text for the input, in code page 1252: rich text (known by
-// its content, whatever the file is called) through the reader's own RTF
-// reader, anything else as UTF-8 lines.
-std::string LoadViewText(const PipelineOptions& options) {
+// The input as the reading sees it: the view's plain text, in code page 1252,
+// and what the book says about saying its words.
+struct InputBook {
+  std::string view;
+  BookPronunciations pronunciations;
+};
+
+// The input, its format known by its content, whatever the file is called:
+// rich text through the reader's own RTF reader, an EPUB or an HTML file as
+// the window shows it, anything else as UTF-8 lines.
+InputBook LoadInputBook(const PipelineOptions& options) {
   const std::string bytes = ReadInputBytes(options.input);
-  if (IsRichText(bytes)) return PlainText(ParseRichText(bytes));
+  const std::string name = options.input.value_or("standard input");
+  if (IsRichText(bytes)) return {PlainText(ParseRichText(bytes)), {}};
+  if (const std::optional<Book> book = ReadEpubOrHtml(bytes, name)) {
+    InputBook input{PlainText(book->document), BookPronunciations(*book)};
+    for (const std::string& problem : input.pronunciations.Problems()) {
+      std::cerr << "tarnwell-pipeline: " << name << ": " << problem << '\n';
+    }
+    return input;
+  }
   auto view = ViewTextFromUtf8Lines(bytes);
-  if (!view) throw InputError{options.input.value_or("standard input") + " is not valid UTF-8"};
-  return *view;
+  if (!view) throw InputError{name + " is not valid UTF-8"};
+  return {std::move(*view), {}};
 }
 
 void TraceUtterance(const Utterance& utterance, const PronunciationTable& table) {
@@ -87,10 +104,13 @@ class Speaker {
     engine_->SetListenerChoices(ChoicesFromOptions(*engine_, options));
   }
 
-  // Speaks one utterance after its pause (at the normal pace); returns eSpeak
-  // NG's phoneme trace when tracing.
-  const std::string& Speak(const std::string& markupCp1252, int pauseBeforeMs) {
+  // Speaks one utterance after its pause (at the normal pace), with the
+  // book's pronunciations of its words; returns eSpeak NG's phoneme trace
+  // when tracing.
+  const std::string& Speak(const std::string& markupCp1252, int pauseBeforeMs,
+                           std::vector<WordPronunciation> words) {
     engine_->SetPauseBeforeNext(pauseBeforeMs);
+    engine_->SetPronunciationsForNext(std::move(words));
     engine_->Speak(markupCp1252, kSpeakIsXml);
     static const std::string kNone;
     return espeak_ != nullptr ? espeak_->LastPhonemes() : kNone;
@@ -119,7 +139,8 @@ int ListVoices() {
 
 int Run(const PipelineOptions& options) {
   if (options.listVoices) return ListVoices();
-  const std::string view = LoadViewText(options);
+  const InputBook input = LoadInputBook(options);
+  const std::string& view = input.view;
   if (options.plain) {
     std::cout << Cp1252ToUtf8(view);
     return 0;
@@ -144,13 +165,15 @@ int Run(const PipelineOptions& options) {
       TraceUtterance(utterance, table);
     }
     const int pauseBeforeMs = pauses.Before(utterance.boundary, utterance.markup);
+    const auto words = [&] { return input.pronunciations.ForPlace(view, utterance.place); };
     if (speaker) {
-      const std::string& phonemes = speaker->Speak(utterance.markup, pauseBeforeMs);
+      const std::string& phonemes = speaker->Speak(utterance.markup, pauseBeforeMs, words());
       if (options.phonemes) std::cout << PhonemeLine(phonemes) << '\n';
     }
     if (engine) {
       std::cout.flush();
       engine->SetPauseBeforeNext(pauseBeforeMs);
+      engine->SetPronunciationsForNext(words());
       engine->Speak(utterance.markup, kSpeakIsXml);
     }
   });
