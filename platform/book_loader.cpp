@@ -40,9 +40,12 @@ std::string ReadBookFromStandardInput() {
   return std::move(*bytes);
 }
 
-RichDocument LoadBookFile(const std::filesystem::path& path, BookFileKinds kinds) {
-  const std::string bytes = ReadBookBytes(path, kinds);
+RichDocument BookFileDocument(std::string_view bytes) {
   return IsRichText(bytes) ? ParseRichText(bytes) : PlainTextDocument(bytes);
+}
+
+RichDocument LoadBookFile(const std::filesystem::path& path, BookFileKinds kinds) {
+  return BookFileDocument(ReadBookBytes(path, kinds));
 }
 
 }  // namespace tarnwell

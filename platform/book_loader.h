@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "rich_document.h"
 
@@ -41,8 +42,11 @@ std::string ReadBookBytes(const std::filesystem::path& path, BookFileKinds kinds
 // "standard input" for the path.
 std::string ReadBookFromStandardInput();
 
-// The book file's document (ReadBookBytes): rich text when its bytes are
-// (IsRichText), else plain text.
+// The document of a book file's bytes: rich text when they are (IsRichText),
+// else plain text.
+RichDocument BookFileDocument(std::string_view bytes);
+
+// The book file's document (ReadBookBytes, BookFileDocument).
 RichDocument LoadBookFile(const std::filesystem::path& path,
                           BookFileKinds kinds = BookFileKinds::kRegularFile);
 
