@@ -20,7 +20,7 @@
 #include "app/painting_speech_wait.h"
 #include "app/view_context_menu.h"
 #include "app/window_layout.h"
-#include "platform/book_loader.h"
+#include "platform/book_file.h"
 #include "platform/ini_file.h"
 
 namespace tarnwell {
@@ -280,7 +280,8 @@ void TfTarnwellMain::InitializeForm() {
 
   riched->SetTextLimit(static_cast<int>(kBookTextLimit));
   riched->ClearText();
-  riched->LoadDocument(LoadBookFile(FindReaderBook()));
+  riched->LoadDocument(
+      LoadBook(FindReaderBook(), BookFileKinds::kRegularFile, kBookTextLimit).document);
 }
 
 void TfTarnwellMain::RestoreWindowPosition() {
