@@ -1,9 +1,8 @@
-#include "book_loader.h"
+#include "platform/book_loader.h"
 
 #include <unistd.h>
 
-#include "file_io.h"
-#include "rtf_reader.h"
+#include "platform/file_io.h"
 
 namespace tarnwell {
 namespace {
@@ -38,14 +37,6 @@ std::string ReadBookFromStandardInput() {
   auto bytes = ReadOpenFile(STDIN_FILENO, kMaxBookBytes, failure);
   if (!bytes) ThrowLoadError("standard input", failure);
   return std::move(*bytes);
-}
-
-RichDocument BookFileDocument(std::string_view bytes) {
-  return IsRichText(bytes) ? ParseRichText(bytes) : PlainTextDocument(bytes);
-}
-
-RichDocument LoadBookFile(const std::filesystem::path& path, BookFileKinds kinds) {
-  return BookFileDocument(ReadBookBytes(path, kinds));
 }
 
 }  // namespace tarnwell

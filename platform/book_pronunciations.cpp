@@ -1,10 +1,10 @@
-#include "book_pronunciations.h"
+#include "platform/book_pronunciations.h"
 
 #include <algorithm>
 
-#include "code_page_1252.h"
-#include "pronunciation_lexicon.h"
-#include "text_primitives.h"
+#include "platform/pronunciation_lexicon.h"
+#include "reading/code_page_1252.h"
+#include "reading/text_primitives.h"
 
 namespace tarnwell {
 namespace {

@@ -8,9 +8,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "book.h"
-#include "tracked_text.h"
-#include "word_pronunciation.h"
+#include "platform/book.h"
+#include "reading/tracked_text.h"
+#include "reading/word_pronunciation.h"
 
 namespace tarnwell {
 

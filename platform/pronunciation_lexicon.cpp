@@ -1,6 +1,6 @@
-#include "pronunciation_lexicon.h"
+#include "platform/pronunciation_lexicon.h"
 
-#include "xml_tree.h"
+#include "platform/xml_tree.h"
 
 namespace tarnwell {
 namespace {

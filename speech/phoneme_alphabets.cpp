@@ -1,9 +1,9 @@
-#include "phoneme_alphabets.h"
+#include "speech/phoneme_alphabets.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "code_page_1252.h"
+#include "reading/code_page_1252.h"
 
 namespace tarnwell {
 namespace {

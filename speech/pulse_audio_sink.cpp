@@ -1,11 +1,11 @@
-#include "pulse_audio_sink.h"
+#include "speech/pulse_audio_sink.h"
 
 #include <pulse/error.h>
 #include <pulse/simple.h>
 
 #include <string>
 
-#include "speech_error.h"
+#include "speech/speech_error.h"
 
 namespace tarnwell {
 

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "pronunciation_table.h"
-#include "utterance_boundary.h"
-#include "word_pronunciation.h"
+#include "reading/pronunciation_table.h"
+#include "reading/utterance_boundary.h"
+#include "reading/word_pronunciation.h"
 
 namespace tarnwell {
 

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "listener_choices.h"
-#include "speech_error.h"
-#include "word_pronunciation.h"
+#include "reading/word_pronunciation.h"
+#include "speech/listener_choices.h"
+#include "speech/speech_error.h"
 
 namespace tarnwell {
 

@@ -7,39 +7,24 @@
 #include <string>
 #include <vector>
 
-#include "book_file.h"
-#include "book_loader.h"
-#include "book_pronunciations.h"
-#include "built_in_engine.h"
-#include "code_page_1252.h"
-#include "espeak_engine.h"
-#include "flite_engine.h"
-#include "memory_audio_sink.h"
-#include "phoneme_line.h"
-#include "pipeline_engine.h"
-#include "pipeline_options.h"
-#include "pronunciation_table.h"
-#include "reading_pauses.h"
-#include "rtf_reader.h"
-#include "view_reading.h"
-#include "view_text.h"
-#include "wav_file_sink.h"
+#include "platform/book_file.h"
+#include "platform/book_pronunciations.h"
+#include "reading/code_page_1252.h"
+#include "reading/pronunciation_table.h"
+#include "reading/view_reading.h"
+#include "reading/view_text.h"
+#include "speech/built_in_engine.h"
+#include "speech/espeak_engine.h"
+#include "speech/flite_engine.h"
+#include "speech/memory_audio_sink.h"
+#include "speech/reading_pauses.h"
+#include "speech/wav_file_sink.h"
+#include "tools/phoneme_line.h"
+#include "tools/pipeline_engine.h"
+#include "tools/pipeline_options.h"
 
 namespace tarnwell {
 namespace {
-
-struct InputError {
-  std::string message;
-};
-
-// A request the tool cannot carry out as asked: exit code 2, as for bad options.
-
-// The input named on the command line may also be a pipe handed over by path
-// (`<(...)`); standard input is read whatever it is.
-std::string ReadInputBytes(const std::optional<std::string>& path) {
-  if (!path) return ReadBookFromStandardInput();
-  return ReadBookBytes(*path, BookFileKinds::kRegularFileOrPipe);
-}
 
 // The input as the reading sees it: the view's plain text, in code page 1252,
 // and what the book says about saying its words.
@@ -48,23 +33,25 @@ struct InputBook {
   BookPronunciations pronunciations;
 };
 
-// The input, its format known by its content, whatever the file is called:
-// rich text through the reader's own RTF reader, an EPUB or an HTML file as
-// the window shows it, anything else as UTF-8 lines.
+// The input, read as the reader reads a book of its format (known by its
+// content, whatever the file is called). The input named on the command line
+// may also be a pipe handed over by path (`<(...)`); standard input is read
+// whatever it is. A text's last line ends with a line break too, as every line
+// of the book's source text does in the view. A lexicon of the book that is
+// not one is named on standard error; the book is read all the same.
 InputBook LoadInputBook(const PipelineOptions& options) {
-  const std::string bytes = ReadInputBytes(options.input);
   const std::string name = options.input.value_or("standard input");
-  if (IsRichText(bytes)) return {PlainText(ParseRichText(bytes)), {}};
-  if (const std::optional<Book> book = ReadEpubOrHtml(bytes, name)) {
-    InputBook input{PlainText(book->document), BookPronunciations(*book)};
-    for (const std::string& problem : input.pronunciations.Problems()) {
-      std::cerr << "tarnwell-pipeline: " << name << ": " << problem << '\n';
-    }
-    return input;
+  const Book book = options.input ? LoadBook(*options.input, BookFileKinds::kRegularFileOrPipe)
+                                  : ReadBook(ReadBookFromStandardInput(), name);
+  InputBook input{PlainText(book.document), BookPronunciations(book)};
+  std::string& view = input.view;
+  if (book.format == BookFormat::kPlainText && !view.empty() && !view.ends_with("\r\n")) {
+    view += "\r\n";
   }
-  auto view = ViewTextFromUtf8Lines(bytes);
-  if (!view) throw InputError{name + " is not valid UTF-8"};
-  return {std::move(*view), {}};
+  for (const std::string& problem : input.pronunciations.Problems()) {
+    std::cerr << "tarnwell-pipeline: " << name << ": " << problem << '\n';
+  }
+  return input;
 }
 
 void TraceUtterance(const Utterance& utterance, const PronunciationTable& table) {
@@ -194,8 +181,6 @@ int main(int argc, char** argv) {
   }
   try {
     return Run(*parsed.options);
-  } catch (const InputError& error) {
-    std::cerr << "tarnwell-pipeline: " << error.message << '\n';
   } catch (const UnknownVoiceError& error) {
     std::cerr << "tarnwell-pipeline: " << error.what() << '\n';
     return 2;

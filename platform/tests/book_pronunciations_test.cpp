@@ -1,4 +1,4 @@
-#include "book_pronunciations.h"
+#include "platform/book_pronunciations.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "pronunciation_lexicon.h"
+#include "platform/pronunciation_lexicon.h"
 
 namespace tarnwell {
 namespace {

@@ -1,4 +1,4 @@
-#include "phoneme_alphabets.h"
+#include "speech/phoneme_alphabets.h"
 
 #include <gtest/gtest.h>
 

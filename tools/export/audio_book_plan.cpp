@@ -1,13 +1,12 @@
-#include "audio_book_plan.h"
+#include "tools/export/audio_book_plan.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "book_file.h"
-#include "book_loader.h"
-#include "book_pronunciations.h"
-#include "pronunciation_table.h"
-#include "view_reading.h"
+#include "platform/book_file.h"
+#include "platform/book_pronunciations.h"
+#include "reading/pronunciation_table.h"
+#include "reading/view_reading.h"
 
 namespace tarnwell {
 namespace {
@@ -112,14 +111,14 @@ AudioBookPlan PlanAudioBook(const Book& book, BookCredits credits) {
   return builder.Finish(closed);
 }
 
-AudioBookPlan PlanBookFile(const std::filesystem::path& bookFile, BookFileKinds kinds) {
-  const std::string bytes = ReadBookBytes(bookFile, kinds);
-  if (const std::optional<Book> book = ReadEpubOrHtml(bytes, bookFile.string())) {
-    return PlanAudioBook(*book, CreditsFor(book->title, book->author, bookFile));
+AudioBookPlan PlanBookFile(const std::filesystem::path& bookFile, BookFileKinds kinds,
+                           std::size_t textLimit) {
+  const Book book = LoadBook(bookFile, kinds, textLimit);
+  BookCredits credits = CreditsFor(book.title, book.author, bookFile);
+  if (book.format == BookFormat::kEpub || book.format == BookFormat::kHtml) {
+    return PlanAudioBook(book, std::move(credits));
   }
-  const RichDocument document = BookFileDocument(bytes);
-  return PlanAudioBook(PlainText(document),
-                       CreditsFor(document.info.title, document.info.author, bookFile));
+  return PlanAudioBook(PlainText(book.document), std::move(credits));
 }
 
 }  // namespace tarnwell

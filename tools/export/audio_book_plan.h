@@ -11,10 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "book.h"
-#include "book_loader.h"
-#include "book_names.h"
-#include "reading_pauses.h"
+#include "platform/book_file.h"
+#include "speech/reading_pauses.h"
+#include "tools/export/book_names.h"
 
 namespace tarnwell {
 
@@ -57,11 +56,12 @@ AudioBookPlan PlanAudioBook(std::string_view viewText, BookCredits book);
 // book's own pronunciations of its words.
 AudioBookPlan PlanAudioBook(const Book& book, BookCredits credits);
 
-// The plan of a book file, opening only `kinds` of file: an EPUB or an HTML
-// file by its own contents, title and author; rich and plain text as the
-// reader reads its book, with the credits they give. Either falls back on
-// the file's name for the title (CreditsFor). Throws what ReadBookBytes and
-// ReadBook throw.
-AudioBookPlan PlanBookFile(const std::filesystem::path& bookFile, BookFileKinds kinds);
+// The plan of a book file of any format the reader knows (LoadBook), with the
+// credits it gives (CreditsFor), opening only `kinds` of file and keeping the
+// text up to `textLimit`: an EPUB or an HTML file by its own contents, rich
+// and plain text by the chapter headings the reading finds. Throws what
+// LoadBook throws.
+AudioBookPlan PlanBookFile(const std::filesystem::path& bookFile, BookFileKinds kinds,
+                           std::size_t textLimit);
 
 }  // namespace tarnwell

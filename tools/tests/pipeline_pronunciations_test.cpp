@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "epub_builder.h"
-#include "file_contents.h"
-#include "pipeline_run.h"
+#include "testing/epub_builder.h"
+#include "testing/file_contents.h"
+#include "testing/tools/pipeline_run.h"
 
 namespace tarnwell {
 namespace {
