@@ -11,6 +11,7 @@
 #include <exception>
 #include <utility>
 
+#include "speech/phoneme_alphabets.h"
 #include "speech/reading_pauses.h"
 #include "speech/ssml_mapping.h"
 #include "speech/voice_catalog.h"
@@ -190,8 +191,21 @@ void EspeakEngine::SetListenerChoices(const ListenerChoices& choices) {
   choices_ = choices;
 }
 
+void EspeakEngine::SetPronunciationsForNext(std::vector<WordPronunciation> words) {
+  bookWordsForNext_.clear();
+  for (WordPronunciation& word : words) {
+    const std::optional<PhonemeAlphabet> alphabet = PhonemeAlphabetNamed(word.alphabet);
+    if (!alphabet) continue;
+    if (std::optional<std::string> phonemes = EspeakPhonemes(word.phonemes, *alphabet)) {
+      bookWordsForNext_.push_back({std::move(word.written), std::move(*phonemes), word.occurrence});
+    }
+  }
+}
+
 std::uint32_t EspeakEngine::Speak(std::string_view markupCp1252, std::uint32_t flags) {
-  const SsmlOptions options{SilencePercent(choices_.ratePercent)};
+  const std::vector<BookWordPhonemes> bookWords = std::exchange(bookWordsForNext_, {});
+  const SsmlOptions options{.silencePercent = SilencePercent(choices_.ratePercent),
+                            .bookWords = bookWords};
   const MappedUtterance utterance = (flags & kSpeakIsXml) != 0
                                         ? MapMarkupToSsml(markupCp1252, options)
                                         : MappedUtterance{"", EscapeBookText(markupCp1252)};

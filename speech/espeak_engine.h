@@ -11,6 +11,7 @@
 
 #include "speech/audio_sink.h"
 #include "speech/speech_engine.h"
+#include "speech/ssml_mapping.h"
 #include "speech/timeline_sink.h"
 
 namespace tarnwell {
@@ -47,6 +48,10 @@ class EspeakEngine final : public SpeechEngine {
   // See SpeechEngine; scaled with the rate in force when the utterance is spoken.
   void SetPauseBeforeNext(int milliseconds) override { pauseBeforeNextMs_ = milliseconds; }
 
+  // Speaks each word whose IPA or X-SAMPA converts to eSpeak NG's phoneme
+  // names (EspeakPhonemes) with those phonemes.
+  void SetPronunciationsForNext(std::vector<WordPronunciation> words) override;
+
   // Samples per second of the synthesised audio.
   int SampleRate() const { return sampleRate_; }
 
@@ -72,6 +77,7 @@ class EspeakEngine final : public SpeechEngine {
   ListenerChoices choices_;
   std::uint32_t streamNumber_ = 0;
   int pauseBeforeNextMs_ = 0;
+  std::vector<BookWordPhonemes> bookWordsForNext_;
   bool tracePhonemes_ = false;
   std::string lastPhonemes_;
 };

@@ -324,6 +324,49 @@ TEST_F(EspeakEngineTest, EngineSpeaksEveryLexiconReadingAsWritten) {
   }
 }
 
+// A word the book gives in IPA is spoken as eSpeak NG itself says the word
+// that IPA writes: every name the conversion gives is one eSpeak NG knows
+// (it drops one it does not), and the sounds are the word's.
+struct BookPhonemesCase {
+  const char* word;
+  const char* ipa;
+};
+
+const BookPhonemesCase kBookPhonemesCases[] = {
+    {"church", "ˈtʃɝtʃ"}, {"judge", "d͡ʒʌd͡ʒ"},  {"father", "ˈfɑðɚ"}, {"thought", "θɔt"},
+    {"butter", "ˈbʌɾɚ"},  {"near", "nɪɹ"},     {"square", "skwɛɹ"}, {"cure", "kjʊɹ"},
+    {"fire", "ˈfaɪɚ"},    {"hour", "ˈaʊɚ"},    {"start", "stɑɹt"},  {"north", "nɔɹθ"},
+    {"force", "foɹs"},    {"strut", "stɹʌt"},  {"trap", "tɹæp"},    {"kit", "kɪt"},
+    {"dress", "dɹɛs"},    {"foot", "fʊt"},     {"goose", "ɡus"},    {"fleece", "flis"},
+    {"face", "feɪs"},     {"price", "pɹaɪs"},  {"choice", "tʃɔɪs"}, {"mouth", "maʊθ"},
+    {"goat", "ɡoʊt"},     {"bottle", "ˈbɒtl̩"}, {"button", "ˈbʌʔn̩"}, {"sing", "sɪŋ"},
+    {"measure", "ˈmɛʒɚ"}, {"thin", "θɪn"},     {"this", "ðɪs"},     {"yes", "jɛs"},
+    {"happy", "ˈhæpi"},   {"comma", "ˈkɒmə"},  {"letter", "ˈlɛɾɚ"}, {"loch", "lɒx"},
+    {"rhythm", "ˈɹɪðəm"}, {"sir", "sɝ"},       {"about", "ɐˈbaʊt"}, {"nation", "ˈneɪʃən"},
+    {"vision", "ˈvɪʒən"}, {"very", "ˈvɛɹi"},   {"water", "ˈwɔɾɚ"},  {"hello", "həˈloʊ"},
+};
+
+TEST_F(EspeakEngineTest, BooksIpaIsSpokenAsEspeakNgSaysTheWord) {
+  engine_->SetPhonemeTracing(true);
+  for (const BookPhonemesCase& c : kBookPhonemesCases) {
+    engine_->SetPronunciationsForNext({{"Zorb", c.ipa, "ipa"}});
+    engine_->Speak(Wrapped("Zorb"), kSpeakIsXml);
+    const std::string given = engine_->LastPhonemes();
+    engine_->Speak(Wrapped(c.word), kSpeakIsXml);
+    EXPECT_EQ(given, engine_->LastPhonemes()) << c.word << " /" << c.ipa << "/";
+  }
+}
+
+// The pronunciations hold for the next utterance only, and X-SAMPA too.
+TEST_F(EspeakEngineTest, BooksPhonemesHoldForTheNextUtterance) {
+  engine_->SetPhonemeTracing(true);
+  engine_->SetPronunciationsForNext({{"Zorb", "\"tS3:tS", "x-sampa"}});
+  engine_->Speak(Wrapped("a Zorb b"), kSpeakIsXml);
+  EXPECT_NE(engine_->LastPhonemes().find("tS'3:tS"), std::string::npos) << engine_->LastPhonemes();
+  engine_->Speak(Wrapped("a Zorb b"), kSpeakIsXml);
+  EXPECT_EQ(engine_->LastPhonemes().find("tS'3:tS"), std::string::npos) << engine_->LastPhonemes();
+}
+
 struct InjectionCase {
   const char* name;
   const char* sentence;

@@ -20,6 +20,7 @@
 
 #include "core/progress_line.h"
 #include "testing/audio_files.h"
+#include "testing/epub_builder.h"
 #include "testing/file_contents.h"
 #include "testing/program_run.h"
 #include "testing/scoped_environment.h"
@@ -167,12 +168,28 @@ TEST_F(ExportedAudioBook, DecodesAndCarriesTheBooksTagsAndChapters) {
 struct TagsCase {
   const char* name;
   const char* bookFile;
-  const char* book;
+  std::string book;
   const char* audioBook;                                  // the file written
   std::vector<std::pair<std::string, std::string>> tags;  // "" for a tag that must be absent
 };
 void PrintTo(const TagsCase& c, std::ostream* os) {
   *os << c.name;
+}
+
+// A short EPUB with headings its contents do not name as they stand.
+std::string LanternKeeperEpub() {
+  test::EpubBook book;
+  book.chapters = {
+      {"text/one.xhtml", test::XhtmlDocument("One",
+                                             "<h1>The First Part</h1><p>The keeper woke.</p>"
+                                             "<h2 id=\"lamp\">A Lamp</h2><p>It was lit.</p>")},
+      {"text/two.xhtml",
+       test::XhtmlDocument("Two", "<h1>The Second Part</h1><p>The sea rose.</p>")},
+  };
+  book.contents = {{"Part One", "text/one.xhtml"},
+                   {"The Lamp", "text/one.xhtml#lamp", 2},
+                   {"Part Two", "text/two.xhtml"}};
+  return test::MakeEpub(book);
 }
 
 class ExportedTags : public ExportedAudioBook, public ::testing::WithParamInterface<TagsCase> {};
@@ -219,7 +236,20 @@ INSTANTIATE_TEST_SUITE_P(
                  "tale.opus",
                  {{"TITLE", "tale"},
                   {"CHAPTER000NAME", "Preface"},
-                  {"CHAPTER001NAME", "Chapter I. The Ferry"}}}),
+                  {"CHAPTER001NAME", "Chapter I. The Ferry"}}},
+        // An EPUB by its package's title and author and its own contents,
+        // nested entries too, whatever its file is called.
+        TagsCase{"EpubByItsPackageAndContents",
+                 "download.bin",
+                 LanternKeeperEpub(),
+                 "The Lantern Keeper.opus",
+                 {{"TITLE", "The Lantern Keeper"},
+                  {"ARTIST", "Ada Quill"},
+                  {"ALBUM", "The Lantern Keeper"},
+                  {"CHAPTER000NAME", "Part One"},
+                  {"CHAPTER001NAME", "The Lamp"},
+                  {"CHAPTER002NAME", "Part Two"},
+                  {"CHAPTER003NAME", ""}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The lines a program reads: every one parses, the percentage only rises, and// The lines a program
