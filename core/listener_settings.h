@@ -1,5 +1,6 @@
-// The listener's speed and voice in the settings file: a section of their own,
-// [Speech], beside the window's [Metrics] and [Bookmarks].
+// The listener's settings in the settings file, for the window and every tool:
+// the one place that knows their sections and keys. [Speech] holds the speed
+// and voice, beside the window's [Metrics] and [Bookmarks].
 #pragma once
 
 #include <span>
@@ -10,8 +11,16 @@
 
 namespace tarnwell {
 
-// [Speech] Voice (an id of `offered`) and Rate (percent). A missing,
-// hand-spoilt or out-of-range value gives its default. Never fails.
+// [Speech] as saved: Voice as written, and Rate (ParseRateSetting: a missing,
+// hand-spoilt or out-of-range value gives the normal rate). Never fails.
+struct SavedSpeech {
+  std::string voice;
+  int ratePercent = kNormalRatePercent;
+};
+SavedSpeech ReadSavedSpeech(const IniFile& settings);
+
+// [Speech] Voice (an id of `offered`, else the book's own voice) and Rate.
+// Never fails.
 ListenerChoices ReadListenerChoices(const IniFile& settings, std::span<const VoiceOption> offered);
 
 // The [Speech] Voice when it names one of the desktop's voices (a system

@@ -32,9 +32,8 @@ namespace {
 // A text's last line ends with a line break too, as every line of the book's
 // source text does in the view.
 std::string LoadViewText(const PipelineOptions& options) {
-  const Book book =
-      options.input ? LoadBook(*options.input, BookFileKinds::kRegularFileOrPipe)
-                    : ReadBook(ReadBookFromStandardInput(), "standard input");
+  const Book book = options.input ? LoadBook(*options.input, BookFileKinds::kRegularFileOrPipe)
+                                  : ReadBook(ReadBookFromStandardInput(), "standard input");
   std::string view = PlainText(book.document);
   if (book.format == BookFormat::kPlainText && !view.empty() && !view.ends_with("\r\n")) {
     view += "\r\n";

@@ -33,7 +33,8 @@ AudioBookPlan PlanAudioBook(std::string_view viewText, BookCredits book) {
   plan.endsOnClosingWords = ReadViewText(viewText, table, [&](const Utterance& utterance) {
     int pauseBeforeMs = pauses.Before(utterance.boundary, utterance.markup);
     if (plan.chapters.empty() || plan.chapters.back().number != utterance.chapter) {
-      if (!plan.chapters.empty()) plan.chapters.back().pauseAfterMs = std::exchange(pauseBeforeMs, 0);
+      if (!plan.chapters.empty())
+        plan.chapters.back().pauseAfterMs = std::exchange(pauseBeforeMs, 0);
       plan.chapters.push_back({.number = utterance.chapter,
                                .name = "",
                                .utterances = {},
