@@ -60,8 +60,8 @@ void AudioBookExporter::Start() {
 }
 
 void AudioBookExporter::Export(const QString& path) {
-  const auto tool = FindCompanionProgram(QCoreApplication::applicationDirPath().toStdString(),
-                                         kExportToolName);
+  const auto tool =
+      FindCompanionProgram(QCoreApplication::applicationDirPath().toStdString(), kExportToolName);
   if (!tool) {
     ShowBox(QMessageBox::Warning,
             QStringLiteral("The audio book cannot be exported: %1 was not found beside the reader.")

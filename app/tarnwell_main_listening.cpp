@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "app/error_box.h"
-#include "app/listener_settings.h"
 #include "app/tarnwell_main.h"
+#include "core/listener_settings.h"
 #include "speech/system_voices.h"
 
 namespace tarnwell {

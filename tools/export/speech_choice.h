@@ -2,6 +2,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "speech/listener_choices.h"
 
 namespace tarnwell {
 
@@ -20,6 +23,10 @@ struct SpeechChoice {
 // UnknownVoiceError for a voice asked for on the command line that the engine
 // does not offer by that id or name.
 void ApplySpeechChoice(EspeakEngine& engine, const SpeechChoice& choice);
+
+// The voices a SpeechChoice may name, by id and readable name. Throws
+// SpeechError when the engine cannot be loaded.
+std::vector<VoiceOption> SpeechChoiceVoices();
 
 // Throws UnknownVoiceError, as ApplySpeechChoice would in every worker, before
 // any worker starts. Loads the engine to list its voices only when a voice

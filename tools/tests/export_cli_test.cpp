@@ -381,7 +381,18 @@ TEST(ExportCli, AnUnknownVoiceIsRefusedBeforeAnyWork) {
       {"--split", "--voice", "Nobody", "-o", (folder / "chapters").string(), ShortBook().string()});
   EXPECT_EQ(result.exitCode, 2);
   EXPECT_EQ(result.errors,
-            "tarnwell-export: unknown voice \"Nobody\" (tarnwell-pipeline --voices lists them)\n");
+            "tarnwell-export: unknown voice \"Nobody\" (tarnwell-export --voices lists them)\n");
+  EXPECT_TRUE(FolderContents(folder.path()).empty());
+}
+
+// --voices lists what --voice takes, by id and readable name, and nothing else
+// happens: no book is read, no file written.
+TEST(ExportCli, VoicesListsWhatVoiceTakes) {
+  const TempFolder folder;
+  const auto list = RunExport({"--voices"}, InFolder(folder.path()));
+  ASSERT_EQ(list.exitCode, 0) << list.errors;
+  EXPECT_NE(list.output.find("en-us\tEnglish (America), male\n"), std::string::npos) << list.output;
+  EXPECT_NE(list.output.find("en+f3\tEnglish (Great Britain), female 3\n"), std::string::npos);
   EXPECT_TRUE(FolderContents(folder.path()).empty());
 }
 
