@@ -3,6 +3,7 @@
 // the sink has played it.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -47,6 +48,12 @@ class EspeakEngine final : public SpeechEngine {
   // See SpeechEngine; scaled with the rate in force when the utterance is spoken.
   void SetPauseBeforeNext(int milliseconds) override { pauseBeforeNextMs_ = milliseconds; }
 
+  // Stops the synthesis and silences the sink at once (see AudioSink::Abort);
+  // Speak returns without an error, and later ones return at once without a
+  // sound, until ClearCancel. Safe from any thread.
+  void Cancel() override;
+  void ClearCancel() override;
+
   // Samples per second of the synthesised audio.
   int SampleRate() const { return sampleRate_; }
 
@@ -65,6 +72,7 @@ class EspeakEngine final : public SpeechEngine {
   void Synthesize(const std::string& ssml);
 
   std::unique_ptr<TimelineSink> sink_;
+  std::atomic<bool> cancelled_{false};
   int sampleRate_ = 0;
   std::string currentVoice_;
   std::string lastVoiceIdentifier_;
