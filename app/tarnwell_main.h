@@ -26,6 +26,7 @@
 namespace tarnwell {
 
 class IniUpdate;
+class ReadingSession;
 
 // Connects to a speech engine; throws SpeechError when none can be had.
 using EngineConnector = std::function<std::unique_ptr<SpeechEngine>()>;
@@ -125,7 +126,7 @@ class TfTarnwellMain : public QWidget {
   const std::string& SystemVoiceNote() const { return systemVoiceNote_; }
 
   // True while a reading runs, a nested one included.
-  bool IsReading() const { return readingDepth_ > 0; }
+  bool IsReading() const { return !readings_.empty(); }
 
   // Clicks `button` as the user would, once the window next takes a click:
   // at once when idle, at the read loop's next pump point during a reading.
@@ -149,7 +150,7 @@ class TfTarnwellMain : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  class ReadingScope;
+  friend class ReadingSession;
 
   void BuildControls();
   void DescribeControls();
@@ -180,7 +181,9 @@ class TfTarnwellMain : public QWidget {
   bool systemVoiceSpeaks_ = false;
   std::string systemVoiceNote_;
   std::string keptSystemVoice_;  // saved, not reachable at start, not yet replaced
-  int readingDepth_ = 0;
+  // The readings in progress, the running one last: a Read during a reading
+  // runs a reading inside it.
+  std::vector<ReadingSession*> readings_;
   bool closeRequested_ = false;
 };
 
