@@ -4,7 +4,9 @@
 #include <QPointer>
 #include <utility>
 
+#include "cp1252_qstring.h"
 #include "end_of_book.h"
+#include "reading_places.h"
 #include "tarnwell_main.h"
 
 namespace tarnwell {
@@ -62,6 +64,9 @@ void ReadingSession::Go(Step step) {
       return TakeSentence();
     case Step::kSpeak:
       return SpeakSentence();
+    case Step::kSayAgain:
+      if (window_.closeRequested_) return End();
+      return Say(0);  // at once: the pause before it has been heard
   }
 }
 
@@ -88,6 +93,7 @@ void ReadingSession::Continue() {
 }
 
 void ReadingSession::Wake() {
+  if (held_ && (window_.FStopRequested || window_.closeRequested_)) return End();
   if (!std::exchange(waiting_, false)) return;
   Pump(Step::kFetch);
 }
@@ -119,13 +125,22 @@ void ReadingSession::TakeSentence() {
 void ReadingSession::SpeakSentence() {
   if (window_.closeRequested_) return End();
   markup_ = FinishUtterance(wrapped_, window_.FChapter);
+  Say(pauses_.Before(boundary_, markup_));
+}
+
+void ReadingSession::Say(int pauseMs) {
+  const int place = Place();
   window_.riched->ScrollCaret();
-  window_.riched->ShowSpokenRange(paragraphStart_ + static_cast<int>(source_.begin),
-                                  static_cast<int>(source_.end - source_.begin));
+  window_.riched->ShowSpokenRange(place, static_cast<int>(source_->end - source_->begin));
+  // The sleep timer pauses here, between two sentences.
+  if (!window_.SentenceBegins(place)) paused_ = true;
+  if (paused_) return Hold(Step::kSayAgain);
+  window_.SentenceSpeaking(place, pauseMs);
   // The pause starts this utterance rather than ending the one before, so
   // that a Stop comes right after the sentence being spoken.
-  window_.SpVoice1->SetPauseBeforeNext(pauses_.Before(boundary_, markup_));
+  window_.SpVoice1->SetPauseBeforeNext(pauseMs);
   heldInput_.emplace(&window_);
+  speaking_ = true;
   // The window outlives the voice, whose thread calls back; the reading may
   // not, should the window go first.
   window_.SpVoice1->SpeakThen(
@@ -141,10 +156,84 @@ void ReadingSession::SpeakSentence() {
 }
 
 void ReadingSession::Spoken(std::exception_ptr error) {
+  speaking_ = false;
   heldInput_.reset();  // what the user did meanwhile comes next
   if (error) return End(error);
+  // Cut short, or heard to its end: a jump or a pause asked for meanwhile
+  // wins either way.
+  if (const auto to = std::exchange(jumpTo_, std::nullopt)) return StartAt(*to);
+  if (paused_) return Hold(Step::kSayAgain);
+  window_.SentenceSpoken();
   if (HoldsEndOfBook(markup_)) return End();
   Go(Step::kSentence);
+}
+
+void ReadingSession::Pause() {
+  if (std::exchange(paused_, true)) return;
+  // The reading holds once the voice has fallen silent, or at its next sentence.
+  if (speaking_) window_.SpVoice1->Cancel();
+}
+
+void ReadingSession::Resume() {
+  if (!std::exchange(paused_, false)) return;
+  if (const auto next = std::exchange(held_, std::nullopt)) Pump(*next);
+}
+
+void ReadingSession::Hold(Step next) {
+  const bool newlyHeld = !held_;
+  held_ = next;
+  if (newlyHeld) window_.ReadingPaused();
+}
+
+void ReadingSession::JumpTo(int position) {
+  if (speaking_) {
+    jumpTo_ = position;
+    window_.SpVoice1->Cancel();
+    return;
+  }
+  StartAt(position);
+}
+
+void ReadingSession::StartAt(int position) {
+  const std::string text = ToCp1252(window_.riched->PlainText());
+  const auto paragraphStart =
+      ParagraphStartAt(text, static_cast<std::size_t>(std::max(position, 0)));
+  window_.riched->SetSelection(static_cast<int>(paragraphStart), 0);
+  const std::string paragraph = window_.SelectNextParagraph();
+  // Went on from here, the reading starts afresh: no pause before it.
+  boundaries_ = BoundaryTracker();
+  paragraph_.reset();
+  source_.reset();
+  waiting_ = false;
+  nothingLeft_ = paragraph.empty();
+  pending_.reset();  // the step that was next is the old place's
+  if (ParagraphReading::IsBlank(paragraph)) {
+    if (paused_) return Hold(Step::kParagraph);
+    return Go(Step::kParagraph);
+  }
+  paragraphStart_ = window_.riched->SelStart();
+  window_.FVoiceIndex = 0;
+  paragraph_.emplace(paragraph);
+  const auto offset = static_cast<std::size_t>(position - paragraphStart_);
+  bool first = true;
+  do {
+    wrapped_ = paragraph_->TakeWrappedSentence();
+    source_ = paragraph_->LastSentenceSource();
+    boundary_ =
+        boundaries_.Next(wrapped_, std::exchange(first, false), !paragraph_->HasMoreSentences());
+  } while (source_->end <= offset && paragraph_->HasMoreSentences());
+  boundaries_ = BoundaryTracker();
+  boundary_ = boundaries_.Next(wrapped_, source_->begin == 0, !paragraph_->HasMoreSentences());
+  if (paused_) {
+    window_.riched->ShowSpokenRange(Place(), static_cast<int>(source_->end - source_->begin));
+    return Hold(Step::kSpeak);
+  }
+  Pump(Step::kSpeak);
+}
+
+int ReadingSession::Place() const {
+  if (!source_) return -1;
+  return paragraphStart_ + static_cast<int>(source_->begin);
 }
 
 void ReadingSession::End(std::exception_ptr error) {

@@ -2,7 +2,8 @@
 // or a close, taken one step at a time on the window's event loop: between
 // the steps the events already waiting are handled (the pump points), and
 // while a sentence is spoken the window paints but holds the user's input
-// back until the sentence has been heard.
+// back until the sentence has been heard. A reading can be paused at once and
+// sent on from another place, since no step waits for the voice.
 #pragma once
 
 #include <QEventLoop>
@@ -38,9 +39,25 @@ class ReadingSession final : public QObject {
   // throws the speech error that ended it.
   void Run();
 
-  // A request came that a reading waiting for something to read must see:
-  // a Stop, a close, the caret moved.
+  // A request came that a reading waiting for something to read, or paused,
+  // must see: a Stop, a close, the caret moved.
   void Wake();
+
+  // Silences the voice at once: the sentence being spoken is cut short, and
+  // nothing more is spoken until Resume, which speaks that sentence again
+  // from its start. A Stop or a close ends a paused reading.
+  void Pause();
+  void Resume();
+  bool IsPaused() const { return paused_; }
+
+  // Goes on from the sentence that holds `position` (or the first after it),
+  // at once: the sentence being spoken is cut short. Paused, it stays paused
+  // there.
+  void JumpTo(int position);
+
+  // The start of the sentence being spoken, or taken to be spoken next, in
+  // the view's plain text; -1 before the reading has taken one.
+  int Place() const;
 
  private:
   // The steps of a reading, in order; each paragraph repeats the sentence
@@ -51,6 +68,7 @@ class ReadingSession final : public QObject {
     kSentence,   // stop test, then pump point B
     kTake,       // split off the next sentence and wrap it, then pump point C
     kSpeak,      // make it ready and speak it
+    kSayAgain,   // speak the sentence a pause cut short, from its start
   };
 
   bool IsRunning() const;
@@ -64,7 +82,12 @@ class ReadingSession final : public QObject {
   void FetchParagraph();
   void TakeSentence();
   void SpeakSentence();
+  void Say(int pauseMs);
   void Spoken(std::exception_ptr error);
+  // Paused: nothing happens until Resume (which goes on with `next`), a Stop
+  // or a close.
+  void Hold(Step next);
+  void StartAt(int position);
   void End(std::exception_ptr error = nullptr);
 
   TfTarnwellMain& window_;
@@ -77,11 +100,15 @@ class ReadingSession final : public QObject {
   bool deferred_ = false;        // it came while a nested reading ran
   bool nothingLeft_ = false;     // the last fetch found the end of the text
   bool waiting_ = false;         // for a Wake, with nothing left to read
+  bool speaking_ = false;        // a sentence is with the voice
+  bool paused_ = false;
+  std::optional<Step> held_;   // paused, and what Resume goes on with
+  std::optional<int> jumpTo_;  // where to go once the voice is silent
   std::optional<ParagraphReading> paragraph_;
   int paragraphStart_ = 0;
   bool startsParagraph_ = false;
   std::string wrapped_;
-  SourceSpan source_;
+  std::optional<SourceSpan> source_;  // of the sentence taken last
   UtteranceBoundary boundary_ = UtteranceBoundary::kReadingStart;
   std::string markup_;
   // The breaks between this reading's utterances, and the pauses they ask for.
