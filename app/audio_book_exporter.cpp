@@ -1,4 +1,4 @@
-#include "audio_book_exporter.h"
+#include "app/audio_book_exporter.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -7,8 +7,8 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 
-#include "export_tool_location.h"
-#include "progress_line.h"
+#include "app/export_tool_location.h"
+#include "core/progress_line.h"
 
 namespace tarnwell {
 namespace {

@@ -1,4 +1,4 @@
-#include "controls_menu.h"
+#include "app/controls_menu.h"
 
 #include <QActionGroup>
 #include <QKeySequence>
@@ -7,8 +7,8 @@
 #include <chrono>
 #include <functional>
 
-#include "error_box.h"
-#include "tarnwell_main.h"
+#include "app/error_box.h"
+#include "app/tarnwell_main.h"
 
 namespace tarnwell {
 namespace {

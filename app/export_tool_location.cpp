@@ -1,4 +1,4 @@
-#include "export_tool_location.h"
+#include "app/export_tool_location.h"
 
 #include <unistd.h>
 

@@ -1,6 +1,6 @@
-#include "reader_settings.h"
+#include "app/reader_settings.h"
 
-#include "window_layout.h"
+#include "app/window_layout.h"
 
 namespace tarnwell {
 namespace {

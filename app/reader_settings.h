@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "ini_file.h"
+#include "platform/ini_file.h"
 
 namespace tarnwell {
 

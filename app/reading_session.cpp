@@ -1,13 +1,13 @@
-#include "reading_session.h"
+#include "app/reading_session.h"
 
 #include <QMetaObject>
 #include <QPointer>
 #include <utility>
 
-#include "cp1252_qstring.h"
-#include "end_of_book.h"
-#include "reading_places.h"
-#include "tarnwell_main.h"
+#include "app/cp1252_qstring.h"
+#include "app/tarnwell_main.h"
+#include "reading/end_of_book.h"
+#include "reading/reading_places.h"
 
 namespace tarnwell {
 

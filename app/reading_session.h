@@ -12,11 +12,11 @@
 #include <optional>
 #include <string>
 
-#include "held_input.h"
-#include "paragraph_reading.h"
-#include "reading_pauses.h"
-#include "tracked_text.h"
-#include "utterance_boundary.h"
+#include "app/held_input.h"
+#include "reading/paragraph_reading.h"
+#include "reading/tracked_text.h"
+#include "reading/utterance_boundary.h"
+#include "speech/reading_pauses.h"
 
 namespace tarnwell {
 

@@ -19,18 +19,18 @@
 #include <string>
 #include <vector>
 
-#include "book.h"
-#include "link_label.h"
-#include "listener_choices.h"
-#include "program_locations.h"
-#include "reader_book.h"
-#include "reader_settings.h"
-#include "reading_places.h"
-#include "reading_time.h"
-#include "rich_text_view.h"
-#include "sp_voice.h"
-#include "speech_engine.h"
-#include "status_line.h"
+#include "app/link_label.h"
+#include "app/reader_settings.h"
+#include "app/rich_text_view.h"
+#include "app/status_line.h"
+#include "platform/book.h"
+#include "platform/program_locations.h"
+#include "platform/reader_book.h"
+#include "reading/reading_places.h"
+#include "speech/listener_choices.h"
+#include "speech/reading_time.h"
+#include "speech/sp_voice.h"
+#include "speech/speech_engine.h"
 
 namespace tarnwell {
 

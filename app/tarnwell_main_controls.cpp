@@ -10,18 +10,18 @@
 #include <algorithm>
 #include <cmath>
 
-#include "book_contents.h"
-#include "controls_menu.h"
-#include "cp1252_qstring.h"
-#include "error_box.h"
-#include "ini_file.h"
-#include "paragraph_reading.h"
-#include "reader_settings.h"
-#include "reading_session.h"
-#include "status_text.h"
-#include "tarnwell_main.h"
-#include "view_reading.h"
-#include "window_layout.h"
+#include "app/controls_menu.h"
+#include "app/cp1252_qstring.h"
+#include "app/error_box.h"
+#include "app/reader_settings.h"
+#include "app/reading_session.h"
+#include "app/status_text.h"
+#include "app/tarnwell_main.h"
+#include "app/window_layout.h"
+#include "platform/book_contents.h"
+#include "platform/ini_file.h"
+#include "reading/paragraph_reading.h"
+#include "reading/view_reading.h"
 
 namespace tarnwell {
 namespace {

@@ -3,12 +3,12 @@
 #include <QCoreApplication>
 #include <utility>
 
-#include "button_clicks.h"
-#include "cp1252_qstring.h"
-#include "pump_point_action.h"
-#include "reading_session.h"
-#include "tarnwell_main.h"
-#include "view_reading.h"
+#include "app/button_clicks.h"
+#include "app/cp1252_qstring.h"
+#include "app/pump_point_action.h"
+#include "app/reading_session.h"
+#include "app/tarnwell_main.h"
+#include "reading/view_reading.h"
 
 namespace tarnwell {
 

@@ -1,15 +1,15 @@
-#include "book_file.h"
+#include "platform/book_file.h"
 
 #include <new>
 
-#include "book_contents.h"
-#include "book_format.h"
-#include "book_loader.h"
-#include "epub_reader.h"
-#include "file_io.h"
-#include "html_chapters.h"
-#include "rtf_reader.h"
-#include "text_file.h"
+#include "platform/book_contents.h"
+#include "platform/book_format.h"
+#include "platform/book_loader.h"
+#include "platform/epub_reader.h"
+#include "platform/file_io.h"
+#include "platform/html_chapters.h"
+#include "platform/rtf_reader.h"
+#include "platform/text_file.h"
 
 namespace tarnwell {
 namespace {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "book.h"
+#include "platform/book.h"
 
 namespace tarnwell {
 

@@ -1,9 +1,9 @@
-#include "book_loader.h"
+#include "platform/book_loader.h"
 
 #include <unistd.h>
 
-#include "file_io.h"
-#include "rtf_reader.h"
+#include "platform/file_io.h"
+#include "platform/rtf_reader.h"
 
 namespace tarnwell {
 namespace {

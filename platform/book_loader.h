@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "rich_document.h"
+#include "platform/rich_document.h"
 
 namespace tarnwell {
 

@@ -1,4 +1,4 @@
-#include "program_locations.h"
+#include "platform/program_locations.h"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "file_io.h"
-#include "ini_file.h"
+#include "platform/file_io.h"
+#include "platform/ini_file.h"
 
 namespace tarnwell {
 namespace {

@@ -1,9 +1,9 @@
-#include "reading_places.h"
+#include "reading/reading_places.h"
 
 #include <algorithm>
 
-#include "paragraph_reading.h"
-#include "view_reading.h"
+#include "reading/paragraph_reading.h"
+#include "reading/view_reading.h"
 
 namespace tarnwell {
 

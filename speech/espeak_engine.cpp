@@ -1,4 +1,4 @@
-#include "espeak_engine.h"
+#include "speech/espeak_engine.h"
 
 #include <espeak-ng/espeak_ng.h>
 #include <espeak-ng/speak_lib.h>
@@ -11,10 +11,10 @@
 #include <exception>
 #include <utility>
 
-#include "reading_pauses.h"
-#include "ssml_mapping.h"
-#include "voice_catalog.h"
-#include "voice_names.h"
+#include "speech/reading_pauses.h"
+#include "speech/ssml_mapping.h"
+#include "speech/voice_catalog.h"
+#include "speech/voice_names.h"
 
 namespace tarnwell {
 namespace {

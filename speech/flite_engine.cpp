@@ -1,4 +1,4 @@
-#include "flite_engine.h"
+#include "speech/flite_engine.h"
 
 extern "C" {
 #include <flite/flite.h>
@@ -21,8 +21,8 @@ cst_voice* register_cmu_us_kal16(const char* voxdir);
 #include <string>
 #include <utility>
 
-#include "flite_markup.h"
-#include "reading_pauses.h"
+#include "speech/flite_markup.h"
+#include "speech/reading_pauses.h"
 
 namespace tarnwell {
 namespace {

@@ -1,9 +1,9 @@
-#include "flite_markup.h"
+#include "speech/flite_markup.h"
 
 #include <array>
 
-#include "markup_structure.h"
-#include "respelling_lexicon.h"
+#include "speech/markup_structure.h"
+#include "speech/respelling_lexicon.h"
 
 namespace tarnwell {
 namespace {

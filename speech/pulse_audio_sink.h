@@ -6,7 +6,7 @@
 #include <memory>
 #include <mutex>
 
-#include "audio_sink.h"
+#include "speech/audio_sink.h"
 
 namespace tarnwell {
 

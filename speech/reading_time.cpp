@@ -1,14 +1,14 @@
-#include "reading_time.h"
+#include "speech/reading_time.h"
 
 #include <algorithm>
 #include <array>
 #include <string>
 
-#include "listener_choices.h"
-#include "markup_tokens.h"
-#include "pronunciation_table.h"
-#include "reading_pauses.h"
-#include "view_reading.h"
+#include "reading/pronunciation_table.h"
+#include "reading/view_reading.h"
+#include "speech/listener_choices.h"
+#include "speech/markup_tokens.h"
+#include "speech/reading_pauses.h"
 
 namespace tarnwell {
 namespace {

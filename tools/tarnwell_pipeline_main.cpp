@@ -7,21 +7,21 @@
 #include <string>
 #include <vector>
 
-#include "book_loader.h"
-#include "built_in_engine.h"
-#include "code_page_1252.h"
-#include "espeak_engine.h"
-#include "flite_engine.h"
-#include "memory_audio_sink.h"
-#include "phoneme_line.h"
-#include "pipeline_engine.h"
-#include "pipeline_options.h"
-#include "pronunciation_table.h"
-#include "reading_pauses.h"
-#include "rtf_reader.h"
-#include "view_reading.h"
-#include "view_text.h"
-#include "wav_file_sink.h"
+#include "platform/book_loader.h"
+#include "platform/rtf_reader.h"
+#include "reading/code_page_1252.h"
+#include "reading/pronunciation_table.h"
+#include "reading/view_reading.h"
+#include "reading/view_text.h"
+#include "speech/built_in_engine.h"
+#include "speech/espeak_engine.h"
+#include "speech/flite_engine.h"
+#include "speech/memory_audio_sink.h"
+#include "speech/reading_pauses.h"
+#include "speech/wav_file_sink.h"
+#include "tools/phoneme_line.h"
+#include "tools/pipeline_engine.h"
+#include "tools/pipeline_options.h"
 
 namespace tarnwell {
 namespace {

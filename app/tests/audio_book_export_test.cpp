@@ -11,12 +11,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "audio_book_exporter.h"
-#include "audio_files.h"
-#include "book_rtf.h"
-#include "export_tool_location.h"
-#include "view_context_menu.h"
-#include "window_fixture.h"
+#include "app/audio_book_exporter.h"
+#include "app/export_tool_location.h"
+#include "app/tests/window_fixture.h"
+#include "app/view_context_menu.h"
+#include "testing/audio_files.h"
+#include "tools/book_rtf.h"
 
 namespace tarnwell::test {
 

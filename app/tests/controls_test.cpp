@@ -7,13 +7,13 @@
 #include <QTest>
 #include <filesystem>
 
-#include "audio_book_exporter.h"
-#include "file_contents.h"
-#include "ini_file.h"
-#include "reading_session.h"
-#include "scoped_environment.h"
-#include "test_folder.h"
-#include "window_fixture.h"
+#include "app/audio_book_exporter.h"
+#include "app/reading_session.h"
+#include "app/tests/window_fixture.h"
+#include "platform/ini_file.h"
+#include "testing/file_contents.h"
+#include "testing/scoped_environment.h"
+#include "testing/test_folder.h"
 
 namespace tarnwell::test {
 namespace {

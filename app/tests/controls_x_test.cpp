@@ -10,12 +10,12 @@
 #include <QWindow>
 #include <optional>
 
-#include "monitor_recording.h"
-#include "private_sound_server.h"
-#include "scoped_environment.h"
-#include "sp_voice.h"
-#include "window_fixture.h"
-#include "x_window_test.h"
+#include "app/tests/window_fixture.h"
+#include "app/tests/x_window_test.h"
+#include "speech/sp_voice.h"
+#include "testing/monitor_recording.h"
+#include "testing/private_sound_server.h"
+#include "testing/scoped_environment.h"
 
 namespace tarnwell::test {
 namespace {

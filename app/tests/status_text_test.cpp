@@ -1,5 +1,5 @@
 // The status line's words at known places and times.
-#include "status_text.h"
+#include "app/status_text.h"
 
 #include <QTest>
 

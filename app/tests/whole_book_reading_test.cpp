@@ -6,12 +6,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "book_loader.h"
-#include "cp1252_qstring.h"
-#include "file_contents.h"
-#include "reading_pauses.h"
-#include "view_reading.h"
-#include "window_fixture.h"
+#include "app/cp1252_qstring.h"
+#include "app/tests/window_fixture.h"
+#include "platform/book_loader.h"
+#include "reading/view_reading.h"
+#include "speech/reading_pauses.h"
+#include "testing/file_contents.h"
 
 namespace tarnwell::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "book_file.h"
+#include "platform/book_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -7,13 +7,13 @@
 #include <ostream>
 #include <string>
 
-#include "book_loader.h"
-#include "child_process.h"
-#include "epub_builder.h"
-#include "file_contents.h"
-#include "rtf_reader.h"
-#include "shown_text.h"
-#include "test_folder.h"
+#include "platform/book_loader.h"
+#include "platform/rtf_reader.h"
+#include "platform/tests/shown_text.h"
+#include "testing/child_process.h"
+#include "testing/epub_builder.h"
+#include "testing/file_contents.h"
+#include "testing/test_folder.h"
 
 namespace tarnwell {
 namespace {

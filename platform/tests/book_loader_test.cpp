@@ -1,4 +1,4 @@
-#include "book_loader.h"
+#include "platform/book_loader.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -8,12 +8,12 @@
 #include <random>
 #include <string>
 
-#include "child_process.h"
-#include "file_contents.h"
-#include "file_io.h"
-#include "hang_guard.h"
-#include "special_files.h"
-#include "test_folder.h"
+#include "platform/file_io.h"
+#include "testing/child_process.h"
+#include "testing/file_contents.h"
+#include "testing/hang_guard.h"
+#include "testing/special_files.h"
+#include "testing/test_folder.h"
 
 namespace tarnwell {
 namespace {

@@ -1,4 +1,4 @@
-#include "program_locations.h"
+#include "platform/program_locations.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -8,11 +8,11 @@
 #include <ostream>
 #include <string>
 
-#include "child_process.h"
-#include "file_contents.h"
-#include "ini_file.h"
-#include "special_files.h"
-#include "test_folder.h"
+#include "platform/ini_file.h"
+#include "testing/child_process.h"
+#include "testing/file_contents.h"
+#include "testing/special_files.h"
+#include "testing/test_folder.h"
 
 namespace tarnwell {
 namespace {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "book_loader.h"
-#include "code_page_1252.h"
-#include "file_contents.h"
-#include "text_primitives.h"
+#include "platform/book_loader.h"
+#include "reading/code_page_1252.h"
+#include "reading/text_primitives.h"
+#include "testing/file_contents.h"
 
 namespace tarnwell {
 namespace {

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "book_loader.h"
-#include "code_page_1252.h"
-#include "file_contents.h"
-#include "shown_text.h"
-#include "text_primitives.h"
+#include "platform/book_loader.h"
+#include "platform/tests/shown_text.h"
+#include "reading/code_page_1252.h"
+#include "reading/text_primitives.h"
+#include "testing/file_contents.h"
 
 namespace tarnwell {
 namespace {

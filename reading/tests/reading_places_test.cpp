@@ -1,4 +1,4 @@
-#include "reading_places.h"
+#include "reading/reading_places.h"
 
 #include <gtest/gtest.h>
 

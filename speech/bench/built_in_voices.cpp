@@ -18,13 +18,13 @@
 #include <string>
 #include <vector>
 
-#include "audio_sink.h"
-#include "built_in_engine.h"
-#include "flite_engine.h"
-#include "listener_choices.h"
-#include "pronunciation_table.h"
-#include "view_reading.h"
-#include "view_text.h"
+#include "reading/pronunciation_table.h"
+#include "reading/view_reading.h"
+#include "reading/view_text.h"
+#include "speech/audio_sink.h"
+#include "speech/built_in_engine.h"
+#include "speech/flite_engine.h"
+#include "speech/listener_choices.h"
 
 namespace tarnwell {
 namespace {

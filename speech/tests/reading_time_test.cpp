@@ -1,11 +1,11 @@
-#include "reading_time.h"
+#include "speech/reading_time.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "reading_pauses.h"
+#include "speech/reading_pauses.h"
 
 namespace tarnwell {
 namespace {

@@ -1,6 +1,6 @@
 // The respelling lexicon: where it matches, and that it matches exactly what
 // the pronunciation table puts into the novel, nothing of the novel's own.
-#include "respelling_lexicon.h"
+#include "speech/respelling_lexicon.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "book_loader.h"
-#include "pronunciation_table.h"
-#include "respelling_audit.h"
-#include "ssml_mapping.h"
-#include "view_reading.h"
-#include "voice_wrap.h"
+#include "platform/book_loader.h"
+#include "reading/pronunciation_table.h"
+#include "reading/view_reading.h"
+#include "reading/voice_wrap.h"
+#include "speech/ssml_mapping.h"
+#include "testing/speech/respelling_audit.h"
 
 namespace tarnwell {
 namespace {

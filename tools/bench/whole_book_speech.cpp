@@ -11,11 +11,11 @@
 #include <memory>
 #include <string>
 
-#include "book_loader.h"
-#include "counting_sink.h"
-#include "espeak_engine.h"
-#include "reading_pauses.h"
-#include "view_reading.h"
+#include "platform/book_loader.h"
+#include "reading/view_reading.h"
+#include "speech/espeak_engine.h"
+#include "speech/reading_pauses.h"
+#include "tools/bench/counting_sink.h"
 
 namespace tarnwell {
 namespace {

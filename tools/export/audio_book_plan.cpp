@@ -1,11 +1,11 @@
-#include "audio_book_plan.h"
+#include "tools/export/audio_book_plan.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "book_loader.h"
-#include "pronunciation_table.h"
-#include "view_reading.h"
+#include "platform/book_loader.h"
+#include "reading/pronunciation_table.h"
+#include "reading/view_reading.h"
 
 namespace tarnwell {
 namespace {

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "book_loader.h"
-#include "book_names.h"
-#include "reading_pauses.h"
+#include "platform/book_loader.h"
+#include "speech/reading_pauses.h"
+#include "tools/export/book_names.h"
 
 namespace tarnwell {
 

@@ -1,11 +1,11 @@
-#include "book_rtf.h"
+#include "tools/book_rtf.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "book_loader.h"
-#include "file_contents.h"
+#include "platform/book_loader.h"
+#include "testing/file_contents.h"
 
 namespace tarnwell {
 namespace {

@@ -15,19 +15,19 @@
 #include <string>
 #include <vector>
 
-#include "audio_analysis.h"
-#include "audio_files.h"
-#include "code_page_1252.h"
-#include "file_contents.h"
-#include "phoneme_line.h"
-#include "pipeline_options.h"
-#include "pipeline_run.h"
-#include "pronunciation_table.h"
-#include "reading_pauses.h"
-#include "speak_to_wav.h"
-#include "special_files.h"
-#include "test_folder.h"
-#include "view_text.h"
+#include "reading/code_page_1252.h"
+#include "reading/pronunciation_table.h"
+#include "reading/view_text.h"
+#include "speech/reading_pauses.h"
+#include "speech/speak_to_wav.h"
+#include "testing/audio_analysis.h"
+#include "testing/audio_files.h"
+#include "testing/file_contents.h"
+#include "testing/special_files.h"
+#include "testing/test_folder.h"
+#include "testing/tools/pipeline_run.h"
+#include "tools/phoneme_line.h"
+#include "tools/pipeline_options.h"
 
 namespace tarnwell {
 namespace {

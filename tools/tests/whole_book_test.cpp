@@ -4,12 +4,12 @@
 
 #include <regex>
 
-#include "book_loader.h"
-#include "code_page_1252.h"
-#include "end_of_book.h"
-#include "text_primitives.h"
-#include "view_reading.h"
-#include "voice_wrap.h"
+#include "platform/book_loader.h"
+#include "reading/code_page_1252.h"
+#include "reading/end_of_book.h"
+#include "reading/text_primitives.h"
+#include "reading/view_reading.h"
+#include "reading/voice_wrap.h"
 
 namespace tarnwell {
 namespace {
