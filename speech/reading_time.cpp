@@ -30,9 +30,12 @@ int InnerSilenceMs(std::string_view markupCp1252) {
   return all - edges.leadingMs - edges.trailingMs;
 }
 
-// Measured words a minute at the normal rate, pauses left out:
-// `build/speech/bench/built_in_voices en-us en-us+f3 cmu_us_slt ...` (the
-// "speech only" column). eSpeak NG's variants speak at their base voice's pace.
+// Measured words a minute at the normal rate, the pauses this timeline counts
+// left out. The Flite voices: `build/speech/bench/built_in_voices cmu_us_slt
+// ...` (the "speech only" column). eSpeak NG's English voices, the book's own
+// among them: the novel's chapters 2 to 6 spoken by `tarnwell-pipeline --wav`,
+// their length less the pauses ReadingTimeline counts, over the words it
+// counts (3998 words in 1107 s). Its variants speak at their base voice's pace.
 struct MeasuredPace {
   std::string_view voicePrefix;
   double wordsPerMinute;
@@ -40,7 +43,7 @@ struct MeasuredPace {
 constexpr std::array kMeasuredPaces = {
     MeasuredPace{"cmu_us_slt", 190}, MeasuredPace{"cmu_us_rms", 176},
     MeasuredPace{"cmu_us_awb", 184}, MeasuredPace{"cmu_us_kal16", 187},
-    MeasuredPace{"", 196},  // eSpeak NG's English voices, the book's own among them
+    MeasuredPace{"", 217},  // eSpeak NG's English voices
 };
 
 }  // namespace
