@@ -7,8 +7,9 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 
-#include "app/export_tool_location.h"
+#include "core/export_request.h"
 #include "core/progress_line.h"
+#include "platform/program_locations.h"
 
 namespace tarnwell {
 namespace {
@@ -65,7 +66,8 @@ void AudioBookExporter::Start() {
 }
 
 void AudioBookExporter::Export(const QString& path) {
-  const auto tool = FindExportTool(QCoreApplication::applicationDirPath().toStdString());
+  const auto tool = FindCompanionProgram(QCoreApplication::applicationDirPath().toStdString(),
+                                         kExportToolName);
   if (!tool) {
     ShowBox(QMessageBox::Warning,
             QStringLiteral("The audio book cannot be exported: %1 was not found beside the reader.")

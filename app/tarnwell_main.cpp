@@ -20,7 +20,7 @@
 #include "app/painting_speech_wait.h"
 #include "app/view_context_menu.h"
 #include "app/window_layout.h"
-#include "platform/book_loader.h"
+#include "platform/book_file.h"
 #include "platform/ini_file.h"
 
 namespace tarnwell {
@@ -291,9 +291,9 @@ void TfTarnwellMain::InitializeForm() {
 
   riched->SetTextLimit(static_cast<int>(kBookTextLimit));
   riched->ClearText();
-  const RichDocument book = LoadBookFile(FindReaderBook());
-  riched->LoadDocument(book);
-  LoadChapters(book);
+  const Book book = LoadBook(FindReaderBook(), BookFileKinds::kRegularFile, kBookTextLimit);
+  riched->LoadDocument(book.document);
+  LoadChapters(book.toc);
 }
 
 void TfTarnwellMain::RestoreWindowPosition() {

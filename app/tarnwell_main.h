@@ -256,8 +256,9 @@ class TfTarnwellMain : public QWidget {
   // IniWriteError, and then none of it is saved.
   void WriteClosingSettings();
   void ApplyFontSize(int points);
-  // The chapters of `document`, and the timeline of its reading.
-  void LoadChapters(const RichDocument& document);
+  // The book's chapters (its table of contents), and the timeline of its
+  // reading.
+  void LoadChapters(std::vector<TocEntry> chapters);
   std::int32_t ChapterNumberAt(int position) const;
   // The view's plain text in code page 1252, made again only when it changed.
   const std::string& BookText() const;

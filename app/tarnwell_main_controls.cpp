@@ -18,7 +18,6 @@
 #include "app/status_text.h"
 #include "app/tarnwell_main.h"
 #include "app/window_layout.h"
-#include "platform/book_contents.h"
 #include "platform/ini_file.h"
 #include "reading/paragraph_reading.h"
 #include "reading/view_reading.h"
@@ -149,10 +148,10 @@ void TfTarnwellMain::GoToChapter(std::size_t index) {
   if (index < chapterStarts_.size()) JumpTo(static_cast<int>(chapterStarts_[index]));
 }
 
-void TfTarnwellMain::LoadChapters(const RichDocument& document) {
-  // The headings the reading recognises; a book with a table of contents of
-  // its own will hand that in instead.
-  chapters_ = ChapterHeadingContents(document);
+void TfTarnwellMain::LoadChapters(std::vector<TocEntry> chapters) {
+  // For rich and plain text, the headings the reading itself recognises; an
+  // EPUB's own table of contents comes the same way.
+  chapters_ = std::move(chapters);
   chapterStarts_.clear();
   for (const TocEntry& chapter : chapters_) chapterStarts_.push_back(chapter.position);
   timeline_ = ReadingTimeline(BookText());

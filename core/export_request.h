@@ -4,6 +4,10 @@
 
 namespace tarnwell {
 
+// The program that writes the audio book, a companion of the reader's
+// (FindCompanionProgram).
+inline constexpr char kExportToolName[] = "tarnwell-export";
+
 // --voice that asks for the book's own voice, as the reader without a choice.
 inline constexpr char kBooksOwnVoice[] = "book";
 

@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include "platform/file_io.h"
-#include "platform/rtf_reader.h"
 
 namespace tarnwell {
 namespace {
@@ -38,11 +37,6 @@ std::string ReadBookFromStandardInput() {
   auto bytes = ReadOpenFile(STDIN_FILENO, kMaxBookBytes, failure);
   if (!bytes) ThrowLoadError("standard input", failure);
   return std::move(*bytes);
-}
-
-RichDocument LoadBookFile(const std::filesystem::path& path, BookFileKinds kinds) {
-  const std::string bytes = ReadBookBytes(path, kinds);
-  return IsRichText(bytes) ? ParseRichText(bytes) : PlainTextDocument(bytes);
 }
 
 }  // namespace tarnwell

@@ -132,4 +132,16 @@ fs::path FindBookFile(const fs::path& name, const fs::path& dataFolder) {
   return name;
 }
 
+std::optional<fs::path> FindCompanionProgram(const fs::path& programFolder,
+                                             std::string_view name) {
+  for (const char* folder : {".", "../bin", "../tools"}) {
+    const fs::path candidate = (programFolder / folder / name).lexically_normal();
+    std::error_code error;
+    if (fs::is_regular_file(candidate, error) && ::access(candidate.c_str(), X_OK) == 0) {
+      return candidate;
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace tarnwell

@@ -16,7 +16,7 @@
 #include "app/error_box.h"
 #include "app/tests/window_fixture.h"
 #include "app/window_layout.h"
-#include "platform/book_loader.h"
+#include "platform/book_file.h"
 #include "platform/ini_file.h"
 #include "reading/pronunciation_table.h"
 #include "reading/view_reading.h"
@@ -226,7 +226,7 @@ class StartupTest : public QObject {
     ReaderFixture reader(book);
     QVERIFY(reader.window->riched->PlainText().startsWith(QString::fromUtf8("Жар and café.\r\n")));
     const std::string pipelineText =
-        PlainText(LoadBookFile(reader.folder.Path(kReaderBookFileName)));
+        PlainText(LoadBook(reader.folder.Path(kReaderBookFileName)).document);
     QVERIFY(pipelineText.starts_with("??? and caf\xE9.\r\n"));
     std::vector<std::string> pipelineSpeaks;
     ReadViewText(pipelineText, FullPronunciationTable(),

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/book_loader.h"
+#include "platform/book_file.h"
 #include "reading/pronunciation_table.h"
 #include "reading/view_reading.h"
 #include "reading/voice_wrap.h"
@@ -275,7 +275,7 @@ class RespellingsInTheNovel : public ::testing::Test {
   static void SetUpTestSuite() {
     const std::filesystem::path book =
         std::filesystem::path(TARNWELL_BOOK_DIR) / "The Voyage of Jasper Tarnwell.rtf";
-    plainText_ = new std::string(PlainText(LoadBookFile(book)));
+    plainText_ = new std::string(PlainText(LoadBook(book).document));
     utterances_ = new std::vector<std::string>;
     firedRows_ = new std::set<std::size_t>;
     ReadViewText(*plainText_, FullPronunciationTable(), [](const Utterance& u) {

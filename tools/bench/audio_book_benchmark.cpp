@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
       bookPath = argument;
     }
   }
-  const AudioBookPlan plan = PlanBookFile(bookPath, BookFileKinds::kRegularFile);
+  const AudioBookPlan plan = PlanBookFile(bookPath, BookFileKinds::kRegularFile, kBookTextLimit);
   std::string pattern = (fs::temp_directory_path() / "tarnwell-bench-XXXXXX").string();
   const fs::path folder = ::mkdtemp(pattern.data());
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/book_loader.h"
+#include "platform/book_file.h"
 #include "reading/pronunciation_table.h"
 #include "reading/view_reading.h"
 
@@ -53,10 +53,10 @@ AudioBookPlan PlanAudioBook(std::string_view viewText, BookCredits book) {
   return plan;
 }
 
-AudioBookPlan PlanBookFile(const std::filesystem::path& bookFile, BookFileKinds kinds) {
-  const RichDocument document = LoadBookFile(bookFile, kinds);
-  return PlanAudioBook(PlainText(document),
-                       CreditsFor(document.info.title, document.info.author, bookFile));
+AudioBookPlan PlanBookFile(const std::filesystem::path& bookFile, BookFileKinds kinds,
+                           std::size_t textLimit) {
+  const Book book = LoadBook(bookFile, kinds, textLimit);
+  return PlanAudioBook(PlainText(book.document), CreditsFor(book.title, book.author, bookFile));
 }
 
 }  // namespace tarnwell

@@ -154,8 +154,9 @@ int Run(const ExportOptions& options) {
   // A book named on the command line may be a pipe handed over by path; the
   // reader's own book is found and opened as the window opens it.
   const AudioBookPlan plan =
-      options.book ? PlanBookFile(*options.book, BookFileKinds::kRegularFileOrPipe)
-                   : PlanBookFile(FindReaderBook(), BookFileKinds::kRegularFile);
+      options.book
+          ? PlanBookFile(*options.book, BookFileKinds::kRegularFileOrPipe, kListenerBookTextLimit)
+          : PlanBookFile(FindReaderBook(), BookFileKinds::kRegularFile, kBookTextLimit);
   MadeFolder madeFolder;
   settings.split = options.split;
   settings.target = OutputTarget(options, plan.book, madeFolder);
