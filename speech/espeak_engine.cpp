@@ -25,6 +25,7 @@ std::atomic<bool> g_engineExists{false};
 // The utterance being synthesised; eSpeak NG's callback has no other way back.
 struct SynthesisRun {
   AudioSink* sink = nullptr;
+  const std::atomic<bool>* cancelled = nullptr;
   std::exception_ptr failure;
 };
 SynthesisRun* g_activeRun = nullptr;
@@ -77,7 +78,7 @@ void LoadLibraryOnce() {
 // Receives audio as eSpeak NG produces it; returning 1 stops the synthesis.
 int OnSynthesis(short* samples, int sampleCount, espeak_EVENT* /*events*/) {
   SynthesisRun* run = g_activeRun;
-  if (run == nullptr || run->failure) return 1;
+  if (run == nullptr || run->failure || *run->cancelled) return 1;
   if (samples == nullptr || sampleCount <= 0) return 0;
   try {
     run->sink->Write({samples, static_cast<std::size_t>(sampleCount)});
@@ -204,6 +205,7 @@ void EspeakEngine::SetPronunciationsForNext(std::vector<WordPronunciation> words
 
 std::uint32_t EspeakEngine::Speak(std::string_view markupCp1252, std::uint32_t flags) {
   const std::vector<BookWordPhonemes> bookWords = std::exchange(bookWordsForNext_, {});
+  if (cancelled_) return ++streamNumber_;
   const SsmlOptions options{.silencePercent = SilencePercent(choices_.ratePercent),
                             .bookWords = bookWords};
   const MappedUtterance utterance = (flags & kSpeakIsXml) != 0
@@ -223,6 +225,16 @@ std::uint32_t EspeakEngine::Speak(std::string_view markupCp1252, std::uint32_t f
   return ++streamNumber_;
 }
 
+void EspeakEngine::Cancel() {
+  cancelled_ = true;
+  sink_->Abort();
+}
+
+void EspeakEngine::ClearCancel() {
+  cancelled_ = false;
+  sink_->ClearAbort();
+}
+
 void EspeakEngine::SelectVoice(const std::string& voice) {
   if (voice == currentVoice_) return;
   ThrowIfFailed(espeak_ng_SetVoiceByName(voice.c_str()));
@@ -233,7 +245,7 @@ void EspeakEngine::SelectVoice(const std::string& voice) {
 }
 
 void EspeakEngine::Synthesize(const std::string& ssml) {
-  SynthesisRun run{sink_.get(), nullptr};
+  SynthesisRun run{sink_.get(), &cancelled_, nullptr};
   PhonemeTrace trace(tracePhonemes_);
   g_activeRun = &run;
   espeak_SetSynthCallback(&OnSynthesis);
@@ -242,6 +254,12 @@ void EspeakEngine::Synthesize(const std::string& ssml) {
   g_activeRun = nullptr;
   lastPhonemes_ = trace.Take();
   if (run.failure) std::rethrow_exception(run.failure);
+  if (status == ENS_SPEECH_STOPPED && cancelled_) {
+    // Stopped by Cancel, not failed; what eSpeak NG kept of the utterance
+    // must not reach the next one.
+    espeak_ng_Cancel();
+    return;
+  }
   ThrowIfFailed(status);
 }
 

@@ -3,6 +3,7 @@
 // the sink has played it.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -52,6 +53,12 @@ class EspeakEngine final : public SpeechEngine {
   // names (EspeakPhonemes) with those phonemes.
   void SetPronunciationsForNext(std::vector<WordPronunciation> words) override;
 
+  // Stops the synthesis and silences the sink at once (see AudioSink::Abort);
+  // Speak returns without an error, and later ones return at once without a
+  // sound, until ClearCancel. Safe from any thread.
+  void Cancel() override;
+  void ClearCancel() override;
+
   // Samples per second of the synthesised audio.
   int SampleRate() const { return sampleRate_; }
 
@@ -70,6 +77,7 @@ class EspeakEngine final : public SpeechEngine {
   void Synthesize(const std::string& ssml);
 
   std::unique_ptr<TimelineSink> sink_;
+  std::atomic<bool> cancelled_{false};
   int sampleRate_ = 0;
   std::string currentVoice_;
   std::string lastVoiceIdentifier_;

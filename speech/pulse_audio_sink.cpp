@@ -1,7 +1,9 @@
 #include "speech/pulse_audio_sink.h"
 
 #include <pulse/error.h>
+#include <pulse/sample.h>
 #include <pulse/simple.h>
+#include <pulse/timeval.h>
 
 #include <string>
 
@@ -19,39 +21,80 @@ struct PulseAudioSink::Stream {
 PulseAudioSink::PulseAudioSink() = default;
 PulseAudioSink::~PulseAudioSink() = default;
 
+namespace {
+
+// What the server keeps ahead of what is heard. The server's default, two
+// seconds, would be heard after the reader has fallen silent: a Pause must
+// silence the voice at once. A tenth of a second more than eSpeak NG needs
+// to make the next stretch of sound.
+constexpr int kTargetLatencyMs = 150;
+
+}  // namespace
+
 void PulseAudioSink::Begin(int sampleRate) {
   if (stream_ && sampleRate == sampleRate_) return;
-  stream_.reset();
+  {
+    const std::lock_guard lock(streamMutex_);
+    stream_.reset();
+  }
   const pa_sample_spec spec{PA_SAMPLE_S16LE, static_cast<std::uint32_t>(sampleRate), 1};
+  const auto latencyBytes =
+      static_cast<std::uint32_t>(pa_usec_to_bytes(kTargetLatencyMs * PA_USEC_PER_MSEC, &spec));
+  const pa_buffer_attr buffer{static_cast<std::uint32_t>(-1), latencyBytes,
+                              static_cast<std::uint32_t>(-1), static_cast<std::uint32_t>(-1),
+                              static_cast<std::uint32_t>(-1)};
   int error = 0;
   // Without a server this returns at once with "Connection refused"; as root
   // or without the server binary nothing is spawned.
   pa_simple* connection = pa_simple_new(nullptr, "Tarnwell", PA_STREAM_PLAYBACK, nullptr,
-                                        "Reading aloud", &spec, nullptr, nullptr, &error);
+                                        "Reading aloud", &spec, nullptr, &buffer, &error);
   if (connection == nullptr) Fail("Cannot initialize the audio device", error);
-  stream_ = std::make_unique<Stream>();
-  stream_->connection = connection;
+  auto stream = std::make_unique<Stream>();
+  stream->connection = connection;
+  {
+    const std::lock_guard lock(streamMutex_);
+    stream_ = std::move(stream);
+  }
   sampleRate_ = sampleRate;
 }
 
 void PulseAudioSink::Write(std::span<const std::int16_t> samples) {
+  if (aborted_) return;
   if (!stream_) throw SpeechError("Cannot play on the audio device (no stream is open)");
   int error = 0;
   if (pa_simple_write(stream_->connection, samples.data(), samples.size_bytes(), &error) < 0) {
     Fail("Cannot play on the audio device", error);
   }
+  // An Abort during the write flushed what came before; this drops the rest.
+  if (aborted_) Flush();
 }
 
 void PulseAudioSink::Drain() {
-  if (!stream_) return;
+  if (!stream_ || aborted_) return;
   int error = 0;
   if (pa_simple_drain(stream_->connection, &error) < 0) {
     Fail("Cannot play on the audio device", error);
   }
 }
 
+void PulseAudioSink::Abort() {
+  aborted_ = true;
+  Flush();
+}
+
+void PulseAudioSink::Flush() {
+  // pa_simple locks the server connection's own loop in every call, so this
+  // may run while the writing thread waits in a write or a drain, which the
+  // flush then ends. Its failure is the next write's to report.
+  const std::lock_guard lock(streamMutex_);
+  if (stream_) pa_simple_flush(stream_->connection, nullptr);
+}
+
 void PulseAudioSink::Fail(const char* what, int error) {
-  stream_.reset();
+  {
+    const std::lock_guard lock(streamMutex_);
+    stream_.reset();
+  }
   throw SpeechError(std::string(what) + " (" + pa_strerror(error) + ")");
 }
 

@@ -61,8 +61,12 @@ class SpeechEngine {
 
   // Stops the utterance being spoken, if the engine can: the Speak in
   // progress then returns early. Safe to call from any thread; engines that
-  // cannot stop do nothing.
+  // cannot stop do nothing. An engine may stay cancelled, every later Speak
+  // returning at once, until ClearCancel.
   virtual void Cancel() {}
+  // Speaks again after Cancel. Call it on the thread that calls Speak,
+  // between utterances.
+  virtual void ClearCancel() {}
 };
 
 }  // namespace tarnwell

@@ -457,5 +457,56 @@ TEST(EspeakEngineFailureTest, SinkFailureEndsTheUtteranceWithItsMessage) {
   EXPECT_FALSE(failing.drained);
 }
 
+// Keeps what it is given and notes the Abort; Cancel comes from the sink's
+// second write, as from another thread while the engine writes.
+class CancellingSink final : public AudioSink {
+ public:
+  void Begin(int) override { samples = 0; }
+  void Write(std::span<const std::int16_t> written) override {
+    samples += written.size();
+    if (++writes == cancelAtWrite) engine->Cancel();
+  }
+  void Drain() override {}
+  void Abort() override { ++aborts; }
+  void ClearAbort() override { ++clears; }
+
+  EspeakEngine* engine = nullptr;
+  int cancelAtWrite = -1;
+  int writes = 0;
+  std::size_t samples = 0;
+  int aborts = 0;
+  int clears = 0;
+};
+
+TEST(EspeakEngineCancelTest, CancelCutsTheUtteranceShortUntilCleared) {
+  auto sink = std::make_unique<CancellingSink>();
+  CancellingSink& probe = *sink;
+  EspeakEngine engine(std::move(sink));
+  probe.engine = &engine;
+  const std::string sentence = Wrapped(
+      "The river ran wide and brown past the mill, and the boats went down it one by one "
+      "toward the sea, where the gulls waited on the posts of the old pier.");
+  engine.Speak(sentence, kSpeakIsXml);
+  const std::size_t whole = probe.samples;
+
+  probe.writes = 0;
+  probe.cancelAtWrite = 2;
+  EXPECT_NO_THROW(engine.Speak(sentence, kSpeakIsXml));
+  EXPECT_LT(probe.samples, whole / 4) << "synthesis went on after the cancel";
+  EXPECT_EQ(probe.aborts, 1);
+  // Cancelled until cleared: nothing more is synthesised.
+  probe.writes = 0;
+  probe.cancelAtWrite = -1;
+  engine.Speak(sentence, kSpeakIsXml);
+  EXPECT_EQ(probe.writes, 0);
+
+  engine.ClearCancel();
+  EXPECT_EQ(probe.clears, 1);
+  engine.Speak(sentence, kSpeakIsXml);
+  // Whole again; eSpeak NG's output moves by a few milliseconds from one
+  // utterance to the next by itself.
+  EXPECT_NEAR(static_cast<double>(probe.samples), static_cast<double>(whole), whole * 0.02);
+}
+
 }  // namespace
 }  // namespace tarnwell
