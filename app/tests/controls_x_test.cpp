@@ -143,7 +143,6 @@ class ControlsXTest : public QObject {
     ShowActive(window);
     window.riched->SetSelection(PositionOf(window, "By noon"), 0);
     QTRY_VERIFY(window.statusLine->text().startsWith("Chapter 2 of 3"));
-    QTest::qWait(200);  // painted
     const QRect strip(window.statusLine->mapToGlobal(QPoint(0, 0)), window.statusLine->size());
     for (QWidget* designed : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
       if (designed == window.statusLine) continue;
@@ -152,15 +151,22 @@ class ControlsXTest : public QObject {
     }
     QVERIFY(window.statusLine->geometry().bottom() < window.height());
     QVERIFY(window.statusLine->height() >= 20 && window.statusLine->height() <= 25);
-    const QImage screen = GrabScreen();
     const QColor background = window.palette().color(QPalette::Window);
+    QImage screen;
     int text = 0;
-    for (int y = strip.top(); y <= strip.bottom(); ++y) {
-      for (int x = strip.left(); x <= strip.right(); ++x) {
-        const QColor pixel = screen.pixelColor(x, y);
-        if (std::abs(pixel.lightness() - background.lightness()) > 60) ++text;
+    // The X server paints when it gets to it; a slow (sanitised) build takes longer.
+    const auto textPixels = [&] {
+      screen = GrabScreen();
+      text = 0;
+      for (int y = strip.top(); y <= strip.bottom(); ++y) {
+        for (int x = strip.left(); x <= strip.right(); ++x) {
+          const QColor pixel = screen.pixelColor(x, y);
+          if (std::abs(pixel.lightness() - background.lightness()) > 60) ++text;
+        }
       }
-    }
+      return text;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(textPixels() > 200, 5000);
     QVERIFY2(text > 200, qPrintable(QString("%1 text pixels in the strip").arg(text)));
     screen.copy(window.frameGeometry()).save(QDir::temp().filePath("tarnwell-status-strip.png"));
   }
