@@ -30,46 +30,29 @@ constexpr char kBook[] =
     "CHAPTER III\r\n"
     "And they walked him home at last.\r\n";
 
-constexpr int kMenuWaitMs = 10000;
 // The bound: the voice is silent this soon after a pause.
 constexpr double kSilentWithinMs = 200;
 
-QMenu* ActivePopup() {
-  return qobject_cast<QMenu*>(QApplication::activePopupWidget());
-}
-
-QString Shown(const QAction& action) {
-  return QString(action.text()).remove(QChar('&'));
-}
-
-void ShowActive(TfTarnwellMain& window) {
-  window.show();
-  window.activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(&window));
-}
-
-// A key pressed on the X server's keyboard, to whatever has the focus.
-void PressKey(TfTarnwellMain& window, QKeyCombination key) {
-  QTest::keyClick(window.windowHandle(), key.key(), key.keyboardModifiers());
-}
-
-QMenu* WaitForPopup() {
-  return QTest::qWaitFor([] { return ActivePopup() != nullptr; }, kMenuWaitMs) ? ActivePopup()
-                                                                               : nullptr;
-}
-
-// Moves the highlight down to the entry that starts with `start`.
-bool DownTo(QMenu& menu, const QString& start) {
-  for (qsizetype presses = 0; presses <= menu.actions().size(); ++presses) {
-    const QAction* active = menu.activeAction();
-    if (active != nullptr && Shown(*active).startsWith(start)) return true;
-    QTest::keyClick(&menu, Qt::Key_Down);
+// Pixels that differ between two images of one size (all of them when the
+// sizes differ).
+int DifferingPixels(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return a.width() * a.height();
+  int differing = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) differing += a.pixel(x, y) != b.pixel(x, y);
   }
-  return false;
+  return differing;
 }
 
-QImage GrabScreen() {
-  return QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+// Pixels far from the background's lightness: the drawn text.
+int TextPixels(const QImage& image, const QColor& background) {
+  int text = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      text += std::abs(image.pixelColor(x, y).lightness() - background.lightness()) > 60;
+    }
+  }
+  return text;
 }
 
 }  // namespace
@@ -151,24 +134,26 @@ class ControlsXTest : public QObject {
     }
     QVERIFY(window.statusLine->geometry().bottom() < window.height());
     QVERIFY(window.statusLine->height() >= 20 && window.statusLine->height() <= 25);
-    const QColor background = window.palette().color(QPalette::Window);
+    // The screen must show the label as it paints its present text: text
+    // pixels alone would pass with a stale "Chapter 1" still on the screen.
+    const QImage expected =
+        window.statusLine->grab().toImage().convertToFormat(QImage::Format_RGB32);
     QImage screen;
-    int text = 0;
+    int differing = 0;
     // The X server paints when it gets to it; a slow (sanitised) build takes longer.
-    const auto textPixels = [&] {
+    const auto differingPixels = [&] {
       screen = GrabScreen();
-      text = 0;
-      for (int y = strip.top(); y <= strip.bottom(); ++y) {
-        for (int x = strip.left(); x <= strip.right(); ++x) {
-          const QColor pixel = screen.pixelColor(x, y);
-          if (std::abs(pixel.lightness() - background.lightness()) > 60) ++text;
-        }
-      }
-      return text;
+      differing =
+          DifferingPixels(screen.copy(strip).convertToFormat(QImage::Format_RGB32), expected);
+      return differing;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(textPixels() > 200, 5000);
-    QVERIFY2(text > 200, qPrintable(QString("%1 text pixels in the strip").arg(text)));
+    const bool shown = QTest::qWaitFor([&] { return differingPixels() == 0; }, 5000);
     screen.copy(window.frameGeometry()).save(QDir::temp().filePath("tarnwell-status-strip.png"));
+    QVERIFY2(shown, qPrintable(QString("%1 pixels of the strip differ from \"%2\"")
+                                   .arg(differing)
+                                   .arg(window.statusLine->text())));
+    const int text = TextPixels(expected, window.palette().color(QPalette::Window));
+    QVERIFY2(text > 200, qPrintable(QString("%1 text pixels in the strip").arg(text)));
   }
 
   // A pause silences the voice at once on the sound server, and a resume

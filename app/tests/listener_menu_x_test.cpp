@@ -21,24 +21,6 @@ namespace {
 constexpr char kBook[] =
     "The ferry crossed. The gulls followed.\r\n"
     "They walked him home at last.\r\n";
-constexpr int kMenuWaitMs = 20000;  // a first listing may start the speech server
-
-QMenu* ActivePopup() {
-  return qobject_cast<QMenu*>(QApplication::activePopupWidget());
-}
-
-// An entry's text as shown, without its accelerator mark.
-QString Shown(const QAction& action) {
-  return QString(action.text()).remove(QChar('&'));
-}
-
-// Shows the window and gives it the keyboard, as a click on it would.
-void ShowActive(TfTarnwellMain& window) {
-  window.show();
-  window.activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(&window));
-}
-
 // A right click on the book's text, through the window system as the
 // mouse's comes.
 void RightClickOnText(TfTarnwellMain& window) {
@@ -53,12 +35,6 @@ QMenu* RightClickText(TfTarnwellMain& window) {
   return opened ? ActivePopup() : nullptr;
 }
 
-QStringList Entries(const QMenu& menu) {
-  QStringList texts;
-  for (const QAction* action : menu.actions()) texts.append(Shown(*action));
-  return texts;
-}
-
 // The system voices come a while after their menu opens.
 bool WaitWhileLookingForVoices(const QMenu& menu) {
   return QTest::qWaitFor(
@@ -66,27 +42,10 @@ bool WaitWhileLookingForVoices(const QMenu& menu) {
       kMenuWaitMs);
 }
 
-// Moves the highlight with the Down key to the entry whose text starts with
-// `start`, once the menu's entries are there; false when no entry does.
-bool DownTo(QMenu& menu, const QString& start) {
-  if (!WaitWhileLookingForVoices(menu)) return false;
-  for (qsizetype presses = 0; presses <= menu.actions().size(); ++presses) {
-    const QAction* active = menu.activeAction();
-    if (active != nullptr && Shown(*active).startsWith(start)) return true;
-    QTest::keyClick(&menu, Qt::Key_Down);
-  }
-  return false;
-}
-
-// Opens the highlighted entry's submenu with one press of the Right key;
-// null when it does not open.
-QMenu* RightInto(QMenu& menu) {
-  QMenu* submenu = menu.activeAction() == nullptr ? nullptr : menu.activeAction()->menu();
-  if (submenu == nullptr) return nullptr;
-  QTest::keyClick(&menu, Qt::Key_Right);
-  const bool opened = QTest::qWaitFor(
-      [submenu] { return submenu->isVisible() && ActivePopup() == submenu; }, kMenuWaitMs);
-  return opened ? submenu : nullptr;
+// As DownTo, once the menu's entries are there (a first listing may start
+// the speech server).
+bool DownToListed(QMenu& menu, const QString& start) {
+  return WaitWhileLookingForVoices(menu) && DownTo(menu, start);
 }
 
 // From the open context menu, goes down to each entry of `path` in turn,
@@ -95,7 +54,7 @@ QMenu* RightInto(QMenu& menu) {
 QString Choose(QMenu* menu, const QStringList& path) {
   for (qsizetype i = 0; i < path.size(); ++i) {
     if (menu == nullptr) return "no menu open before \"" + path[i] + "\"";
-    if (!DownTo(*menu, path[i])) {
+    if (!DownToListed(*menu, path[i])) {
       return "no entry \"" + path[i] + "\" among \"" + Entries(*menu).join("\", \"") + "\"";
     }
     if (i + 1 < path.size()) {
@@ -210,10 +169,10 @@ class ListenerMenuXTest : public QObject {
 
     QMenu* menu = RightClickText(window);
     QVERIFY(menu != nullptr);
-    QVERIFY(DownTo(*menu, "Voice: "));
+    QVERIFY(DownToListed(*menu, "Voice: "));
     QMenu* voices = RightInto(*menu);
     QVERIFY(voices != nullptr);
-    QVERIFY(DownTo(*voices, "System Voices"));
+    QVERIFY(DownToListed(*voices, "System Voices"));
     QMenu* system = RightInto(*voices);
     QVERIFY2(system != nullptr, "the first Right opened nothing");
     QVERIFY2(!speech_->Running(), "the menu opened only once the server had started");
@@ -234,10 +193,10 @@ class ListenerMenuXTest : public QObject {
     ShowActive(window);
     QMenu* menu = RightClickText(window);
     QVERIFY(menu != nullptr);
-    QVERIFY(DownTo(*menu, "Voice: "));
+    QVERIFY(DownToListed(*menu, "Voice: "));
     QMenu* voices = RightInto(*menu);
     QVERIFY(voices != nullptr);
-    QVERIFY(DownTo(*voices, "System Voices"));
+    QVERIFY(DownToListed(*voices, "System Voices"));
     QMenu* system = RightInto(*voices);
     QVERIFY(system != nullptr);
     QVERIFY(WaitWhileLookingForVoices(*system));

@@ -54,11 +54,6 @@ int DarkPixels(const QImage& screen, const QRect& within) {
   return dark;
 }
 
-// The whole screen as the X server has it, not as the widget would paint it.
-QImage GrabScreen() {
-  return QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-}
-
 // What one sentence looked like on the screen.
 struct SentenceShot {
   ColourArea tint;

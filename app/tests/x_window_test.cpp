@@ -1,8 +1,12 @@
 #include "app/tests/x_window_test.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWindow>
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/tarnwell_main.h"
 #include "testing/private_x_server.h"
 
 namespace tarnwell::test {
@@ -27,6 +31,57 @@ int RunOnPrivateXServer(int argc, char** argv, const std::function<int()>& runTe
     result = runTests();
   }  // the application lets go of the display before the server ends
   return result;
+}
+
+QMenu* ActivePopup() {
+  return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+QMenu* WaitForPopup() {
+  return QTest::qWaitFor([] { return ActivePopup() != nullptr; }, kMenuWaitMs) ? ActivePopup()
+                                                                               : nullptr;
+}
+
+QString Shown(const QAction& action) {
+  return QString(action.text()).remove(QChar('&'));
+}
+
+QStringList Entries(const QMenu& menu) {
+  QStringList texts;
+  for (const QAction* action : menu.actions()) texts.append(Shown(*action));
+  return texts;
+}
+
+bool DownTo(QMenu& menu, const QString& start) {
+  for (qsizetype presses = 0; presses <= menu.actions().size(); ++presses) {
+    const QAction* active = menu.activeAction();
+    if (active != nullptr && Shown(*active).startsWith(start)) return true;
+    QTest::keyClick(&menu, Qt::Key_Down);
+  }
+  return false;
+}
+
+QMenu* RightInto(QMenu& menu) {
+  QMenu* submenu = menu.activeAction() == nullptr ? nullptr : menu.activeAction()->menu();
+  if (submenu == nullptr) return nullptr;
+  QTest::keyClick(&menu, Qt::Key_Right);
+  const bool opened = QTest::qWaitFor(
+      [submenu] { return submenu->isVisible() && ActivePopup() == submenu; }, kMenuWaitMs);
+  return opened ? submenu : nullptr;
+}
+
+void ShowActive(TfTarnwellMain& window) {
+  window.show();
+  window.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&window));
+}
+
+void PressKey(TfTarnwellMain& window, QKeyCombination key) {
+  QTest::keyClick(window.windowHandle(), key.key(), key.keyboardModifiers());
+}
+
+QImage GrabScreen() {
+  return QGuiApplication::primaryScreen()->grabWindow(0).toImage();
 }
 
 }  // namespace tarnwell::test
