@@ -115,7 +115,6 @@ class SpokenTintXTest : public QObject {
       QVERIFY2(settled, qPrintable(QString("tint %1 px, selection %2 px")
                                        .arg(shot.tint.pixels)
                                        .arg(shot.selection.pixels)));
-      if (number == 1) GrabScreen().save(QStringLiteral("/tmp/fw/spoken_tint_%1.png").arg(focus));
       shots.push_back(shot);
     };
     QTest::mouseClick(window.btnRead, Qt::LeftButton);
