@@ -59,8 +59,9 @@ RichDocument PlainTextDocument(std::string_view fileBytes);
 RichDocument PlainTextDocument(std::string_view fileBytes, std::size_t textLimit);
 
 // The document's plain text in code page 1252, as the reading pipeline takes
-// it: a character outside the code page becomes "?" (so does every byte of a
-// run that is not UTF-8); every line break is "\r\n".
+// it: one byte for each position of the window's view, a character outside the
+// code page "?" (one beyond 16 bits "??", and a byte of a run that starts no
+// UTF-8 character "?"); every line break is "\r\n".
 std::string PlainText(const RichDocument& document);
 
 }  // namespace tarnwell

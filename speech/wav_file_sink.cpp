@@ -1,6 +1,8 @@
 #include "speech/wav_file_sink.h"
 
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "speech/speech_error.h"
@@ -93,8 +95,12 @@ void WavFileSink::WriteHeader() {
 }
 
 void WavFileSink::ThrowIfFailed(const char* action) {
+  // The system's reason, left by the call that failed.
+  const int error = errno;
   if (!file_.fail()) return;
-  throw SpeechError(std::string("Cannot ") + action + " WAV file " + path_.string());
+  std::string message = std::string("Cannot ") + action + " WAV file " + path_.string();
+  if (error != 0) message += std::string(": ") + std::strerror(error);
+  throw SpeechError(message);
 }
 
 }  // namespace tarnwell

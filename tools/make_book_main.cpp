@@ -1,28 +1,27 @@
 // tarnwell-make-book SOURCE_DIR OUTPUT.rtf: rebuilds the book file from its
 // source (front.txt and chapter-01.txt ... chapter-NN.txt).
 
-#include <filesystem>
-#include <fstream>
-#include <iostream>
-
+#include "platform/file_io.h"
 #include "tools/book_rtf.h"
+#include "tools/cli/tool_main.h"
+#include "tools/make_book_options.h"
+
+namespace tarnwell {
+namespace {
+
+int MakeBook(const MakeBookOptions& options) {
+  const auto built = BuildBookRtf(options.sourceFolder);
+  if (!built.rtf) throw cli::Failure(built.error);
+  // A failed write leaves the book that was there as it was.
+  if (const std::error_code error = ReplaceFileAtomically(options.output, *built.rtf)) {
+    throw cli::Failure("cannot write " + options.output + ": " + error.message());
+  }
+  return cli::kDone;
+}
+
+}  // namespace
+}  // namespace tarnwell
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: tarnwell-make-book SOURCE_DIR OUTPUT.rtf\n";
-    return 2;
-  }
-  const auto built = tarnwell::BuildBookRtf(argv[1]);
-  if (!built.rtf) {
-    std::cerr << "tarnwell-make-book: " << built.error << '\n';
-    return 1;
-  }
-  std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
-  out << *built.rtf;
-  out.close();
-  if (!out) {
-    std::cerr << "tarnwell-make-book: cannot write " << argv[2] << '\n';
-    return 1;
-  }
-  return 0;
+  return tarnwell::cli::RunTool(tarnwell::MakeBookCommandLine, argc, argv, tarnwell::MakeBook);
 }

@@ -18,62 +18,62 @@ std::string CheckEngineOptions(const PipelineOptions& options) {
 
 }  // namespace
 
+cli::CommandLine PipelineCommandLine(PipelineOptions& into) {
+  cli::CommandLine line(
+      "tarnwell-pipeline",
+      "Prints, one line per utterance (UTF-8), exactly the markup the reader would hand the "
+      "speech engine for a book, in reading order from its start.");
+  line.Add(cli::Argument{"INPUT",
+                         "the book: rich text, EPUB, HTML, or text with one paragraph per line, "
+                         "told by its content (standard input when absent)",
+                         false, [&into](const std::string& value) { into.input = value; }})
+      .Add(cli::Flag("--listed-only", "run the pronunciation table without the book's own rows",
+                     into.listedOnly))
+      .Add(cli::Flag("--trace",
+                     "print the rows that fired and the chapter of each utterance on standard "
+                     "error",
+                     into.trace))
+      .Add(
+          cli::Flag("--plain", "print the view's plain text instead of the utterances", into.plain))
+      .Add(cli::Text("--wav", "FILE", "a file name",
+                     "also speak the utterances into FILE, a WAV file (16-bit PCM, mono)",
+                     into.wavPath))
+      .Add(cli::Flag("--phonemes",
+                     "after each utterance, print a line of a tab and the phonemes eSpeak NG "
+                     "spoke for it",
+                     into.phonemes))
+      .Add(cli::Option{"--engine", "espeak-ng|speech-dispatcher", "espeak-ng or speech-dispatcher",
+                       "also speak each utterance as it is printed: through the built-in voice "
+                       "on the sound device, or through the desktop's speech server; not with "
+                       "--wav or --phonemes",
+                       [&into](const std::string& value) {
+                         if (value == "espeak-ng") {
+                           into.engine = PipelineEngine::kEspeakNg;
+                         } else if (value == "speech-dispatcher") {
+                           into.engine = PipelineEngine::kSpeechDispatcher;
+                         } else {
+                           return false;
+                         }
+                         return true;
+                       }})
+      .Add(cli::Rate("speak at X times the voice's normal rate (with --wav, --phonemes or "
+                     "--engine)",
+                     into.ratePercent))
+      .Add(cli::Text("--voice", "NAME|MODULE[/VOICE]", "a voice name",
+                     "speak in the voice of this id or readable name, as --voices lists them; "
+                     "with --engine speech-dispatcher, a module of the speech server and one of "
+                     "its voices",
+                     into.voice))
+      .Add(cli::FlagAlone("--voices",
+                          "list the voices --voice takes, an id, a tab and the name on each line, "
+                          "and do nothing else",
+                          into.listVoices))
+      .Check([&into] { return CheckEngineOptions(into); });
+  return line;
+}
+
 ParsedOptions ParsePipelineOptions(const std::vector<std::string>& arguments) {
-  PipelineOptions options;
-  bool onlyInputsFollow = false;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    const bool isOption = !onlyInputsFollow && argument.size() > 1 && argument.front() == '-';
-    if (isOption && argument == "--") {
-      onlyInputsFollow = true;
-    } else if (isOption && argument == "--listed-only") {
-      options.listedOnly = true;
-    } else if (isOption && argument == "--trace") {
-      options.trace = true;
-    } else if (isOption && argument == "--plain") {
-      options.plain = true;
-    } else if (isOption && argument == "--wav") {
-      if (i + 1 >= arguments.size()) return {std::nullopt, "--wav needs a file name"};
-      options.wavPath = arguments[++i];
-    } else if (isOption && argument == "--phonemes") {
-      options.phonemes = true;
-    } else if (isOption && argument == "--voices") {
-      options.listVoices = true;
-    } else if (isOption && argument == "--engine") {
-      if (i + 1 >= arguments.size()) return {std::nullopt, "--engine needs a name"};
-      const std::string& engine = arguments[++i];
-      if (engine == "espeak-ng") {
-        options.engine = PipelineEngine::kEspeakNg;
-      } else if (engine == "speech-dispatcher") {
-        options.engine = PipelineEngine::kSpeechDispatcher;
-      } else {
-        return {std::nullopt, "unknown engine " + engine + " (espeak-ng or speech-dispatcher)"};
-      }
-    } else if (isOption && argument == "--rate") {
-      const auto rate = i + 1 < arguments.size() ? ParseRateFactor(arguments[i + 1]) : std::nullopt;
-      if (!rate) {
-        return {std::nullopt,
-                "--rate needs a number from 0.5 to 3, times the voice's normal rate (1)"};
-      }
-      options.ratePercent = *rate;
-      ++i;
-    } else if (isOption && argument == "--voice") {
-      if (i + 1 >= arguments.size() || arguments[i + 1].empty()) {
-        return {std::nullopt, "--voice needs a voice name"};
-      }
-      options.voice = arguments[++i];
-    } else if (isOption) {
-      return {std::nullopt, "unknown option " + argument};
-    } else if (options.input) {
-      return {std::nullopt, "only one INPUT may be given"};
-    } else {
-      options.input = argument;
-    }
-  }
-  if (std::string error = CheckEngineOptions(options); !error.empty()) {
-    return {std::nullopt, error};
-  }
-  return {options, {}};
+  return cli::ParseOptions<PipelineOptions>(PipelineCommandLine, arguments);
 }
 
 }  // namespace tarnwell

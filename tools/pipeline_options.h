@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "speech/listener_choices.h"
+#include "tools/cli/command_line.h"
 
 namespace tarnwell {
 
@@ -31,20 +31,14 @@ struct PipelineOptions {
   std::optional<std::string> input;  // standard input when absent
 };
 
+// The command line of tarnwell-pipeline, filling `into`.
+cli::CommandLine PipelineCommandLine(PipelineOptions& into);
+
 // Parses the arguments after the program name. Returns the options, or an
 // error message for an unknown option, a missing or bad value, a second
 // input, --rate or --voice with nothing to speak through, or --engine with
 // --wav or --phonemes (which speak through eSpeak NG into a file or memory).
-struct ParsedOptions {
-  std::optional<PipelineOptions> options;
-  std::string error;
-};
+using ParsedOptions = cli::ParsedOptions<PipelineOptions>;
 ParsedOptions ParsePipelineOptions(const std::vector<std::string>& arguments);
-
-inline constexpr const char* kPipelineUsage =
-    "usage: tarnwell-pipeline [--listed-only] [--trace] [--plain] [--wav FILE] [--phonemes]\n"
-    "                         [--engine espeak-ng|speech-dispatcher] [--rate X]\n"
-    "                         [--voice NAME|MODULE[/VOICE]] [INPUT]\n"
-    "       tarnwell-pipeline --voices";
 
 }  // namespace tarnwell

@@ -19,6 +19,7 @@
 #include "speech/memory_audio_sink.h"
 #include "speech/reading_pauses.h"
 #include "speech/wav_file_sink.h"
+#include "tools/cli/tool_main.h"
 #include "tools/phoneme_line.h"
 #include "tools/pipeline_engine.h"
 #include "tools/pipeline_options.h"
@@ -140,9 +141,8 @@ int Run(const PipelineOptions& options) {
   try {
     engine = ConnectPipelineEngine(options);
   } catch (const SpeechError& error) {
-    // No server, or no such module or voice on it.
-    std::cerr << "tarnwell-pipeline: " << error.what() << '\n';
-    return 2;
+    // No server, or no such module or voice on it: nothing to speak through.
+    throw cli::UsageError(error.what());
   }
   ReadingPauses pauses;
   ReadViewText(view, table, [&](const Utterance& utterance) {
@@ -173,19 +173,5 @@ int Run(const PipelineOptions& options) {
 }  // namespace tarnwell
 
 int main(int argc, char** argv) {
-  using namespace tarnwell;
-  const auto parsed = ParsePipelineOptions(std::vector<std::string>(argv + 1, argv + argc));
-  if (!parsed.options) {
-    std::cerr << "tarnwell-pipeline: " << parsed.error << '\n' << kPipelineUsage << '\n';
-    return 2;
-  }
-  try {
-    return Run(*parsed.options);
-  } catch (const UnknownVoiceError& error) {
-    std::cerr << "tarnwell-pipeline: " << error.what() << '\n';
-    return 2;
-  } catch (const std::exception& error) {
-    std::cerr << "tarnwell-pipeline: " << error.what() << '\n';
-  }
-  return 1;
+  return tarnwell::cli::RunTool(tarnwell::PipelineCommandLine, argc, argv, tarnwell::Run);
 }

@@ -5,6 +5,9 @@
 #include <QTest>
 #include <string>
 
+#include "app/rich_text_view.h"
+#include "platform/rich_document.h"
+
 namespace tarnwell {
 
 class Cp1252QStringTest : public QObject {
@@ -45,6 +48,33 @@ class Cp1252QStringTest : public QObject {
     QCOMPARE(text.at(0x80), QChar(0x20AC));  // the euro sign
     QCOMPARE(text.at(0xE9), QChar(0xE9));
     QCOMPARE(ToCp1252(text), all);
+  }
+
+  // The tools read a book's text without the window (PlainText); the window
+  // reads what its view holds. Both must be the same bytes at the same places.
+  void theToolsReadWhatTheViewHolds_data() {
+    QTest::addColumn<QByteArray>("run");  // UTF-8, as a reader leaves it
+    QTest::newRow("curly quotes and a dash of the code page")
+        << QByteArray("\xE2\x80\x9CYes\xE2\x80\x9D \xE2\x80\x94 she said");
+    QTest::newRow("letters outside the code page") << QByteArray("\xD0\x96\xD0\xB0\xD1\x80.");
+    QTest::newRow("an emoji") << QByteArray("a\xF0\x9F\x98\x80z");
+    QTest::newRow("a run that mixes them")
+        << QByteArray("\xE2\x80\x9C\xD0\x96\xE2\x80\x9D \xF0\x9F\x98\x80 \xE2\x80\x94 caf\xC3\xA9");
+    QTest::newRow("a broken byte among letters") << QByteArray("caf\xC3 na\xC3\xAFve");
+    QTest::newRow("an encoded surrogate") << QByteArray("a\xED\xA0\xBDz");
+  }
+
+  void theToolsReadWhatTheViewHolds() {
+    QFETCH(QByteArray, run);
+    RichDocument document;
+    RichParagraph paragraph;
+    paragraph.runs.push_back({run.toStdString()});
+    paragraph.runs.push_back({" end", true});
+    document.paragraphs.push_back(paragraph);
+    RichTextView view;
+    view.LoadDocument(document);
+    QCOMPARE(QByteArray::fromStdString(ToCp1252(view.PlainText())),
+             QByteArray::fromStdString(PlainText(document)));
   }
 };
 

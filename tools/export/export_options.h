@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/export_request.h"
+#include "tools/cli/command_line.h"
 #include "tools/export/speech_choice.h"
 
 namespace tarnwell {
@@ -25,20 +26,14 @@ struct ExportOptions {
   bool listVoices = false;  // --voices: list the voices --voice takes, and do nothing else
 };
 
-struct ParsedExportOptions {
-  std::optional<ExportOptions> options;
-  std::string error;  // set when options is empty
-};
+// The command line of tarnwell-export, filling `into`.
+cli::CommandLine ExportCommandLine(ExportOptions& into);
 
 // Parses the arguments after the program name. --rate takes a factor of the
 // voice's normal rate, 0.5 to 3 ("1.5" or "1.5x"). Returns an error message
 // for an unknown option, a missing or malformed value, a value out of range or
 // a second BOOK.
+using ParsedExportOptions = cli::ParsedOptions<ExportOptions>;
 ParsedExportOptions ParseExportOptions(const std::vector<std::string>& arguments);
-
-inline constexpr const char* kExportUsage =
-    "usage: tarnwell-export [--split] [--jobs N] [--bitrate K] [--voice NAME] [--rate X]\n"
-    "                       [--progress] [--force] [-o PATH] [BOOK]\n"
-    "       tarnwell-export --voices";
 
 }  // namespace tarnwell

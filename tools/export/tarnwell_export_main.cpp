@@ -20,6 +20,7 @@
 #include "platform/ini_file.h"
 #include "platform/program_locations.h"
 #include "platform/reader_book.h"
+#include "tools/cli/tool_main.h"
 #include "tools/export/audio_book_export.h"
 #include "tools/export/audio_book_files.h"
 #include "tools/export/audio_book_plan.h"
@@ -177,7 +178,11 @@ int Run(const ExportOptions& options) {
     const ExportReport report = ExportAudioBook(plan, settings, display);
     madeFolder.Keep();
     display.Done(report);
-    return 0;
+    return cli::kDone;
+  } catch (const ExportInterrupted& interrupted) {
+    display.Close();
+    // As a shell reports a program a signal ended.
+    throw cli::Failure(interrupted.what(), 128 + interrupted.signal());
   } catch (...) {
     display.Close();
     throw;
@@ -188,22 +193,5 @@ int Run(const ExportOptions& options) {
 }  // namespace tarnwell
 
 int main(int argc, char** argv) {
-  using namespace tarnwell;
-  const auto parsed = ParseExportOptions(std::vector<std::string>(argv + 1, argv + argc));
-  if (!parsed.options) {
-    std::cerr << "tarnwell-export: " << parsed.error << '\n' << kExportUsage << '\n';
-    return 2;
-  }
-  try {
-    return Run(*parsed.options);
-  } catch (const UnknownVoiceError& error) {
-    std::cerr << "tarnwell-export: " << error.what() << '\n';
-    return 2;
-  } catch (const ExportInterrupted& error) {
-    std::cerr << "tarnwell-export: " << error.what() << '\n';
-    return 128 + error.signal();
-  } catch (const std::exception& error) {
-    std::cerr << "tarnwell-export: " << error.what() << '\n';
-    return 1;
-  }
+  return tarnwell::cli::RunTool(tarnwell::ExportCommandLine, argc, argv, tarnwell::Run);
 }

@@ -30,8 +30,8 @@ void PrintTo(const RejectedCase& c, std::ostream* os) {
 }
 
 const RejectedCase kRejectedCases[] = {
-    {"UnknownEngine", {"--engine", "festival"}, "unknown engine festival"},
-    {"EngineWithoutName", {"--engine"}, "--engine needs a name"},
+    {"UnknownEngine", {"--engine", "festival"}, "--engine needs espeak-ng or speech-dispatcher"},
+    {"EngineWithoutName", {"--engine"}, "--engine needs espeak-ng or speech-dispatcher"},
     {"VoiceWithoutEngine", {"--voice", "flite"}, "--rate and --voice need"},
     {"RateWithoutEngine", {"--rate", "1.5"}, "--rate and --voice need"},
     {"PhonemesWithEngine", {"--engine", "speech-dispatcher", "--phonemes"}, "cannot be used"},
