@@ -1,2 +1,4 @@
 // Owns the test programs' precompiled framework headers; never run.
-int main() { return 0; }
+int main() {
+  return 0;
+}

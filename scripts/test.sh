@@ -6,8 +6,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-# The includes follow the layers (also a ctest test; here it fails before the build).
+# The includes follow the layers (also a ctest test; here it fails before the build),
+# and every C++ file is formatted as .clang-format says.
 scripts/check-layers.sh
+scripts/check-format.sh
 
 jobs=$(nproc)
 build_dir=${TARNWELL_BUILD_DIR:-build}
