@@ -8,6 +8,8 @@ namespace tarnwell {
 namespace {
 
 constexpr char kSection[] = "Books";
+constexpr char kBookmarkedSection[] = "Bookmarked Book";
+constexpr char kPathKey[] = "Path";
 constexpr char kHex[] = "0123456789ABCDEF";
 
 std::string BookKey(std::size_t index) {
@@ -72,6 +74,12 @@ std::optional<Number> TakeNumber(std::string_view& text) {
   return value;
 }
 
+// The records the file says it holds, within the limit.
+std::size_t CountedBooks(const IniFile& settings) {
+  return static_cast<std::size_t>(std::clamp<std::int32_t>(
+      settings.ReadInteger(kSection, "Count", 0), 0, static_cast<std::int32_t>(kBooksRemembered)));
+}
+
 }  // namespace
 
 std::optional<FileStamp> StampOf(const std::filesystem::path& path) {
@@ -117,6 +125,15 @@ std::vector<std::string> BookShelf::Recent() const {
   return paths;
 }
 
+std::string ReadBookmarkedBook(const IniFile& settings) {
+  return UnescapePath(settings.ReadString(kBookmarkedSection, kPathKey, "")).value_or("");
+}
+
+void WriteBookmarkedBook(IniUpdate& settings, const IniFile& current, std::string_view path) {
+  if (ReadBookmarkedBook(current) == path) return;
+  settings.WriteString(kBookmarkedSection, kPathKey, EscapePath(path));
+}
+
 std::string BookRecordText(const ShelvedBook& book) {
   return std::to_string(book.stamp.size) + ' ' + std::to_string(book.stamp.modified) + ' ' +
          std::to_string(book.place) + ' ' + EscapePath(book.path);
@@ -134,10 +151,9 @@ std::optional<ShelvedBook> ParseBookRecord(std::string_view text) {
 }
 
 BookShelf ReadBookShelf(const IniFile& settings) {
-  const std::int32_t count =
-      std::clamp<std::int32_t>(settings.ReadInteger(kSection, "Count", 0), 0, kBooksRemembered);
+  const std::size_t count = CountedBooks(settings);
   std::vector<ShelvedBook> books;
-  for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
+  for (std::size_t i = 0; i < count; ++i) {
     if (auto book = ParseBookRecord(settings.ReadString(kSection, BookKey(i), ""))) {
       books.push_back(std::move(*book));
     }
@@ -145,7 +161,8 @@ BookShelf ReadBookShelf(const IniFile& settings) {
   return BookShelf(std::move(books));
 }
 
-void WriteBookShelf(IniUpdate& settings, const BookShelf& shelf, std::size_t previousCount) {
+void WriteBookShelf(IniUpdate& settings, const BookShelf& shelf, const IniFile& current) {
+  const std::size_t previousCount = CountedBooks(current);
   const std::vector<ShelvedBook>& books = shelf.Books();
   settings.WriteInteger(kSection, "Count", static_cast<std::int32_t>(books.size()));
   for (std::size_t i = 0; i < books.size(); ++i) {

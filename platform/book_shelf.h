@@ -75,9 +75,17 @@ class BookShelf {
 // [Books] as the file holds it; a record that cannot be read is skipped.
 BookShelf ReadBookShelf(const IniFile& settings);
 
-// Queues [Books] for `shelf`: Count and one key per book; keys of
-// `previousCount` records beyond the new count are emptied.
-void WriteBookShelf(IniUpdate& settings, const BookShelf& shelf, std::size_t previousCount);
+// Queues [Books] for `shelf`: Count and one key per book; the keys that
+// `current` counts beyond the new count are emptied.
+void WriteBookShelf(IniUpdate& settings, const BookShelf& shelf, const IniFile& current);
+
+// The book the one bookmark was set in, [Bookmarked Book] Path: "" for the
+// reader's own book (and when the file names none, as the design's file
+// never does).
+std::string ReadBookmarkedBook(const IniFile& settings);
+// Queues the key only when it changes what the file says, so that the
+// design's file stays as the design writes it while only its book is read.
+void WriteBookmarkedBook(IniUpdate& settings, const IniFile& current, std::string_view path);
 
 // One record as its key's value, and back: "<size> <time> <place> <path>",
 // the path with %, control characters and a blank at either end written as

@@ -32,7 +32,7 @@ TEST_P(BookRecordRoundTrip, ThePathComesBackFromTheSettingsFile) {
 
   const test::TestFolder folder("book-shelf");
   IniUpdate update(folder / "tarnwell.INI");
-  WriteBookShelf(update, BookShelf({book}), 0);
+  WriteBookShelf(update, BookShelf({book}), IniFile(folder / "tarnwell.INI"));
   update.Commit();
   const BookShelf read = ReadBookShelf(IniFile(folder / "tarnwell.INI"));
   ASSERT_EQ(read.Books().size(), 1u);
@@ -141,10 +141,10 @@ TEST(BookShelf, AShorterShelfEmptiesTheKeysItNoLongerUsesAndLeavesOtherSectionsA
     file << "[Bookmarks]\r\nCursor=5\r\n";
   }
   IniUpdate first(settings);
-  WriteBookShelf(first, BookShelf({Book("/b/1"), Book("/b/2"), Book("/b/3")}), 0);
+  WriteBookShelf(first, BookShelf({Book("/b/1"), Book("/b/2"), Book("/b/3")}), IniFile(settings));
   first.Commit();
   IniUpdate second(settings);
-  WriteBookShelf(second, BookShelf({Book("/b/9")}), 3);
+  WriteBookShelf(second, BookShelf({Book("/b/9")}), IniFile(settings));
   second.Commit();
   const IniFile file(settings);
   EXPECT_EQ(ReadBookShelf(file).Books(), std::vector<ShelvedBook>{Book("/b/9")});
