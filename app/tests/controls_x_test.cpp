@@ -30,47 +30,8 @@ constexpr char kBook[] =
     "CHAPTER III\r\n"
     "And they walked him home at last.\r\n";
 
-constexpr int kMenuWaitMs = 10000;
 // The bound: the voice is silent this soon after a pause.
 constexpr double kSilentWithinMs = 200;
-
-QMenu* ActivePopup() {
-  return qobject_cast<QMenu*>(QApplication::activePopupWidget());
-}
-
-QString Shown(const QAction& action) {
-  return QString(action.text()).remove(QChar('&'));
-}
-
-void ShowActive(TfTarnwellMain& window) {
-  window.show();
-  window.activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(&window));
-}
-
-// A key pressed on the X server's keyboard, to whatever has the focus.
-void PressKey(TfTarnwellMain& window, QKeyCombination key) {
-  QTest::keyClick(window.windowHandle(), key.key(), key.keyboardModifiers());
-}
-
-QMenu* WaitForPopup() {
-  return QTest::qWaitFor([] { return ActivePopup() != nullptr; }, kMenuWaitMs) ? ActivePopup()
-                                                                               : nullptr;
-}
-
-// Moves the highlight down to the entry that starts with `start`.
-bool DownTo(QMenu& menu, const QString& start) {
-  for (qsizetype presses = 0; presses <= menu.actions().size(); ++presses) {
-    const QAction* active = menu.activeAction();
-    if (active != nullptr && Shown(*active).startsWith(start)) return true;
-    QTest::keyClick(&menu, Qt::Key_Down);
-  }
-  return false;
-}
-
-QImage GrabScreen() {
-  return QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-}
 
 }  // namespace
 

@@ -4,6 +4,10 @@
 #pragma once
 
 #include <QApplication>
+#include <QImage>
+#include <QKeyCombination>
+#include <QMenu>
+#include <QString>
 #include <QTest>
 #include <functional>
 
@@ -17,6 +21,40 @@ inline constexpr int kXServerMissing = 77;
 // what `runTests` returns; kXServerMissing when Xvfb is not installed, 1
 // when it does not start.
 int RunOnPrivateXServer(int argc, char** argv, const std::function<int()>& runTests);
+
+}  // namespace tarnwell::test
+
+namespace tarnwell {
+class TfTarnwellMain;
+}
+
+namespace tarnwell::test {
+
+// How long a popup menu may take to open on the X server.
+inline constexpr int kMenuWaitMs = 10000;
+
+// The popup menu open now, else null.
+QMenu* ActivePopup();
+
+// An entry's text as shown, without its accelerator mark.
+QString Shown(const QAction& action);
+
+// Shows the window and gives it the keyboard, as a click on it would.
+// Fails the running test when the window does not become active.
+void ShowActive(TfTarnwellMain& window);
+
+// A key pressed on the X server's keyboard, to whatever has the focus.
+void PressKey(TfTarnwellMain& window, QKeyCombination key);
+
+// The popup that opens within kMenuWaitMs; null when none does.
+QMenu* WaitForPopup();
+
+// Moves the highlight down to the entry that starts with `start`; false when
+// the menu has none.
+bool DownTo(QMenu& menu, const QString& start);
+
+// The whole screen as the X server holds it.
+QImage GrabScreen();
 
 }  // namespace tarnwell::test
 
