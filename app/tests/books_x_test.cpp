@@ -12,6 +12,9 @@
 #include "testing/file_contents.h"
 
 namespace tarnwell::test {
+
+using namespace xserver;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -18,6 +18,9 @@
 #include "testing/scoped_environment.h"
 
 namespace tarnwell::test {
+
+using namespace xserver;
+
 namespace {
 
 constexpr char kBook[] =

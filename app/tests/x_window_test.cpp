@@ -33,6 +33,10 @@ int RunOnPrivateXServer(int argc, char** argv, const std::function<int()>& runTe
   return result;
 }
 
+}  // namespace tarnwell::test
+
+namespace tarnwell::test::xserver {
+
 QMenu* ActivePopup() {
   return qobject_cast<QMenu*>(QApplication::activePopupWidget());
 }
@@ -69,4 +73,4 @@ QImage GrabScreen() {
   return QGuiApplication::primaryScreen()->grabWindow(0).toImage();
 }
 
-}  // namespace tarnwell::test
+}  // namespace tarnwell::test::xserver

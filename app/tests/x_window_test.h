@@ -28,7 +28,10 @@ namespace tarnwell {
 class TfTarnwellMain;
 }
 
-namespace tarnwell::test {
+// What the tests on the X server do as a user: show the window, press keys,
+// walk popup menus, look at the screen. In a namespace of their own, as
+// tests that walk menus in their own way keep helpers of the same names.
+namespace tarnwell::test::xserver {
 
 // How long a popup menu may take to open on the X server.
 inline constexpr int kMenuWaitMs = 10000;
@@ -56,7 +59,7 @@ bool DownTo(QMenu& menu, const QString& start);
 // The whole screen as the X server holds it.
 QImage GrabScreen();
 
-}  // namespace tarnwell::test
+}  // namespace tarnwell::test::xserver
 
 // As QTEST_MAIN, on a private X server.
 #define TARNWELL_X_TEST_MAIN(TestObject)                                  \
