@@ -4,6 +4,7 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMetaObject>
+#include <algorithm>
 #include <chrono>
 #include <functional>
 
@@ -57,7 +58,13 @@ void FillChapters(QMenu& chapters, TfTarnwellMain& window) {
   auto* group = new QActionGroup(&chapters);
   const std::optional<std::size_t> current = window.CurrentChapter();
   for (std::size_t i = 0; i < window.Chapters().size(); ++i) {
-    QAction* entry = chapters.addAction(QString::fromStdString(window.Chapters()[i].title));
+    const TocEntry& chapter = window.Chapters()[i];
+    // Nested entries stand in under the one they belong to; a title's own
+    // ampersand is no accelerator.
+    QString title = QString::fromStdString(chapter.title);
+    title.replace(QChar('&'), QStringLiteral("&&"));
+    const QString indent(2 * std::max(0, chapter.level - 1), QChar(0x2003));  // em spaces
+    QAction* entry = chapters.addAction(indent + title);
     entry->setCheckable(true);
     entry->setChecked(current == i);
     group->addAction(entry);

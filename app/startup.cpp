@@ -23,10 +23,11 @@ void ShowApplicationError(const char* kind, const std::exception& error) {
 
 }  // namespace
 
-int RunReader(const EngineConnector& connectEngine, const SettingsLocation& settings) {
+int RunReader(const EngineConnector& connectEngine, const SettingsLocation& settings,
+              const std::optional<std::filesystem::path>& book) {
   std::unique_ptr<TfTarnwellMain> window;
   try {
-    window = std::make_unique<TfTarnwellMain>(connectEngine, settings);
+    window = std::make_unique<TfTarnwellMain>(connectEngine, settings, book);
   } catch (const SpeechError& error) {
     ShowApplicationError("SpeechError", error);
     return 1;

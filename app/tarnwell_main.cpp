@@ -47,10 +47,12 @@ QFont DesignFont(int points, bool bold) {
 
 }  // namespace
 
-TfTarnwellMain::TfTarnwellMain(const EngineConnector& connectEngine, SettingsLocation settings)
+TfTarnwellMain::TfTarnwellMain(const EngineConnector& connectEngine, SettingsLocation settings,
+                               std::optional<std::filesystem::path> book)
     : settingsFile_(std::move(settings.file)),
       settingsFolderMadeOnWrite_(settings.createsFolder),
-      connectEngine_(connectEngine) {
+      connectEngine_(connectEngine),
+      startingBook_(std::move(book)) {
   BuildControls();
   SpVoice1 =
       std::make_unique<TSpVoice>(connectEngine(), std::make_unique<PaintingSpeechWait>(this));
@@ -61,6 +63,7 @@ TfTarnwellMain::TfTarnwellMain(const EngineConnector& connectEngine, SettingsLoc
   RestoreListenerChoices();
   InstallListenerKeys();
   InstallControlKeys();
+  InstallBookOpening();
   RunHandler(this, [this] { RestoreControls(); });
 }
 
@@ -251,7 +254,13 @@ void TfTarnwellMain::WriteClosingSettings() {
   closingWrites_ = &settings;
   const auto done = qScopeGuard([this] { closingWrites_ = nullptr; });
   SaveWindowPosition();
-  btnSetBookmark->click();
+  // The design's close keeps its place in the one bookmark; a book of the
+  // listener's keeps it on the shelf, and the bookmark stays where it was set.
+  if (listenersBook_) {
+    KeepListenersPlace(settings);
+  } else {
+    btnSetBookmark->click();
+  }
   SaveListenerChoices();
   SaveControls();
   settings.Commit();
@@ -289,11 +298,19 @@ void TfTarnwellMain::InitializeForm() {
 
   RestoreWindowPosition();
 
-  riched->SetTextLimit(static_cast<int>(kBookTextLimit));
-  riched->ClearText();
-  const Book book = LoadBook(FindReaderBook(), BookFileKinds::kRegularFile, kBookTextLimit);
-  riched->LoadDocument(book.document);
-  LoadChapters(book.toc);
+  // A book asked for at start that cannot be read leaves the reader's own,
+  // and its message follows everything else.
+  std::exception_ptr startingBookError;
+  if (startingBook_) {
+    try {
+      OpenBook(*startingBook_);
+      return;
+    } catch (const std::exception&) {
+      startingBookError = std::current_exception();
+    }
+  }
+  ShowReadersBook(LoadBook(FindReaderBook(), BookFileKinds::kRegularFile, kBookTextLimit));
+  if (startingBookError) std::rethrow_exception(startingBookError);
 }
 
 void TfTarnwellMain::RestoreWindowPosition() {

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFrame>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
@@ -24,6 +25,7 @@
 #include "app/rich_text_view.h"
 #include "app/status_line.h"
 #include "platform/book.h"
+#include "platform/book_shelf.h"
 #include "platform/program_locations.h"
 #include "platform/reader_book.h"
 #include "reading/reading_places.h"
@@ -51,8 +53,11 @@ class TfTarnwellMain : public QWidget {
   // Builds the window and its controls, then connects the voice through
   // `connectEngine` (its error propagates and no window is built), then runs
   // FormCreate. `settings` names the file that holds the [Metrics] and
-  // [Bookmarks] sections.
-  TfTarnwellMain(const EngineConnector& connectEngine, SettingsLocation settings);
+  // [Bookmarks] sections. With `book`, the listener's book opens instead of
+  // the reader's own (and the reader's own when that one cannot be read,
+  // after its message).
+  TfTarnwellMain(const EngineConnector& connectEngine, SettingsLocation settings,
+                 std::optional<std::filesystem::path> book = std::nullopt);
   // Runs FormDestroy; its error is shown in the error box.
   ~TfTarnwellMain() override;
 
@@ -219,6 +224,23 @@ class TfTarnwellMain : public QWidget {
   // wait for speech (and so run events that delete the menu) begins.
   void RunAtPumpPoint(std::function<void()> action);
 
+  // ---- The listener's own books ----
+
+  // Opens the book at `path` in place of the one shown, saving the place in
+  // that one, and goes to where the listener was in it (the start when the
+  // file changed since). A reading is stopped first, and the book opens once
+  // it has ended. Raises the loader's error, naming the file, and then the
+  // book shown stays as it was.
+  void OpenBook(const std::filesystem::path& path);
+  // Opens the reader's own book again, at the place its last close kept.
+  void OpenReadersBook();
+  // "Open Book…": a file dialog; the chosen file opens.
+  void ChooseBookToOpen();
+  // The listener's book shown (its absolute path); nullopt for the reader's own.
+  const std::optional<std::filesystem::path>& ListenersBook() const { return listenersBook_; }
+  // The books opened last, newest first, as the "Recent Books" menu lists them.
+  std::vector<std::string> RecentBooks() const;
+
  signals:
   // A reading began (true), or the last running one ended (false).
   void ReadingChanged(bool reading);
@@ -263,6 +285,22 @@ class TfTarnwellMain : public QWidget {
   // The view's plain text in code page 1252, made again only when it changed.
   const std::string& BookText() const;
   void UpdateStatus();
+  // The book's caption: the design's for the reader's own book.
+  QString BookCaption() const;
+  // Shows a book that has been read in, at its place.
+  void ShowListenersBook(const std::filesystem::path& path, Book book, const FileStamp& stamp);
+  void ShowReadersBook(const Book& book);
+  // Keeps the place in the book shown before another one opens; as a close
+  // does for the reader's own book.
+  void LeaveBook();
+  // Queues the place in the listener's book shown on `settings`.
+  void KeepListenersPlace(IniUpdate& settings);
+  void InstallBookOpening();
+  // Go To Bookmark in the book shown.
+  void GoToBookmarkHere();
+  // Runs `action` once the running reading has ended (at once without one),
+  // stopping it; the last such request wins.
+  void AfterReading(std::function<void()> action);
   // Shows `message` in the status line for a moment.
   void Flash(const QString& message);
 
@@ -310,6 +348,13 @@ class TfTarnwellMain : public QWidget {
   bool sleepDue_ = false;       // the timer ran out: pause before the next sentence
   std::optional<int> sleepAt_;  // pause at the first sentence from here on
   bool sleepPausing_ = false;   // the pause under way is the sleep timer's
+
+  std::optional<std::filesystem::path> listenersBook_;
+  FileStamp listenersBookStamp_;  // as the file was when it opened
+  QString listenersBookTitle_;
+  std::function<void()> afterReading_;
+  QPointer<QWidget> openBookDialog_;
+  std::optional<std::filesystem::path> startingBook_;  // asked for at start
 };
 
 // The one window of the program while it exists, else null.

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "app/tarnwell_main.h"
+#include "platform/book_shelf.h"
 #include "platform/ini_file.h"
 
 namespace tarnwell {
@@ -18,10 +19,29 @@ void TfTarnwellMain::btnSetBookmarkClick() {
     settings.WriteInteger(kSection, "Cursor", riched->SelStart());
     settings.WriteInteger(kSection, "LastVoice", FVoiceIndex);
     settings.WriteInteger(kSection, "LastChapter", FChapter);
+    WriteBookmarkedBook(settings, IniFile(settingsFile_),
+                        listenersBook_ ? listenersBook_->string() : std::string());
   });
 }
 
 void TfTarnwellMain::btnGoToBookmarkClick() {
+  // The bookmark was set in another book: that book opens first.
+  const std::string bookmarked = ReadBookmarkedBook(IniFile(settingsFile_));
+  if (bookmarked != (listenersBook_ ? listenersBook_->string() : std::string())) {
+    AfterReading([this, bookmarked] {
+      if (bookmarked.empty()) {
+        OpenReadersBook();
+      } else {
+        OpenBook(bookmarked);
+      }
+      GoToBookmarkHere();
+    });
+    return;
+  }
+  GoToBookmarkHere();
+}
+
+void TfTarnwellMain::GoToBookmarkHere() {
   {
     const IniFile settings(settingsFile_);
     const std::int32_t line = settings.ReadInteger(kSection, "Line", 0);

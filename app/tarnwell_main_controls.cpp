@@ -18,6 +18,7 @@
 #include "app/status_text.h"
 #include "app/tarnwell_main.h"
 #include "app/window_layout.h"
+#include "platform/book_shelf.h"
 #include "platform/ini_file.h"
 #include "reading/paragraph_reading.h"
 #include "reading/view_reading.h"
@@ -187,7 +188,14 @@ void TfTarnwellMain::RestoreControls() {
   const IniFile settings(settingsFile_);
   ApplyFontSize(ReadFontSize(settings));
   resumeAtStart_ = ReadResumeAtStart(settings);
-  lastClose_ = ReadStoppedPlace(settings);
+  // A book of the listener's has gone to its own place; the one bookmark is
+  // the reader's own book's last close only when it was set there.
+  if (listenersBook_) {
+    riched->ScrollCaret();
+    UpdateStatus();
+    return;
+  }
+  lastClose_ = ReadBookmarkedBook(settings).empty() ? ReadStoppedPlace(settings) : std::nullopt;
   if (resumeAtStart_ && lastClose_) {
     riched->SetSelection(lastClose_->cursor, 0);
     riched->ScrollLines(lastClose_->line - riched->FirstVisibleLine());

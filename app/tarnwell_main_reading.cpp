@@ -39,7 +39,7 @@ std::string TfTarnwellMain::SelectNextParagraph() {
 void TfTarnwellMain::closeEvent(QCloseEvent* event) {
   if (IsReading()) {
     closeRequested_ = true;
-    setWindowTitle(QString::fromUtf8(kCaption) + QStringLiteral(" (closes when the reading ends)"));
+    setWindowTitle(BookCaption() + QStringLiteral(" (closes when the reading ends)"));
     event->ignore();
     readings_.back()->Wake();
     return;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/audio_book_exporter.h"
+#include "app/books_menu.h"
 #include "app/controls_menu.h"
 #include "app/error_box.h"
 #include "app/listener_menu.h"
@@ -45,6 +46,8 @@ void InstallViewContextMenu(TfTarnwellMain& window) {
                      AddListenerMenus(*menu, window);
                      menu->addSeparator();
                      AddControlMenus(*menu, window);
+                     menu->addSeparator();
+                     AddBookMenus(*menu, window);
                      menu->setAttribute(Qt::WA_DeleteOnClose);
                      // popup, not exec: a reading goes on while the menu is open.
                      menu->popup(view->mapToGlobal(position));

@@ -86,8 +86,10 @@ def check_package(package, app_id, book_file):
             check(archive.extractfile(files["usr/share/tarnwell/The Voyage of Jasper Tarnwell.rtf"])
                   .read() == book.read(), "the packaged book differs from the source")
         entry = archive.extractfile(files[f"usr/share/applications/{app_id}.desktop"]).read()
-        check(f"\nIcon={app_id}\n".encode() in entry and b"\nExec=tarnwell\n" in entry,
-              "the desktop entry must launch tarnwell with the packaged icon")
+        check(f"\nIcon={app_id}\n".encode() in entry and b"\nExec=tarnwell %f\n" in entry,
+              "the desktop entry must launch tarnwell, with the file opened, and the packaged icon")
+        mime_types = b"\nMimeType=application/epub+zip;text/plain;application/rtf;text/html;\n"
+        check(mime_types in entry, "the desktop entry must offer to open the books the reader reads")
         metainfo = archive.extractfile(files[f"usr/share/metainfo/{app_id}.metainfo.xml"]).read()
         check(f'<launchable type="desktop-id">{app_id}.desktop</launchable>'.encode() in metainfo,
               "the metainfo must launch the packaged desktop entry")
