@@ -136,12 +136,15 @@ class ControlsXTest : public QObject {
     QVERIFY(window.statusLine->height() >= 20 && window.statusLine->height() <= 25);
     // The screen must show the label as it paints its present text: text
     // pixels alone would pass with a stale "Chapter 1" still on the screen.
-    const QImage expected =
-        window.statusLine->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // Both are taken afresh each time, as the standing text may change.
+    QImage expected;
+    QString label;
     QImage screen;
     int differing = 0;
     // The X server paints when it gets to it; a slow (sanitised) build takes longer.
     const auto differingPixels = [&] {
+      label = window.statusLine->text();
+      expected = window.statusLine->grab().toImage().convertToFormat(QImage::Format_RGB32);
       screen = GrabScreen();
       differing =
           DifferingPixels(screen.copy(strip).convertToFormat(QImage::Format_RGB32), expected);
@@ -149,9 +152,10 @@ class ControlsXTest : public QObject {
     };
     const bool shown = QTest::qWaitFor([&] { return differingPixels() == 0; }, 5000);
     screen.copy(window.frameGeometry()).save(QDir::temp().filePath("tarnwell-status-strip.png"));
-    QVERIFY2(shown, qPrintable(QString("%1 pixels of the strip differ from \"%2\"")
-                                   .arg(differing)
-                                   .arg(window.statusLine->text())));
+    QVERIFY2(
+        shown,
+        qPrintable(QString("%1 pixels of the strip differ from \"%2\"").arg(differing).arg(label)));
+    QVERIFY2(label.startsWith("Chapter 2 of 3"), qPrintable(label));
     const int text = TextPixels(expected, window.palette().color(QPalette::Window));
     QVERIFY2(text > 200, qPrintable(QString("%1 text pixels in the strip").arg(text)));
   }
