@@ -5,6 +5,7 @@
 
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include "ssml_mapping.h"
 #include "voice_catalog.h"
 #include "voice_names.h"
+#include "voice_pace.h"
 
 namespace tarnwell {
 namespace {
@@ -137,19 +139,22 @@ std::vector<InstalledVoice> ListInstalled(const char* language) {
   return voices;
 }
 
-// eSpeak NG's word rate for a rate in percent of the voice's normal one. The
-// voice's own speed setting is applied on top by eSpeak NG itself.
-int WordsPerMinute(int ratePercent) {
-  return (espeakRATE_NORMAL * ratePercent + 50) / 100;
+// eSpeak NG's word rate for the listener's rate in percent of the voice's
+// normal pace (see NormalPacePercent). The voice's own speed setting is
+// applied on top by eSpeak NG itself.
+int WordsPerMinute(int ratePercent, int pacePercent) {
+  return static_cast<int>(
+      std::lround(espeakRATE_NORMAL * EngineRatePercent(ratePercent, pacePercent) / 100));
 }
 
 // How long a silence element lasts at a rate, in percent of what it asks for,
-// so that it is heard for 1/rate of its length. Below espeakRATE_MAXIMUM words
-// a minute eSpeak NG stretches a break back to the length asked for, so we
-// ask for less; from there on it speeds its whole output up with sonic, which
-// shortens the break by the rate itself.
-int SilencePercent(int ratePercent) {
-  if (WordsPerMinute(ratePercent) >= espeakRATE_MAXIMUM) return 100;
+// so that it is heard for 1/rate of its length whatever the voice's pace.
+// Below espeakRATE_MAXIMUM words a minute eSpeak NG stretches a break back to
+// the length asked for, so we ask for less; from there on it speeds its whole
+// output up with sonic, which shortens the break by the word rate itself, so
+// the pace is given back.
+int SilencePercent(int ratePercent, int pacePercent) {
+  if (WordsPerMinute(ratePercent, pacePercent) >= espeakRATE_MAXIMUM) return pacePercent;
   return (100 * 100 + ratePercent / 2) / ratePercent;
 }
 
@@ -165,7 +170,6 @@ EspeakEngine::EspeakEngine(std::unique_ptr<AudioSink> sink)
     sampleRate_ = espeak_ng_GetSampleRate();
     voices_ = EnglishVoiceOptions(ListInstalled(nullptr), ListInstalled("variant"));
     // The library keeps the last engine's settings; every engine starts afresh.
-    ThrowIfFailed(espeak_ng_SetParameter(espeakRATE, WordsPerMinute(kNormalRatePercent), 0));
     SelectVoice(std::string(kDefaultEspeakVoice));
   } catch (...) {
     g_engineExists = false;
@@ -186,21 +190,29 @@ void EspeakEngine::SetListenerChoices(const ListenerChoices& choices) {
   if (!choices.voiceId.empty() && ParseVoiceSetting(choices.voiceId, voices_) != choices.voiceId) {
     throw SpeechError("No such voice: " + choices.voiceId);
   }
-  ThrowIfFailed(espeak_ng_SetParameter(espeakRATE, WordsPerMinute(choices.ratePercent), 0));
   choices_ = choices;
+  ApplyRate();
 }
 
 std::uint32_t EspeakEngine::Speak(std::string_view markupCp1252, std::uint32_t flags) {
-  const SsmlOptions options{SilencePercent(choices_.ratePercent)};
-  const MappedUtterance utterance = (flags & kSpeakIsXml) != 0
-                                        ? MapMarkupToSsml(markupCp1252, options)
-                                        : MappedUtterance{"", EscapeBookText(markupCp1252)};
+  const auto map = [&](int pacePercent) {
+    const SsmlOptions options{SilencePercent(choices_.ratePercent, pacePercent)};
+    return (flags & kSpeakIsXml) != 0 ? MapMarkupToSsml(markupCp1252, options)
+                                      : MappedUtterance{"", EscapeBookText(markupCp1252)};
+  };
   // The listener's voice takes the place of the reader's own: the one the
   // book asks for, and the one spoken when no known voice is asked for.
   const std::string readerVoice =
       choices_.voiceId.empty() ? std::string(kDefaultEspeakVoice) : choices_.voiceId;
-  SelectVoice(utterance.voice.empty() || utterance.voice == kDefaultEspeakVoice ? readerVoice
-                                                                                : utterance.voice);
+  MappedUtterance utterance = map(NormalPacePercent(readerVoice));
+  const std::string voice = utterance.voice.empty() || utterance.voice == kDefaultEspeakVoice
+                                ? readerVoice
+                                : utterance.voice;
+  // A voice the book asks for by name may have a pace of its own.
+  if (NormalPacePercent(voice) != NormalPacePercent(readerVoice)) {
+    utterance = map(NormalPacePercent(voice));
+  }
+  SelectVoice(voice);
   sink_->SetPauseBeforeNext(
       PauseAtRate(std::exchange(pauseBeforeNextMs_, 0), choices_.ratePercent));
   sink_->Begin(sampleRate_);
@@ -216,6 +228,14 @@ void EspeakEngine::SelectVoice(const std::string& voice) {
   const espeak_VOICE* current = espeak_GetCurrentVoice();
   lastVoiceIdentifier_ =
       current != nullptr && current->identifier != nullptr ? current->identifier : "";
+  ApplyRate();
+}
+
+void EspeakEngine::ApplyRate() {
+  const int wordsPerMinute = WordsPerMinute(choices_.ratePercent, NormalPacePercent(currentVoice_));
+  if (wordsPerMinute == appliedWordsPerMinute_) return;
+  ThrowIfFailed(espeak_ng_SetParameter(espeakRATE, wordsPerMinute, 0));
+  appliedWordsPerMinute_ = wordsPerMinute;
 }
 
 void EspeakEngine::Synthesize(const std::string& ssml) {

@@ -1,6 +1,7 @@
 #include "pulse_audio_sink.h"
 
 #include <pulse/error.h>
+#include <pulse/sample.h>
 #include <pulse/simple.h>
 
 #include <string>
@@ -8,6 +9,17 @@
 #include "speech_error.h"
 
 namespace tarnwell {
+namespace {
+
+// How much sound the server holds before it starts to play a stream: enough
+// to ride over the gaps between an engine's first chunks.
+constexpr pa_usec_t kStartAfterUsec = 20000;
+// How far the sound may run ahead of what is heard, the device's own buffer
+// included: the server's default of two seconds would let Speak return, and
+// the next sentence be tinted, while the last one is still heard.
+constexpr pa_usec_t kBufferUsec = 300000;
+
+}  // namespace
 
 struct PulseAudioSink::Stream {
   pa_simple* connection = nullptr;
@@ -23,11 +35,21 @@ void PulseAudioSink::Begin(int sampleRate) {
   if (stream_ && sampleRate == sampleRate_) return;
   stream_.reset();
   const pa_sample_spec spec{PA_SAMPLE_S16LE, static_cast<std::uint32_t>(sampleRate), 1};
+  // The server's default waits for two seconds of sound before it plays a
+  // stream, so an engine that streams would be heard only once that much is
+  // made, or the utterance ends. Playing from the first few milliseconds lets
+  // the first words be heard while the rest is made.
+  pa_buffer_attr buffering{};
+  buffering.maxlength = static_cast<std::uint32_t>(-1);
+  buffering.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(kBufferUsec, &spec));
+  buffering.prebuf = static_cast<std::uint32_t>(pa_usec_to_bytes(kStartAfterUsec, &spec));
+  buffering.minreq = static_cast<std::uint32_t>(-1);
+  buffering.fragsize = static_cast<std::uint32_t>(-1);
   int error = 0;
   // Without a server this returns at once with "Connection refused"; as root
   // or without the server binary nothing is spawned.
   pa_simple* connection = pa_simple_new(nullptr, "Tarnwell", PA_STREAM_PLAYBACK, nullptr,
-                                        "Reading aloud", &spec, nullptr, nullptr, &error);
+                                        "Reading aloud", &spec, nullptr, &buffering, &error);
   if (connection == nullptr) Fail("Cannot initialize the audio device", error);
   stream_ = std::make_unique<Stream>();
   stream_->connection = connection;

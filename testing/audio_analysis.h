@@ -37,4 +37,12 @@ double SpokenLengthMs(std::span<const std::int16_t> samples, int sampleRate);
 // autocorrelation between 60 and 400 Hz; 0 when nothing is voiced.
 double MedianPitchHz(std::span<const std::int16_t> samples, int sampleRate);
 
+// The fundamental frequency of each voiced 30 ms window, in order, found as
+// MedianPitchHz finds it.
+std::vector<double> WindowPitchesHz(std::span<const std::int16_t> samples, int sampleRate);
+
+// Their mean, 0 when nothing is voiced: for a word whose pitch falls a long
+// way, where the median swings between its high start and its low end.
+double MeanPitchHz(std::span<const std::int16_t> samples, int sampleRate);
+
 }  // namespace tarnwell::test

@@ -17,6 +17,7 @@ namespace {
 
 using test::InnerSilences;
 using test::LongestInnerSilenceMs;
+using test::MeanPitchHz;
 using test::MedianPitchHz;
 using test::Rms;
 using test::SpokenLengthMs;
@@ -109,16 +110,18 @@ TEST_F(FliteEngineTest, RateShortensTheSpeech) {
 struct EmphasisCase {
   const char* voice;
   const char* word;
-  bool raisesPitch;  // rms has its own accent model, which keeps the pitch
 };
 
 void PrintTo(const EmphasisCase& c, std::ostream* os) {
   *os << c.voice << " " << c.word;
 }
 
+// rms makes its pitch with an accent model of its own, which no pitch
+// setting reaches; its emphasis is raised in the parameters as the others'.
 const EmphasisCase kEmphasisCases[] = {
-    {"flite:slt", "mine", true},   {"flite:slt", "never", true},   {"flite:awb", "never", true},
-    {"flite:kal16", "mine", true}, {"flite:kal16", "never", true}, {"flite:rms", "mine", false},
+    {"flite:slt", "mine"},   {"flite:slt", "never"},   {"flite:awb", "never"},
+    {"flite:kal16", "mine"}, {"flite:kal16", "never"}, {"flite:rms", "mine"},
+    {"flite:rms", "never"},
 };
 
 class FliteEmphasisTest : public FliteEngineTest,
@@ -130,13 +133,13 @@ TEST_P(FliteEmphasisTest, IsHigherLouderAndSlower) {
   const auto plain = Synthesize(Wrapped(word + "."));
   const auto emphasised = Synthesize(Wrapped("<emph>" + word + "</emph>."));
 
-  const double plainPitch = MedianPitchHz(plain, kRate);
-  const double emphasisedPitch = MedianPitchHz(emphasised, kRate);
+  // The mean over the word: a slowed word falls further, and the median of a
+  // long fall swings between its start and its end.
+  const double plainPitch = MeanPitchHz(plain, kRate);
+  const double emphasisedPitch = MeanPitchHz(emphasised, kRate);
   ASSERT_GT(plainPitch, 0);
-  if (GetParam().raisesPitch) {
-    EXPECT_GE(emphasisedPitch, plainPitch * 1.10);
-    EXPECT_LE(emphasisedPitch, plainPitch * 1.40);
-  }
+  EXPECT_GE(emphasisedPitch, plainPitch * 1.10);
+  EXPECT_LE(emphasisedPitch, plainPitch * 1.40);
   EXPECT_GT(Rms(emphasised), Rms(plain) * 1.15);
   EXPECT_GT(SpokenLengthMs(emphasised, kRate), SpokenLengthMs(plain, kRate) * 1.05);
 }
@@ -149,16 +152,20 @@ INSTANTIATE_TEST_SUITE_P(Voices, FliteEmphasisTest, ::testing::ValuesIn(kEmphasi
                          });
 
 TEST_F(FliteEngineTest, EmphasisInsideASentenceLeavesTheOtherWordsAlone) {
-  const auto plain = Synthesize(Wrapped("He did go home."));
-  const auto emphasised = Synthesize(Wrapped("He <emph>did</emph> go home."));
-  // The words after the emphasised one come out as before, only later.
-  const std::size_t tail = plain.size() / 3;
-  ASSERT_GT(emphasised.size(), plain.size());
-  const std::vector<std::int16_t> plainTail(plain.end() - tail, plain.end());
-  const std::vector<std::int16_t> emphasisedTail(emphasised.end() - tail, emphasised.end());
-  EXPECT_NEAR(Rms(emphasisedTail), Rms(plainTail), Rms(plainTail) * 0.2);
-  EXPECT_NEAR(MedianPitchHz(emphasisedTail, kRate), MedianPitchHz(plainTail, kRate),
-              MedianPitchHz(plainTail, kRate) * 0.08);
+  for (const char* voice : {"flite:slt", "flite:rms"}) {
+    SCOPED_TRACE(voice);
+    Choose(voice);
+    const auto plain = Synthesize(Wrapped("He did go home."));
+    const auto emphasised = Synthesize(Wrapped("He <emph>did</emph> go home."));
+    // The words after the emphasised one come out as before, only later.
+    const std::size_t tail = plain.size() / 3;
+    ASSERT_GT(emphasised.size(), plain.size());
+    const std::vector<std::int16_t> plainTail(plain.end() - tail, plain.end());
+    const std::vector<std::int16_t> emphasisedTail(emphasised.end() - tail, emphasised.end());
+    EXPECT_NEAR(Rms(emphasisedTail), Rms(plainTail), Rms(plainTail) * 0.2);
+    EXPECT_NEAR(MedianPitchHz(emphasisedTail, kRate), MedianPitchHz(plainTail, kRate),
+                MedianPitchHz(plainTail, kRate) * 0.08);
+  }
 }
 
 // What Flite said, by its phone trace.
@@ -207,6 +214,20 @@ TEST_F(FliteEngineTest, RespellingIsReadAsTheWordItRespelled) {
             PhonesOf(*engine_, Wrapped("He waited a minute.")));
   EXPECT_EQ(PhonesOf(*engine_, Wrapped("a <partofsp part=\"noun\">zorbleflax</partofsp>")),
             PhonesOf(*engine_, Wrapped("a zorbleflax")));
+}
+
+// A long sentence is made in two parts, its first words heard while the rest
+// is made; the listener hears one sentence, every word in it.
+TEST_F(FliteEngineTest, LongSentenceIsHeardWholeAcrossItsCut) {
+  const std::string lead = "When the tide turned at last,";
+  const std::string rest = "the old boat drifted slowly down toward the mill.";
+  const std::string whole = PhonesOf(*engine_, Wrapped(lead + " " + rest));
+  const auto samples = sink_->Samples();
+  EXPECT_EQ(whole.find('|'), std::string::npos) << "one phrase: " << whole;
+  EXPECT_EQ(whole, PhonesOf(*engine_, Wrapped(lead)) + " " + PhonesOf(*engine_, Wrapped(rest)));
+  // At the cut no longer a pause than Flite's own at a comma.
+  EXPECT_LT(LongestInnerSilenceMs(samples, kRate), 250);
+  EXPECT_GT(SpokenLengthMs(samples, kRate), 3000);
 }
 
 TEST_F(FliteEngineTest, BooksVoiceRequestSpeaksInTheListenersVoice) {

@@ -97,7 +97,41 @@ TEST(MedianPitchHz, FindsTheFundamentalOfAVoicedTone) {
                                              3000 * std::sin(2 * std::numbers::pi * 300 * t)));
   }
   EXPECT_NEAR(MedianPitchHz(tone, kVoiceRate), 150, 3);
+  EXPECT_NEAR(MeanPitchHz(tone, kVoiceRate), 150, 3);
   EXPECT_EQ(MedianPitchHz(std::vector<std::int16_t>(kVoiceRate / 2, 0), kVoiceRate), 0);
+  EXPECT_EQ(MeanPitchHz(std::vector<std::int16_t>(kVoiceRate / 2, 0), kVoiceRate), 0);
+}
+
+// A glide from 100 to 200 Hz and back down, slowly at the top: the mean is
+// the average over the voiced time, the median the middle window.
+TEST(MeanPitchHz, AveragesTheWindowsAlongAGlide) {
+  constexpr int kVoiceRate = 16000;
+  std::vector<std::int16_t> voice;
+  double phase = 0;
+  for (int i = 0; i < kVoiceRate; ++i) {
+    const double t = static_cast<double>(i) / kVoiceRate;
+    const double pitch = t < 0.5 ? 100 + 200 * t : 200 - 200 * (t - 0.5);
+    phase += 2 * std::numbers::pi * pitch / kVoiceRate;
+    voice.push_back(static_cast<std::int16_t>(8000 * std::sin(phase)));
+  }
+  EXPECT_NEAR(MeanPitchHz(voice, kVoiceRate), 150, 8);
+  const std::vector<double> windows = WindowPitchesHz(voice, kVoiceRate);
+  ASSERT_GT(windows.size(), 20u);
+  EXPECT_NEAR(windows.front(), 100, 8);
+  EXPECT_NEAR(windows[windows.size() / 2], 200, 10);
+}
+
+// A voice whose periods alternate a little (a weak component at half the
+// pitch) is still heard at its pitch, not an octave below.
+TEST(MedianPitchHz, PrefersThePitchToAWeakSubharmonic) {
+  constexpr int kVoiceRate = 16000;
+  std::vector<std::int16_t> voice;
+  for (int i = 0; i < kVoiceRate / 2; ++i) {
+    const double t = static_cast<double>(i) / kVoiceRate;
+    voice.push_back(static_cast<std::int16_t>(8000 * std::sin(2 * std::numbers::pi * 140 * t) +
+                                              1600 * std::sin(2 * std::numbers::pi * 70 * t)));
+  }
+  EXPECT_NEAR(MedianPitchHz(voice, kVoiceRate), 140, 3);
 }
 
 TEST(Rms, IsTheRootMeanSquare) {

@@ -1,0 +1,51 @@
+#include "voice_pace.h"
+
+#include <array>
+
+#include "flite_engine.h"
+#include "voice_names.h"
+
+namespace tarnwell {
+namespace {
+
+struct VoicePace {
+  std::string_view voice;  // an eSpeak NG voice file's name, or a Flite voice's id
+  int percent;
+};
+
+// Measured with speech/bench/built_in_voices on chapter 1 (795 words) at 1.0x,
+// the reader's pauses between utterances included: each voice's pace is set so
+// that the chapter comes out at about 168 words a minute, the middle of a
+// narrator's 160 to 175. At their engines' own normal rate the voices spoke it
+// at 185 to 198 words a minute (eSpeak NG's voices, kal16), 178 (slt), 170
+// (awb) and 160 (rms). The benchmark prints each voice's words a minute and
+// the pace that would give 168, so the table can be measured again. eSpeak NG
+// speaks no slower than 80 words a minute, so its voices' slowest rates (0.5x
+// to about 0.52x) all speak at that.
+constexpr std::array<VoicePace, 12> kPaces = {{
+    {"en-us", 89},
+    {"en-us-nyc", 88},
+    {"en-029", 88},
+    {"en", 87},
+    {"en-gb-x-gbclan", 88},
+    {"en-gb-x-rp", 87},
+    {"en-gb-scotland", 85},
+    {"en-gb-x-gbcwmd", 87},
+    {"flite:slt", 94},
+    {"flite:rms", 106},
+    {"flite:awb", 99},
+    {"flite:kal16", 83},
+}};
+
+}  // namespace
+
+int NormalPacePercent(std::string_view voiceId) {
+  if (voiceId.empty()) voiceId = kDefaultEspeakVoice;
+  if (!voiceId.starts_with(kFliteVoicePrefix)) voiceId = voiceId.substr(0, voiceId.find('+'));
+  for (const VoicePace& pace : kPaces) {
+    if (pace.voice == voiceId) return pace.percent;
+  }
+  return 100;
+}
+
+}  // namespace tarnwell
