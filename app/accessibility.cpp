@@ -1,10 +1,10 @@
-#include "accessibility.h"
+#include "app/accessibility.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 
-#include "link_label.h"
-#include "tarnwell_main.h"
+#include "app/link_label.h"
+#include "app/tarnwell_main.h"
 
 namespace tarnwell {
 namespace {

@@ -1,4 +1,4 @@
-#include "audio_book_exporter.h"
+#include "app/audio_book_exporter.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -6,8 +6,9 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 
-#include "export_tool_location.h"
-#include "progress_line.h"
+#include "core/export_request.h"
+#include "core/progress_line.h"
+#include "platform/program_locations.h"
 
 namespace tarnwell {
 namespace {
@@ -59,7 +60,8 @@ void AudioBookExporter::Start() {
 }
 
 void AudioBookExporter::Export(const QString& path) {
-  const auto tool = FindExportTool(QCoreApplication::applicationDirPath().toStdString());
+  const auto tool = FindCompanionProgram(QCoreApplication::applicationDirPath().toStdString(),
+                                         kExportToolName);
   if (!tool) {
     ShowBox(QMessageBox::Warning,
             QStringLiteral("The audio book cannot be exported: %1 was not found beside the reader.")

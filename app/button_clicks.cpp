@@ -1,4 +1,4 @@
-#include "button_clicks.h"
+#include "app/button_clicks.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "button_pictures.h"
+#include "app/button_pictures.h"
 
 #include <QFont>
 #include <QPainter>

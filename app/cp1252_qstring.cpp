@@ -1,6 +1,6 @@
-#include "cp1252_qstring.h"
+#include "app/cp1252_qstring.h"
 
-#include "code_page_1252.h"
+#include "reading/code_page_1252.h"
 
 namespace tarnwell {
 

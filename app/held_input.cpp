@@ -1,12 +1,12 @@
-#include "held_input.h"
+#include "app/held_input.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QWidget>
 
-#include "button_clicks.h"
-#include "pump_point_action.h"
+#include "app/button_clicks.h"
+#include "app/pump_point_action.h"
 
 namespace tarnwell {
 

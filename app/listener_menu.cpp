@@ -1,4 +1,4 @@
-#include "listener_menu.h"
+#include "app/listener_menu.h"
 
 #include <QActionGroup>
 #include <QFutureWatcher>
@@ -7,10 +7,10 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <map>
 
-#include "error_box.h"
-#include "system_voices.h"
-#include "tarnwell_main.h"
-#include "voice_catalog.h"
+#include "app/error_box.h"
+#include "app/tarnwell_main.h"
+#include "speech/system_voices.h"
+#include "speech/voice_catalog.h"
 
 namespace tarnwell {
 namespace {

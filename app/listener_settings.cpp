@@ -1,8 +1,8 @@
-#include "listener_settings.h"
+#include "app/listener_settings.h"
 
 #include <string>
 
-#include "system_voices.h"
+#include "speech/system_voices.h"
 
 namespace tarnwell {
 

@@ -5,8 +5,8 @@
 #include <span>
 #include <string>
 
-#include "ini_file.h"
-#include "listener_choices.h"
+#include "platform/ini_file.h"
+#include "speech/listener_choices.h"
 
 namespace tarnwell {
 

@@ -3,9 +3,9 @@
 // file lies beside the executable (else under the user's config home).
 #include <QApplication>
 
-#include "program_locations.h"
-#include "sp_voice.h"
-#include "startup.h"
+#include "app/startup.h"
+#include "platform/program_locations.h"
+#include "speech/sp_voice.h"
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);

@@ -1,12 +1,12 @@
-#include "media_keys.h"
+#include "app/media_keys.h"
 
 #include <QCoreApplication>
 #include <QDBusMessage>
 
+#include "app/tarnwell_main.h"
 #include "mpris_player_adaptor.h"
 #include "mpris_root_adaptor.h"
-#include "pronunciation_table.h"
-#include "tarnwell_main.h"
+#include "reading/pronunciation_table.h"
 
 namespace tarnwell {
 namespace {

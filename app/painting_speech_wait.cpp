@@ -1,9 +1,9 @@
-#include "painting_speech_wait.h"
+#include "app/painting_speech_wait.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
 
-#include "held_input.h"
+#include "app/held_input.h"
 
 namespace tarnwell {
 

@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "speech_wait.h"
+#include "speech/speech_wait.h"
 
 namespace tarnwell {
 

@@ -1,4 +1,4 @@
-#include "pump_point_action.h"
+#include "app/pump_point_action.h"
 
 #include <utility>
 

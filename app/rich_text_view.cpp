@@ -1,4 +1,4 @@
-#include "rich_text_view.h"
+#include "app/rich_text_view.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QContextMenuEvent>
@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "tinted_text_edit.h"
+#include "app/tinted_text_edit.h"
 
 namespace tarnwell {
 namespace {

@@ -9,7 +9,7 @@
 #include <QWidget>
 #include <utility>
 
-#include "rich_document.h"
+#include "platform/rich_document.h"
 
 class QMenu;
 class QTextDocument;

@@ -1,11 +1,11 @@
-#include "startup.h"
+#include "app/startup.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <memory>
 
-#include "error_box.h"
-#include "media_keys.h"
+#include "app/error_box.h"
+#include "app/media_keys.h"
 
 namespace tarnwell {
 namespace {

@@ -1,7 +1,7 @@
 // The program's run from the built window to its exit code.
 #pragma once
 
-#include "tarnwell_main.h"
+#include "app/tarnwell_main.h"
 
 namespace tarnwell {
 

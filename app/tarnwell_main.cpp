@@ -1,5 +1,5 @@
 // The window's design, start-up and shut-down.
-#include "tarnwell_main.h"
+#include "app/tarnwell_main.h"
 
 #include <QGuiApplication>
 #include <QMetaObject>
@@ -12,16 +12,16 @@
 #include <string_view>
 #include <utility>
 
-#include "accessibility.h"
-#include "book_loader.h"
-#include "button_clicks.h"
-#include "button_pictures.h"
-#include "error_box.h"
-#include "ini_file.h"
-#include "link_addresses.h"
-#include "painting_speech_wait.h"
-#include "view_context_menu.h"
-#include "window_layout.h"
+#include "app/accessibility.h"
+#include "app/button_clicks.h"
+#include "app/button_pictures.h"
+#include "app/error_box.h"
+#include "app/link_addresses.h"
+#include "app/painting_speech_wait.h"
+#include "app/view_context_menu.h"
+#include "app/window_layout.h"
+#include "platform/book_file.h"
+#include "platform/ini_file.h"
 
 namespace tarnwell {
 
@@ -280,7 +280,8 @@ void TfTarnwellMain::InitializeForm() {
 
   riched->SetTextLimit(static_cast<int>(kBookTextLimit));
   riched->ClearText();
-  riched->LoadDocument(LoadBookFile(FindReaderBook()));
+  riched->LoadDocument(
+      LoadBook(FindReaderBook(), BookFileKinds::kRegularFile, kBookTextLimit).document);
 }
 
 void TfTarnwellMain::RestoreWindowPosition() {

@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "link_label.h"
-#include "listener_choices.h"
-#include "program_locations.h"
-#include "reader_book.h"
-#include "rich_text_view.h"
-#include "sp_voice.h"
-#include "speech_engine.h"
+#include "app/link_label.h"
+#include "app/rich_text_view.h"
+#include "platform/program_locations.h"
+#include "platform/reader_book.h"
+#include "speech/listener_choices.h"
+#include "speech/sp_voice.h"
+#include "speech/speech_engine.h"
 
 namespace tarnwell {
 

@@ -2,8 +2,8 @@
 // the [Bookmarks] section of the settings file.
 #include <stdexcept>
 
-#include "ini_file.h"
-#include "tarnwell_main.h"
+#include "app/tarnwell_main.h"
+#include "platform/ini_file.h"
 
 namespace tarnwell {
 namespace {

@@ -3,9 +3,9 @@
 #include <QGuiApplication>
 #include <QUrl>
 
-#include "link_addresses.h"
-#include "tarnwell_main.h"
-#include "window_layout.h"
+#include "app/link_addresses.h"
+#include "app/tarnwell_main.h"
+#include "app/window_layout.h"
 
 namespace tarnwell {
 namespace {

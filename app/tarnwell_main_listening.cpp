@@ -4,10 +4,10 @@
 #include <QShortcut>
 #include <algorithm>
 
-#include "error_box.h"
-#include "listener_settings.h"
-#include "system_voices.h"
-#include "tarnwell_main.h"
+#include "app/error_box.h"
+#include "app/listener_settings.h"
+#include "app/tarnwell_main.h"
+#include "speech/system_voices.h"
 
 namespace tarnwell {
 namespace {

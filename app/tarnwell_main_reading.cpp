@@ -5,14 +5,14 @@
 #include <QMetaObject>
 #include <utility>
 
-#include "button_clicks.h"
-#include "cp1252_qstring.h"
-#include "paragraph_reading.h"
-#include "pump_point_action.h"
-#include "reading_pauses.h"
-#include "tarnwell_main.h"
-#include "utterance_boundary.h"
-#include "view_reading.h"
+#include "app/button_clicks.h"
+#include "app/cp1252_qstring.h"
+#include "app/pump_point_action.h"
+#include "app/tarnwell_main.h"
+#include "reading/paragraph_reading.h"
+#include "reading/utterance_boundary.h"
+#include "reading/view_reading.h"
+#include "speech/reading_pauses.h"
 
 namespace tarnwell {
 namespace {

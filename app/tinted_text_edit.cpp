@@ -1,4 +1,4 @@
-#include "tinted_text_edit.h"
+#include "app/tinted_text_edit.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPaintEvent>

@@ -1,13 +1,13 @@
-#include "view_context_menu.h"
+#include "app/view_context_menu.h"
 
 #include <QMenu>
 #include <algorithm>
 
-#include "audio_book_exporter.h"
-#include "export_options.h"
-#include "listener_menu.h"
-#include "rich_text_view.h"
-#include "tarnwell_main.h"
+#include "app/audio_book_exporter.h"
+#include "app/listener_menu.h"
+#include "app/rich_text_view.h"
+#include "app/tarnwell_main.h"
+#include "core/export_request.h"
 
 namespace tarnwell {
 

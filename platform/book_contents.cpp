@@ -1,9 +1,9 @@
-#include "book_contents.h"
+#include "platform/book_contents.h"
 
 #include <algorithm>
 
-#include "chapter_headings.h"
-#include "code_page_1252.h"
+#include "reading/chapter_headings.h"
+#include "reading/code_page_1252.h"
 
 namespace tarnwell {
 

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "book.h"
-#include "rich_document.h"
+#include "platform/book.h"
+#include "platform/rich_document.h"
 
 namespace tarnwell {
 

@@ -1,15 +1,13 @@
-#include "book_file.h"
+#include "platform/book_file.h"
 
 #include <new>
 
-#include "book_contents.h"
-#include "book_format.h"
-#include "book_loader.h"
-#include "epub_reader.h"
-#include "file_io.h"
-#include "html_chapters.h"
-#include "rtf_reader.h"
-#include "text_file.h"
+#include "platform/book_contents.h"
+#include "platform/book_format.h"
+#include "platform/epub_reader.h"
+#include "platform/html_chapters.h"
+#include "platform/rtf_reader.h"
+#include "platform/text_file.h"
 
 namespace tarnwell {
 namespace {
@@ -36,6 +34,8 @@ Book ReadByFormat(std::string_view bytes, std::string_view name, std::size_t tex
       return ReadHtmlFile(bytes, name, textLimit);
     case BookFormat::kRichText:
       book.document = ParseRichText(bytes, textLimit);
+      book.title = book.document.info.title;
+      book.author = book.document.info.author;
       break;
     case BookFormat::kPlainText:
       book.document = TextFileDocument(bytes, textLimit);
@@ -44,19 +44,6 @@ Book ReadByFormat(std::string_view bytes, std::string_view name, std::size_t tex
   book.format = format;
   book.toc = ChapterHeadingContents(book.document);
   return book;
-}
-
-std::string ReadFailureReason(const ReadFailure& failure) {
-  if (failure.error == std::errc::no_such_file_or_directory) return "there is no such file";
-  if (failure.error == std::errc::invalid_argument || failure.error == std::errc::is_a_directory) {
-    return "it is not a file";
-  }
-  if (failure.error == std::errc::file_too_large) {
-    return "it is larger than " + std::to_string(kMaxBookBytes >> 20) +
-           " MB, more than any book";
-  }
-  return (failure.opened ? "it cannot be read (" : "it cannot be opened (") +
-         failure.error.message() + ")";
 }
 
 }  // namespace
@@ -71,11 +58,8 @@ Book ReadBook(std::string_view bytes, std::string_view name, std::size_t textLim
   }
 }
 
-Book LoadBook(const std::filesystem::path& path, std::size_t textLimit) {
-  ReadFailure failure;
-  const auto bytes = ReadRegularFile(path, kMaxBookBytes, failure);
-  if (!bytes) throw BookLoadError(path.string() + ": " + ReadFailureReason(failure));
-  return ReadBook(*bytes, path.string(), textLimit);
+Book LoadBook(const std::filesystem::path& path, BookFileKinds kinds, std::size_t textLimit) {
+  return ReadBook(ReadBookBytes(path, kinds), path.string(), textLimit);
 }
 
 }  // namespace tarnwell

@@ -1,8 +1,8 @@
-#include "book_format.h"
+#include "platform/book_format.h"
 
 #include <algorithm>
 
-#include "rtf_reader.h"
+#include "platform/rtf_reader.h"
 
 namespace tarnwell {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "book.h"
+#include "platform/book.h"
 
 namespace tarnwell {
 

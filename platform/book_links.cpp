@@ -1,4 +1,4 @@
-#include "book_links.h"
+#include "platform/book_links.h"
 
 #include <vector>
 

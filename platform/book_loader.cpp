@@ -1,9 +1,8 @@
-#include "book_loader.h"
+#include "platform/book_loader.h"
 
 #include <unistd.h>
 
-#include "file_io.h"
-#include "rtf_reader.h"
+#include "platform/file_io.h"
 
 namespace tarnwell {
 namespace {
@@ -38,11 +37,6 @@ std::string ReadBookFromStandardInput() {
   auto bytes = ReadOpenFile(STDIN_FILENO, kMaxBookBytes, failure);
   if (!bytes) ThrowLoadError("standard input", failure);
   return std::move(*bytes);
-}
-
-RichDocument LoadBookFile(const std::filesystem::path& path, BookFileKinds kinds) {
-  const std::string bytes = ReadBookBytes(path, kinds);
-  return IsRichText(bytes) ? ParseRichText(bytes) : PlainTextDocument(bytes);
 }
 
 }  // namespace tarnwell

@@ -1,13 +1,12 @@
-// Reading a book: the one bound on its size, the kinds of file it may be, and
-// the messages for a book that cannot be read, for the window and every tool.
+// Reading a book's bytes: the one bound on its size, the kinds of file it may
+// be, and the messages for a book that cannot be read, for the window and every
+// tool. platform/book_file.h turns the bytes into a book.
 #pragma once
 
 #include <cstddef>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
-
-#include "rich_document.h"
 
 namespace tarnwell {
 
@@ -40,10 +39,5 @@ std::string ReadBookBytes(const std::filesystem::path& path, BookFileKinds kinds
 // The bytes of a book on standard input, bounded and reported as above, with
 // "standard input" for the path.
 std::string ReadBookFromStandardInput();
-
-// The book file's document (ReadBookBytes): rich text when its bytes are
-// (IsRichText), else plain text.
-RichDocument LoadBookFile(const std::filesystem::path& path,
-                          BookFileKinds kinds = BookFileKinds::kRegularFile);
 
 }  // namespace tarnwell

@@ -1,9 +1,9 @@
-#include "book_source.h"
+#include "platform/book_source.h"
 
 #include <cstdio>
 
-#include "file_io.h"
-#include "view_text.h"
+#include "platform/file_io.h"
+#include "reading/view_text.h"
 
 namespace tarnwell {
 namespace {

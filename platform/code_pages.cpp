@@ -1,4 +1,4 @@
-#include "code_pages.h"
+#include "platform/code_pages.h"
 
 #include <iconv.h>
 
@@ -6,7 +6,7 @@
 #include <optional>
 #include <utility>
 
-#include "code_page_1252.h"
+#include "reading/code_page_1252.h"
 
 namespace tarnwell {
 namespace {

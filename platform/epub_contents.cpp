@@ -1,9 +1,9 @@
-#include "epub_contents.h"
+#include "platform/epub_contents.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "xml_tree.h"
+#include "platform/xml_tree.h"
 
 namespace tarnwell {
 namespace {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "book_links.h"
+#include "platform/book_links.h"
 
 namespace tarnwell {
 

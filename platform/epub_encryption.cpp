@@ -1,12 +1,12 @@
-#include "epub_encryption.h"
+#include "platform/epub_encryption.h"
 
 #include <algorithm>
 #include <array>
 
-#include "book_links.h"
-#include "book_loader.h"
-#include "xml_tree.h"
-#include "zip_archive.h"
+#include "platform/book_links.h"
+#include "platform/book_loader.h"
+#include "platform/xml_tree.h"
+#include "platform/zip_archive.h"
 
 namespace tarnwell {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "epub_package.h"
+#include "platform/epub_package.h"
 
 namespace tarnwell {
 

@@ -1,10 +1,10 @@
-#include "epub_package.h"
+#include "platform/epub_package.h"
 
 #include <unordered_set>
 
-#include "book_links.h"
-#include "book_loader.h"
-#include "xml_tree.h"
+#include "platform/book_links.h"
+#include "platform/book_loader.h"
+#include "platform/xml_tree.h"
 
 namespace tarnwell {
 namespace {

@@ -1,14 +1,14 @@
-#include "epub_reader.h"
+#include "platform/epub_reader.h"
 
 #include <optional>
 #include <unordered_set>
 
-#include "book_contents.h"
-#include "book_loader.h"
-#include "epub_contents.h"
-#include "epub_encryption.h"
-#include "epub_package.h"
-#include "html_chapters.h"
+#include "platform/book_contents.h"
+#include "platform/book_loader.h"
+#include "platform/epub_contents.h"
+#include "platform/epub_encryption.h"
+#include "platform/epub_package.h"
+#include "platform/html_chapters.h"
 
 namespace tarnwell {
 namespace {

@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <string_view>
 
-#include "book.h"
-#include "zip_archive.h"
+#include "platform/book.h"
+#include "platform/zip_archive.h"
 
 namespace tarnwell {
 

@@ -1,4 +1,4 @@
-#include "file_io.h"
+#include "platform/file_io.h"
 
 #include <fcntl.h>
 #include <linux/magic.h>
@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "temporary_files.h"
+#include "platform/temporary_files.h"
 
 namespace tarnwell {
 namespace {

@@ -1,4 +1,4 @@
-#include "html_chapters.h"
+#include "platform/html_chapters.h"
 
 #include <libxml/HTMLparser.h>
 
@@ -7,9 +7,9 @@
 #include <deque>
 #include <unordered_map>
 
-#include "code_page_1252.h"
-#include "rich_document_builder.h"
-#include "xml_tree.h"
+#include "platform/rich_document_builder.h"
+#include "platform/xml_tree.h"
+#include "reading/code_page_1252.h"
 
 namespace tarnwell {
 namespace {

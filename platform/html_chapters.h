@@ -16,8 +16,8 @@
 #include <string_view>
 #include <vector>
 
-#include "book.h"
-#include "book_links.h"
+#include "platform/book.h"
+#include "platform/book_links.h"
 
 namespace tarnwell {
 

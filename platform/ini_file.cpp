@@ -1,10 +1,10 @@
-#include "ini_file.h"
+#include "platform/ini_file.h"
 
 #include <utility>
 
-#include "file_io.h"
-#include "ini_text.h"
-#include "settings_values.h"
+#include "platform/file_io.h"
+#include "platform/ini_text.h"
+#include "platform/settings_values.h"
 
 namespace tarnwell {
 namespace {

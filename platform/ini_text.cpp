@@ -1,9 +1,9 @@
-#include "ini_text.h"
+#include "platform/ini_text.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "text_primitives.h"
+#include "reading/text_primitives.h"
 
 namespace tarnwell {
 namespace {

@@ -1,4 +1,4 @@
-#include "program_locations.h"
+#include "platform/program_locations.h"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "file_io.h"
-#include "ini_file.h"
+#include "platform/file_io.h"
+#include "platform/ini_file.h"
 
 namespace tarnwell {
 namespace {
@@ -130,6 +130,18 @@ fs::path FindBookFile(const fs::path& name, const fs::path& dataFolder) {
   if (IsThere(name)) return name;
   if (!dataFolder.empty() && IsThere(dataFolder / name)) return dataFolder / name;
   return name;
+}
+
+std::optional<fs::path> FindCompanionProgram(const fs::path& programFolder,
+                                             std::string_view name) {
+  for (const char* folder : {".", "../bin", "../tools"}) {
+    const fs::path candidate = (programFolder / folder / name).lexically_normal();
+    std::error_code error;
+    if (fs::is_regular_file(candidate, error) && ::access(candidate.c_str(), X_OK) == 0) {
+      return candidate;
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace tarnwell

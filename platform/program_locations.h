@@ -1,10 +1,12 @@
-// Where the reader finds its book and keeps its settings file, whether it runs
-// from its build folder, from a copy of its own, or installed under a prefix.
+// Where the reader finds its book, its companion programs and its settings
+// file, whether it runs from its build folder, from a copy of its own, or
+// installed under a prefix.
 #pragma once
 
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -85,5 +87,13 @@ std::filesystem::path InstalledDataFolder();
 // failing open names the book as given. Never fails.
 std::filesystem::path FindBookFile(const std::filesystem::path& name,
                                    const std::filesystem::path& dataFolder);
+
+// The companion program `name` (such as tarnwell-export) of a program whose
+// executable lies in `programFolder`: beside it (an installation's bin
+// folder), else in ../bin, else in ../tools (the build folder, where app/ and
+// tools/ stand side by side). nullopt when none of them holds an executable of
+// that name. Never fails.
+std::optional<std::filesystem::path> FindCompanionProgram(
+    const std::filesystem::path& programFolder, std::string_view name);
 
 }  // namespace tarnwell

@@ -1,6 +1,6 @@
-#include "reader_book.h"
+#include "platform/reader_book.h"
 
-#include "program_locations.h"
+#include "platform/program_locations.h"
 
 namespace tarnwell {
 

@@ -1,7 +1,7 @@
-#include "rich_document.h"
+#include "platform/rich_document.h"
 
-#include "code_page_1252.h"
-#include "rich_document_builder.h"
+#include "platform/rich_document_builder.h"
+#include "reading/code_page_1252.h"
 
 namespace tarnwell {
 

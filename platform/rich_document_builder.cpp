@@ -1,8 +1,8 @@
-#include "rich_document_builder.h"
+#include "platform/rich_document_builder.h"
 
 #include <utility>
 
-#include "code_page_1252.h"
+#include "reading/code_page_1252.h"
 
 namespace tarnwell {
 

@@ -1,9 +1,9 @@
-#include "rtf_control_words.h"
+#include "platform/rtf_control_words.h"
 
 #include <array>
 #include <unordered_map>
 
-#include "rich_document.h"
+#include "platform/rich_document.h"
 
 namespace tarnwell {
 namespace {

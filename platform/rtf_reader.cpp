@@ -3,7 +3,7 @@
 // Damage is read past the way word processors read it: whatever can be shown
 // is shown, and nothing of the file's markup ever becomes text but a broken
 // "\'" escape.
-#include "rtf_reader.h"
+#include "platform/rtf_reader.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -11,10 +11,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "code_page_1252.h"
-#include "code_pages.h"
-#include "rich_document_builder.h"
-#include "rtf_control_words.h"
+#include "platform/code_pages.h"
+#include "platform/rich_document_builder.h"
+#include "platform/rtf_control_words.h"
+#include "reading/code_page_1252.h"
 
 namespace tarnwell {
 namespace {

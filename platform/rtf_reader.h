@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "rich_document.h"
+#include "platform/rich_document.h"
 
 namespace tarnwell {
 

@@ -1,4 +1,4 @@
-#include "settings_values.h"
+#include "platform/settings_values.h"
 
 #include <limits>
 

@@ -1,7 +1,7 @@
-#include "text_file.h"
+#include "platform/text_file.h"
 
-#include "code_page_1252.h"
-#include "rich_document_builder.h"
+#include "platform/rich_document_builder.h"
+#include "reading/code_page_1252.h"
 
 namespace tarnwell {
 namespace {

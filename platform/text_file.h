@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "rich_document.h"
+#include "platform/rich_document.h"
 
 namespace tarnwell {
 

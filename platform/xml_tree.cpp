@@ -1,4 +1,4 @@
-#include "xml_tree.h"
+#include "platform/xml_tree.h"
 
 #include <libxml/HTMLparser.h>
 #include <libxml/parser.h>
@@ -7,7 +7,7 @@
 #include <climits>
 #include <mutex>
 
-#include "text_file.h"
+#include "platform/text_file.h"
 
 namespace tarnwell::xml {
 namespace {

@@ -1,10 +1,10 @@
-#include "zip_archive.h"
+#include "platform/zip_archive.h"
 
 #include <zip.h>
 
 #include <algorithm>
 
-#include "book_loader.h"
+#include "platform/book_loader.h"
 
 namespace tarnwell {
 namespace {

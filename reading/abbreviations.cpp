@@ -1,8 +1,8 @@
-#include "abbreviations.h"
+#include "reading/abbreviations.h"
 
 #include <array>
 
-#include "text_primitives.h"
+#include "reading/text_primitives.h"
 
 namespace tarnwell {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "tracked_text.h"
+#include "reading/tracked_text.h"
 
 namespace tarnwell {
 

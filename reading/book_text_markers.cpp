@@ -1,4 +1,4 @@
-#include "book_text_markers.h"
+#include "reading/book_text_markers.h"
 
 namespace tarnwell {
 

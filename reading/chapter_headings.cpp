@@ -1,10 +1,10 @@
-#include "chapter_headings.h"
+#include "reading/chapter_headings.h"
 
 #include <optional>
 
-#include "pronunciation_table.h"
-#include "text_primitives.h"
-#include "view_reading.h"
+#include "reading/pronunciation_table.h"
+#include "reading/text_primitives.h"
+#include "reading/view_reading.h"
 
 namespace tarnwell {
 namespace {

@@ -1,6 +1,6 @@
-#include "end_of_book.h"
+#include "reading/end_of_book.h"
 
-#include "text_primitives.h"
+#include "reading/text_primitives.h"
 
 namespace tarnwell {
 

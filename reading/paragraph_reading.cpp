@@ -1,10 +1,10 @@
-#include "paragraph_reading.h"
+#include "reading/paragraph_reading.h"
 
-#include "abbreviations.h"
-#include "book_text_markers.h"
-#include "pronunciation_pass.h"
-#include "text_primitives.h"
-#include "voice_wrap.h"
+#include "reading/abbreviations.h"
+#include "reading/book_text_markers.h"
+#include "reading/pronunciation_pass.h"
+#include "reading/text_primitives.h"
+#include "reading/voice_wrap.h"
 
 namespace tarnwell {
 namespace {

@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "end_of_book.h"
-#include "pronunciation_table.h"
-#include "sentence_splitter.h"
-#include "tracked_text.h"
+#include "reading/end_of_book.h"
+#include "reading/pronunciation_table.h"
+#include "reading/sentence_splitter.h"
+#include "reading/tracked_text.h"
 
 namespace tarnwell {
 

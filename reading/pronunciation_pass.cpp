@@ -1,6 +1,6 @@
-#include "pronunciation_pass.h"
+#include "reading/pronunciation_pass.h"
 
-#include "text_primitives.h"
+#include "reading/text_primitives.h"
 
 namespace tarnwell {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "pronunciation_table.h"
+#include "reading/pronunciation_table.h"
 
 namespace tarnwell {
 

@@ -1,6 +1,6 @@
-#include "pronunciation_rule.h"
+#include "reading/pronunciation_rule.h"
 
-#include "text_primitives.h"
+#include "reading/text_primitives.h"
 
 namespace tarnwell {
 

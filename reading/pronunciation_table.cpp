@@ -1,4 +1,4 @@
-#include "pronunciation_table.h"
+#include "reading/pronunciation_table.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "pronunciation_rule.h"
+#include "reading/pronunciation_rule.h"
 
 namespace tarnwell {
 

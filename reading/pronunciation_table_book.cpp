@@ -8,8 +8,8 @@
 // the listed emphasis rows. A trailing apostrophe makes the voice pause after
 // the word, so the dialect rows drop it ("an' then" is one breath, not two).
 
-#include "pronunciation_table.h"
-#include "pronunciation_table_builders.h"
+#include "reading/pronunciation_table.h"
+#include "reading/pronunciation_table_builders.h"
 
 namespace tarnwell {
 namespace {

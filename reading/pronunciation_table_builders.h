@@ -1,7 +1,7 @@
 // Small constructors that let the table data read like a listing.
 #pragma once
 
-#include "pronunciation_table.h"
+#include "reading/pronunciation_table.h"
 
 namespace tarnwell::table_builders {
 

@@ -12,8 +12,8 @@
 // Guard and pattern are the same string unless the row says Guarded, AnyOf or
 // ButNot. Every string is exact, blanks included; "\x85" is the ellipsis.
 
-#include "pronunciation_table.h"
-#include "pronunciation_table_builders.h"
+#include "reading/pronunciation_table.h"
+#include "reading/pronunciation_table_builders.h"
 
 namespace tarnwell {
 namespace {

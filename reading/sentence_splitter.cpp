@@ -1,6 +1,6 @@
-#include "sentence_splitter.h"
+#include "reading/sentence_splitter.h"
 
-#include "text_primitives.h"
+#include "reading/text_primitives.h"
 
 namespace tarnwell {
 namespace {

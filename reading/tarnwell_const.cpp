@@ -1,4 +1,4 @@
-#include "tarnwell_const.h"
+#include "reading/tarnwell_const.h"
 
 #include <array>
 #include <string_view>

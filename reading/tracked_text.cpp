@@ -1,4 +1,4 @@
-#include "tracked_text.h"
+#include "reading/tracked_text.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#include "utterance_boundary.h"
+#include "reading/utterance_boundary.h"
 
 #include <algorithm>
 
-#include "code_page_1252.h"
-#include "tarnwell_const.h"
+#include "reading/code_page_1252.h"
+#include "reading/tarnwell_const.h"
 
 namespace tarnwell {
 namespace {

@@ -1,8 +1,8 @@
-#include "view_reading.h"
+#include "reading/view_reading.h"
 
 #include <utility>
 
-#include "paragraph_reading.h"
+#include "reading/paragraph_reading.h"
 
 namespace tarnwell {
 

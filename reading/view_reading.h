@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "pronunciation_table.h"
-#include "tracked_text.h"
-#include "utterance_boundary.h"
+#include "reading/pronunciation_table.h"
+#include "reading/tracked_text.h"
+#include "reading/utterance_boundary.h"
 
 namespace tarnwell {
 

@@ -1,6 +1,6 @@
-#include "view_text.h"
+#include "reading/view_text.h"
 
-#include "code_page_1252.h"
+#include "reading/code_page_1252.h"
 
 namespace tarnwell {
 

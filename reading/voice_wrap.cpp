@@ -1,6 +1,6 @@
-#include "voice_wrap.h"
+#include "reading/voice_wrap.h"
 
-#include "tarnwell_const.h"
+#include "reading/tarnwell_const.h"
 
 namespace tarnwell {
 

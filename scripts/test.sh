@@ -6,6 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+# The includes follow the layers (also a ctest test; here it fails before the build).
+scripts/check-layers.sh
 
 jobs=$(nproc)
 build_dir=${TARNWELL_BUILD_DIR:-build}

@@ -1,8 +1,8 @@
-#include "built_in_engine.h"
+#include "speech/built_in_engine.h"
 
-#include "espeak_engine.h"
-#include "flite_engine.h"
-#include "listener_choices.h"
+#include "speech/espeak_engine.h"
+#include "speech/flite_engine.h"
+#include "speech/listener_choices.h"
 
 namespace tarnwell {
 

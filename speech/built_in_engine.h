@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "audio_sink.h"
-#include "speech_engine.h"
+#include "speech/audio_sink.h"
+#include "speech/speech_engine.h"
 
 namespace tarnwell {
 

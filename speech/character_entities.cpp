@@ -1,10 +1,10 @@
-#include "character_entities.h"
+#include "speech/character_entities.h"
 
 #include <array>
 #include <optional>
 #include <utility>
 
-#include "code_page_1252.h"
+#include "reading/code_page_1252.h"
 
 namespace tarnwell {
 namespace {

@@ -1,4 +1,4 @@
-#include "espeak_engine.h"
+#include "speech/espeak_engine.h"
 
 #include <espeak-ng/espeak_ng.h>
 #include <espeak-ng/speak_lib.h>
@@ -12,11 +12,11 @@
 #include <exception>
 #include <utility>
 
-#include "reading_pauses.h"
-#include "ssml_mapping.h"
-#include "voice_catalog.h"
-#include "voice_names.h"
-#include "voice_pace.h"
+#include "speech/reading_pauses.h"
+#include "speech/ssml_mapping.h"
+#include "speech/voice_catalog.h"
+#include "speech/voice_names.h"
+#include "speech/voice_pace.h"
 
 namespace tarnwell {
 namespace {

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "audio_sink.h"
-#include "speech_engine.h"
-#include "timeline_sink.h"
+#include "speech/audio_sink.h"
+#include "speech/speech_engine.h"
+#include "speech/timeline_sink.h"
 
 namespace tarnwell {
 

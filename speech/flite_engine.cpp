@@ -1,4 +1,4 @@
-#include "flite_engine.h"
+#include "speech/flite_engine.h"
 
 extern "C" {
 #include <flite/flite.h>
@@ -21,9 +21,9 @@ cst_voice* register_cmu_us_kal16(const char* voxdir);
 #include <string>
 #include <utility>
 
-#include "flite_markup.h"
-#include "reading_pauses.h"
-#include "voice_pace.h"
+#include "speech/flite_markup.h"
+#include "speech/reading_pauses.h"
+#include "speech/voice_pace.h"
 
 namespace tarnwell {
 namespace {

@@ -1,11 +1,11 @@
-#include "flite_markup.h"
+#include "speech/flite_markup.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 
-#include "markup_structure.h"
-#include "respelling_lexicon.h"
+#include "speech/markup_structure.h"
+#include "speech/respelling_lexicon.h"
 
 namespace tarnwell {
 namespace {

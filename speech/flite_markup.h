@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "homograph_lexicon.h"
+#include "speech/homograph_lexicon.h"
 
 namespace tarnwell {
 

@@ -1,8 +1,8 @@
-#include "homograph_lexicon.h"
+#include "speech/homograph_lexicon.h"
 
 #include <array>
 
-#include "ascii_case.h"
+#include "speech/ascii_case.h"
 
 namespace tarnwell {
 namespace {

@@ -1,8 +1,8 @@
-#include "listener_choices.h"
+#include "speech/listener_choices.h"
 
 #include <algorithm>
 
-#include "ascii_case.h"
+#include "speech/ascii_case.h"
 
 namespace tarnwell {
 namespace {

@@ -1,6 +1,6 @@
-#include "markup_structure.h"
+#include "speech/markup_structure.h"
 
-#include "character_entities.h"
+#include "speech/character_entities.h"
 
 namespace tarnwell {
 namespace {

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "homograph_lexicon.h"
-#include "markup_tokens.h"
+#include "speech/homograph_lexicon.h"
+#include "speech/markup_tokens.h"
 
 namespace tarnwell {
 

@@ -1,10 +1,10 @@
-#include "markup_tokens.h"
+#include "speech/markup_tokens.h"
 
 #include <algorithm>
 #include <optional>
 #include <utility>
 
-#include "ascii_case.h"
+#include "speech/ascii_case.h"
 
 namespace tarnwell {
 namespace {

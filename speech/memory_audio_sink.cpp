@@ -1,4 +1,4 @@
-#include "memory_audio_sink.h"
+#include "speech/memory_audio_sink.h"
 
 namespace tarnwell {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "audio_sink.h"
+#include "speech/audio_sink.h"
 
 namespace tarnwell {
 

@@ -1,10 +1,10 @@
-#include "ogg_opus_sink.h"
+#include "speech/ogg_opus_sink.h"
 
 #include <opusenc.h>
 
 #include <string>
 
-#include "speech_engine.h"
+#include "speech/speech_engine.h"
 
 namespace tarnwell {
 

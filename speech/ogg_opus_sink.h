@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "audio_sink.h"
+#include "speech/audio_sink.h"
 
 namespace tarnwell {
 

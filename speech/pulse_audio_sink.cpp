@@ -1,4 +1,4 @@
-#include "pulse_audio_sink.h"
+#include "speech/pulse_audio_sink.h"
 
 #include <pulse/error.h>
 #include <pulse/sample.h>
@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "speech_error.h"
+#include "speech/speech_error.h"
 
 namespace tarnwell {
 namespace {

@@ -1,15 +1,15 @@
-#include "reading_pauses.h"
+#include "speech/reading_pauses.h"
 
 #include <algorithm>
 #include <optional>
 #include <utility>
 #include <vector>
 
-#include "character_entities.h"
-#include "listener_choices.h"
-#include "markup_tokens.h"
-#include "spoken_text.h"
-#include "view_reading.h"
+#include "reading/view_reading.h"
+#include "speech/character_entities.h"
+#include "speech/listener_choices.h"
+#include "speech/markup_tokens.h"
+#include "speech/spoken_text.h"
 
 namespace tarnwell {
 namespace {

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "pronunciation_table.h"
-#include "utterance_boundary.h"
+#include "reading/pronunciation_table.h"
+#include "reading/utterance_boundary.h"
 
 namespace tarnwell {
 

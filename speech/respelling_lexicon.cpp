@@ -1,4 +1,4 @@
-#include "respelling_lexicon.h"
+#include "speech/respelling_lexicon.h"
 
 namespace tarnwell {
 namespace {
@@ -8,7 +8,7 @@ constexpr RespellingPlace kWholeEmphasis = RespellingPlace::kWholeEmphasis;
 
 // The respellings eSpeak NG misreads, with its phonemes, and those that a voice
 // reading letters would hear as other words; the audit of every respelling row
-// (speech/tests/respelling_audit.cpp) says which ones eSpeak NG misreads and
+// (testing/speech/respelling_audit.cpp) says which ones eSpeak NG misreads and
 // why. Each reading is eSpeak NG's own reading of the word the row replaces,
 // unless the row exists to change the sound (a dialect form, a name): then it
 // is the sound the respelling aims at. The written word is the one the row

@@ -1,4 +1,4 @@
-#include "socket_watch.h"
+#include "speech/socket_watch.h"
 
 #include <fcntl.h>
 #include <poll.h>

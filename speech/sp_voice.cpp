@@ -1,12 +1,12 @@
-#include "sp_voice.h"
+#include "speech/sp_voice.h"
 
 #include <atomic>
 #include <future>
 #include <string>
 #include <utility>
 
-#include "espeak_engine.h"
-#include "pulse_audio_sink.h"
+#include "speech/espeak_engine.h"
+#include "speech/pulse_audio_sink.h"
 
 namespace tarnwell {
 

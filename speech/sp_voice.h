@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "speaking_thread.h"
-#include "speech_engine.h"
-#include "speech_wait.h"
+#include "speech/speaking_thread.h"
+#include "speech/speech_engine.h"
+#include "speech/speech_wait.h"
 
 namespace tarnwell {
 

@@ -1,9 +1,9 @@
-#include "speak_to_wav.h"
+#include "speech/speak_to_wav.h"
 
 #include <memory>
 
-#include "espeak_engine.h"
-#include "wav_file_sink.h"
+#include "speech/espeak_engine.h"
+#include "speech/wav_file_sink.h"
 
 namespace tarnwell {
 

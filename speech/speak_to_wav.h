@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "reading_pauses.h"
+#include "speech/reading_pauses.h"
 
 namespace tarnwell {
 

@@ -1,4 +1,4 @@
-#include "speaking_thread.h"
+#include "speech/speaking_thread.h"
 
 #include <utility>
 

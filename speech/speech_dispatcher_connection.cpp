@@ -1,4 +1,4 @@
-#include "speech_dispatcher_connection.h"
+#include "speech/speech_dispatcher_connection.h"
 
 #include <libspeechd.h>
 #include <pthread.h>
@@ -13,9 +13,9 @@
 #include <system_error>
 #include <thread>
 
-#include "socket_watch.h"
-#include "speech_engine.h"
-#include "speech_server_probe.h"
+#include "speech/socket_watch.h"
+#include "speech/speech_engine.h"
+#include "speech/speech_server_probe.h"
 
 namespace tarnwell {
 namespace {

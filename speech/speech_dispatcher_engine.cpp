@@ -1,13 +1,13 @@
-#include "speech_dispatcher_engine.h"
+#include "speech/speech_dispatcher_engine.h"
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
 
-#include "reading_pauses.h"
-#include "ssml_mapping.h"
-#include "system_voices.h"
+#include "speech/reading_pauses.h"
+#include "speech/ssml_mapping.h"
+#include "speech/system_voices.h"
 
 namespace tarnwell {
 namespace {

@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "speech_dispatcher_connection.h"
-#include "speech_engine.h"
+#include "speech/speech_dispatcher_connection.h"
+#include "speech/speech_engine.h"
 
 namespace tarnwell {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "listener_choices.h"
-#include "speech_error.h"
+#include "speech/listener_choices.h"
+#include "speech/speech_error.h"
 
 namespace tarnwell {
 

@@ -1,4 +1,4 @@
-#include "speech_server_probe.h"
+#include "speech/speech_server_probe.h"
 
 #include <netdb.h>
 #include <netinet/in.h>

@@ -1,4 +1,4 @@
-#include "speech_wait.h"
+#include "speech/speech_wait.h"
 
 #include <condition_variable>
 #include <mutex>

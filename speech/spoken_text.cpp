@@ -1,4 +1,4 @@
-#include "spoken_text.h"
+#include "speech/spoken_text.h"
 
 #include <algorithm>
 #include <string_view>

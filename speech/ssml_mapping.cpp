@@ -1,14 +1,14 @@
-#include "ssml_mapping.h"
+#include "speech/ssml_mapping.h"
 
 #include <optional>
 #include <vector>
 
-#include "code_page_1252.h"
-#include "homograph_lexicon.h"
-#include "markup_structure.h"
-#include "respelling_lexicon.h"
-#include "spoken_text.h"
-#include "voice_names.h"
+#include "reading/code_page_1252.h"
+#include "speech/homograph_lexicon.h"
+#include "speech/markup_structure.h"
+#include "speech/respelling_lexicon.h"
+#include "speech/spoken_text.h"
+#include "speech/voice_names.h"
 
 namespace tarnwell {
 namespace {

@@ -1,8 +1,8 @@
-#include "system_voices.h"
+#include "speech/system_voices.h"
 
-#include "ascii_case.h"
-#include "speech_dispatcher_connection.h"
-#include "speech_dispatcher_engine.h"
+#include "speech/ascii_case.h"
+#include "speech/speech_dispatcher_connection.h"
+#include "speech/speech_dispatcher_engine.h"
 
 namespace tarnwell {
 namespace {

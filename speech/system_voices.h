@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "speech_engine.h"
+#include "speech/speech_engine.h"
 
 namespace tarnwell {
 

@@ -1,10 +1,10 @@
-#include "timeline_sink.h"
+#include "speech/timeline_sink.h"
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
-#include "speech_error.h"
+#include "speech/speech_error.h"
 
 namespace tarnwell {
 namespace {

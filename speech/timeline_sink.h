@@ -10,7 +10,7 @@
 #include <span>
 #include <vector>
 
-#include "audio_sink.h"
+#include "speech/audio_sink.h"
 
 namespace tarnwell {
 

@@ -1,10 +1,10 @@
-#include "voice_catalog.h"
+#include "speech/voice_catalog.h"
 
 #include <algorithm>
 #include <optional>
 #include <string_view>
 
-#include "ascii_case.h"
+#include "speech/ascii_case.h"
 
 namespace tarnwell {
 namespace {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "listener_choices.h"
+#include "speech/listener_choices.h"
 
 namespace tarnwell {
 

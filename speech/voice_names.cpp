@@ -1,9 +1,9 @@
-#include "voice_names.h"
+#include "speech/voice_names.h"
 
 #include <array>
 #include <utility>
 
-#include "ascii_case.h"
+#include "speech/ascii_case.h"
 
 namespace tarnwell {
 namespace {

@@ -1,9 +1,9 @@
-#include "voice_pace.h"
+#include "speech/voice_pace.h"
 
 #include <array>
 
-#include "flite_engine.h"
-#include "voice_names.h"
+#include "speech/flite_engine.h"
+#include "speech/voice_names.h"
 
 namespace tarnwell {
 namespace {

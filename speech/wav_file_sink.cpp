@@ -1,9 +1,9 @@
-#include "wav_file_sink.h"
+#include "speech/wav_file_sink.h"
 
 #include <array>
 #include <string>
 
-#include "speech_error.h"
+#include "speech/speech_error.h"
 
 namespace tarnwell {
 namespace {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "audio_sink.h"
+#include "speech/audio_sink.h"
 
 namespace tarnwell {
 

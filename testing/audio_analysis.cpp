@@ -1,4 +1,4 @@
-#include "audio_analysis.h"
+#include "testing/audio_analysis.h"
 
 #include <algorithm>
 #include <cmath>

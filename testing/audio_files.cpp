@@ -1,12 +1,12 @@
-#include "audio_files.h"
+#include "testing/audio_files.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "file_contents.h"
-#include "program_run.h"
-#include "test_folder.h"
+#include "testing/file_contents.h"
+#include "testing/program_run.h"
+#include "testing/test_folder.h"
 
 namespace tarnwell::test {
 namespace {

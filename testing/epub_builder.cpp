@@ -1,4 +1,4 @@
-#include "epub_builder.h"
+#include "testing/epub_builder.h"
 
 namespace tarnwell::test {
 namespace {

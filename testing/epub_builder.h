@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "zip_builder.h"
+#include "testing/zip_builder.h"
 
 namespace tarnwell::test {
 

@@ -1,4 +1,4 @@
-#include "file_contents.h"
+#include "testing/file_contents.h"
 
 #include <fstream>
 #include <iterator>

@@ -1,4 +1,4 @@
-#include "private_x_server.h"
+#include "testing/private_x_server.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "program_run.h"
+#include "testing/program_run.h"
 
 namespace tarnwell::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "program_run.h"
+#include "testing/program_run.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -14,7 +14,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "child_process.h"
+#include "testing/child_process.h"
 
 namespace tarnwell::test {
 namespace {

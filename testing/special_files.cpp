@@ -1,4 +1,4 @@
-#include "special_files.h"
+#include "testing/special_files.h"
 
 #include <sys/stat.h>
 #include <sys/sysmacros.h>

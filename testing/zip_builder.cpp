@@ -1,4 +1,4 @@
-#include "zip_builder.h"
+#include "testing/zip_builder.h"
 
 #include <zip.h>
 

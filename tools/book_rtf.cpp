@@ -1,9 +1,9 @@
-#include "book_rtf.h"
+#include "tools/book_rtf.h"
 
 #include <cstdio>
 #include <vector>
 
-#include "code_page_1252.h"
+#include "reading/code_page_1252.h"
 
 namespace tarnwell {
 namespace {

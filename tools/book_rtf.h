@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "book_source.h"
+#include "platform/book_source.h"
 
 namespace tarnwell {
 

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iostream>
 
-#include "book_rtf.h"
+#include "tools/book_rtf.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

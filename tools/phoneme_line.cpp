@@ -1,4 +1,4 @@
-#include "phoneme_line.h"
+#include "tools/phoneme_line.h"
 
 namespace tarnwell {
 

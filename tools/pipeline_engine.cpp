@@ -1,11 +1,11 @@
-#include "pipeline_engine.h"
+#include "tools/pipeline_engine.h"
 
 #include <string>
 #include <vector>
 
-#include "sp_voice.h"
-#include "speech_dispatcher_engine.h"
-#include "system_voices.h"
+#include "speech/sp_voice.h"
+#include "speech/speech_dispatcher_engine.h"
+#include "speech/system_voices.h"
 
 namespace tarnwell {
 

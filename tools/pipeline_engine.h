@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "listener_choices.h"
-#include "pipeline_options.h"
-#include "speech_engine.h"
+#include "speech/listener_choices.h"
+#include "speech/speech_engine.h"
+#include "tools/pipeline_options.h"
 
 namespace tarnwell {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "listener_choices.h"
+#include "speech/listener_choices.h"
 
 namespace tarnwell {
 

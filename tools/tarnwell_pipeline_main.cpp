@@ -7,47 +7,39 @@
 #include <string>
 #include <vector>
 
-#include "book_loader.h"
-#include "built_in_engine.h"
-#include "code_page_1252.h"
-#include "espeak_engine.h"
-#include "flite_engine.h"
-#include "memory_audio_sink.h"
-#include "phoneme_line.h"
-#include "pipeline_engine.h"
-#include "pipeline_options.h"
-#include "pronunciation_table.h"
-#include "reading_pauses.h"
-#include "rtf_reader.h"
-#include "view_reading.h"
-#include "view_text.h"
-#include "wav_file_sink.h"
+#include "platform/book_file.h"
+#include "reading/code_page_1252.h"
+#include "reading/pronunciation_table.h"
+#include "reading/view_reading.h"
+#include "reading/view_text.h"
+#include "speech/built_in_engine.h"
+#include "speech/espeak_engine.h"
+#include "speech/flite_engine.h"
+#include "speech/memory_audio_sink.h"
+#include "speech/reading_pauses.h"
+#include "speech/wav_file_sink.h"
+#include "tools/phoneme_line.h"
+#include "tools/pipeline_engine.h"
+#include "tools/pipeline_options.h"
 
 namespace tarnwell {
 namespace {
 
-struct InputError {
-  std::string message;
-};
-
-// A request the tool cannot carry out as asked: exit code 2, as for bad options.
-
-// The input named on the command line may also be a pipe handed over by path
-// (`<(...)`); standard input is read whatever it is.
-std::string ReadInputBytes(const std::optional<std::string>& path) {
-  if (!path) return ReadBookFromStandardInput();
-  return ReadBookBytes(*path, BookFileKinds::kRegularFileOrPipe);
-}
-
-// The view's plain text for the input, in code page 1252: rich text (known by
-// its content, whatever the file is called) through the reader's own RTF
-// reader, anything else as UTF-8 lines.
+// The view's plain text for the input, in code page 1252, read as the reader
+// reads a book of its format (known by its content, whatever the file is
+// called). The input named on the command line may also be a pipe handed over
+// by path (`<(...)`); standard input is read whatever it is.
+// A text's last line ends with a line break too, as every line of the book's
+// source text does in the view.
 std::string LoadViewText(const PipelineOptions& options) {
-  const std::string bytes = ReadInputBytes(options.input);
-  if (IsRichText(bytes)) return PlainText(ParseRichText(bytes));
-  auto view = ViewTextFromUtf8Lines(bytes);
-  if (!view) throw InputError{options.input.value_or("standard input") + " is not valid UTF-8"};
-  return *view;
+  const Book book =
+      options.input ? LoadBook(*options.input, BookFileKinds::kRegularFileOrPipe)
+                    : ReadBook(ReadBookFromStandardInput(), "standard input");
+  std::string view = PlainText(book.document);
+  if (book.format == BookFormat::kPlainText && !view.empty() && !view.ends_with("\r\n")) {
+    view += "\r\n";
+  }
+  return view;
 }
 
 void TraceUtterance(const Utterance& utterance, const PronunciationTable& table) {
@@ -171,8 +163,6 @@ int main(int argc, char** argv) {
   }
   try {
     return Run(*parsed.options);
-  } catch (const InputError& error) {
-    std::cerr << "tarnwell-pipeline: " << error.message << '\n';
   } catch (const UnknownVoiceError& error) {
     std::cerr << "tarnwell-pipeline: " << error.what() << '\n';
     return 2;

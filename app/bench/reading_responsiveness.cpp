@@ -15,8 +15,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "sp_voice.h"
-#include "tarnwell_main.h"
+#include "app/tarnwell_main.h"
+#include "speech/sp_voice.h"
 
 namespace tarnwell {
 namespace {

@@ -11,12 +11,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "audio_book_exporter.h"
-#include "audio_files.h"
-#include "book_rtf.h"
-#include "export_tool_location.h"
-#include "view_context_menu.h"
-#include "window_fixture.h"
+#include "app/audio_book_exporter.h"
+#include "app/tests/window_fixture.h"
+#include "app/view_context_menu.h"
+#include "testing/audio_files.h"
+#include "tools/book_rtf.h"
 
 namespace tarnwell::test {
 
@@ -118,39 +117,6 @@ class AudioBookExportTest : public QObject {
     std::sort(namesBefore.begin(), namesBefore.end());
     std::sort(namesAfter.begin(), namesAfter.end());
     QCOMPARE(namesAfter, namesBefore);
-  }
-
-  void theToolIsFoundBesideThenInBinThenInTheBuildsTools_data() {
-    QTest::addColumn<QStringList>("executables");
-    QTest::addColumn<QString>("found");
-    QTest::addRow("beside") << QStringList{"app/tarnwell-export", "bin/tarnwell-export"}
-                            << "app/tarnwell-export";
-    QTest::addRow("../bin") << QStringList{"bin/tarnwell-export", "tools/tarnwell-export"}
-                            << "bin/tarnwell-export";
-    QTest::addRow("../tools") << QStringList{"tools/tarnwell-export"} << "tools/tarnwell-export";
-    QTest::addRow("none") << QStringList{} << "";
-    QTest::addRow("not executable") << QStringList{"-app/tarnwell-export"} << "";
-  }
-
-  void theToolIsFoundBesideThenInBinThenInTheBuildsTools() {
-    QFETCH(QStringList, executables);
-    QFETCH(QString, found);
-    BookFolder root;
-    for (const QString& name : executables) {
-      const bool executable = !name.startsWith('-');
-      const fs::path path = root.Path(".") / name.mid(executable ? 0 : 1).toStdString();
-      fs::create_directories(path.parent_path());
-      std::ofstream(path) << "#!/bin/sh\n";
-      fs::permissions(path, executable ? fs::perms::owner_all : fs::perms::owner_read);
-    }
-    fs::create_directories(root.Path("app"));
-    const auto tool = FindExportTool(root.Path("app"));
-    if (found.isEmpty()) {
-      QVERIFY(!tool.has_value());
-    } else {
-      QVERIFY(tool.has_value());
-      QCOMPARE(*tool, (root.Path(".") / found.toStdString()).lexically_normal());
-    }
   }
 };
 

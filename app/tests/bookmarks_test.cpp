@@ -2,9 +2,9 @@
 #include <QTest>
 #include <fstream>
 
-#include "file_contents.h"
-#include "ini_file.h"
-#include "window_fixture.h"
+#include "app/tests/window_fixture.h"
+#include "platform/ini_file.h"
+#include "testing/file_contents.h"
 
 namespace tarnwell::test {
 namespace {

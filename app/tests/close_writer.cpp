@@ -5,8 +5,8 @@
 #include <QDir>
 #include <iostream>
 
-#include "close_states.h"
-#include "window_fixture.h"
+#include "app/tests/close_states.h"
+#include "app/tests/window_fixture.h"
 
 int main(int argc, char* argv[]) {
   using namespace tarnwell;

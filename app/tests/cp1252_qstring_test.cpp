@@ -1,6 +1,6 @@
 // The window's text to code page 1252 and back: one byte per UTF-16 unit, so
 // that positions in the bytes the reading takes are positions in the view.
-#include "cp1252_qstring.h"
+#include "app/cp1252_qstring.h"
 
 #include <QTest>
 #include <string>

@@ -3,11 +3,11 @@
 #include <QTest>
 #include <algorithm>
 
-#include "audio_analysis.h"
-#include "espeak_engine.h"
-#include "memory_audio_sink.h"
-#include "reading_pauses.h"
-#include "window_fixture.h"
+#include "app/tests/window_fixture.h"
+#include "speech/espeak_engine.h"
+#include "speech/memory_audio_sink.h"
+#include "speech/reading_pauses.h"
+#include "testing/audio_analysis.h"
 
 namespace tarnwell::test {
 namespace {

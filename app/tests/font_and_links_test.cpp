@@ -7,9 +7,9 @@
 #include <QToolTip>
 #include <QUrl>
 
-#include "link_addresses.h"
-#include "window_fixture.h"
-#include "window_layout.h"
+#include "app/link_addresses.h"
+#include "app/tests/window_fixture.h"
+#include "app/window_layout.h"
 
 namespace tarnwell::test {
 

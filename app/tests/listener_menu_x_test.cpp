@@ -8,12 +8,12 @@
 #include <QWindow>
 #include <optional>
 
-#include "listener_menu.h"
-#include "private_sound_server.h"
-#include "private_speech_server.h"
-#include "scoped_environment.h"
-#include "window_fixture.h"
-#include "x_window_test.h"
+#include "app/listener_menu.h"
+#include "app/tests/window_fixture.h"
+#include "app/tests/x_window_test.h"
+#include "testing/private_sound_server.h"
+#include "testing/private_speech_server.h"
+#include "testing/scoped_environment.h"
 
 namespace tarnwell::test {
 namespace {

@@ -4,8 +4,8 @@
 #include <QTest>
 #include <fstream>
 
-#include "listener_menu.h"
-#include "window_fixture.h"
+#include "app/listener_menu.h"
+#include "app/tests/window_fixture.h"
 
 namespace tarnwell::test {
 namespace {

@@ -2,7 +2,7 @@
 // dbus-run-session): a client of its own connection calls the reader through
 // the bus daemon, as a desktop's media-key handler does, and watches the
 // properties it announces.
-#include "media_keys.h"
+#include "app/media_keys.h"
 
 #include <QDBusArgument>
 #include <QDBusConnectionInterface>
@@ -16,8 +16,8 @@
 #include <optional>
 #include <thread>
 
-#include "ini_file.h"
-#include "window_fixture.h"
+#include "app/tests/window_fixture.h"
+#include "platform/ini_file.h"
 
 namespace tarnwell::test {
 namespace {

@@ -4,9 +4,9 @@
 #include <QDBusConnection>
 #include <QTest>
 
-#include "media_keys.h"
-#include "startup.h"
-#include "window_fixture.h"
+#include "app/media_keys.h"
+#include "app/startup.h"
+#include "app/tests/window_fixture.h"
 
 namespace tarnwell::test {
 

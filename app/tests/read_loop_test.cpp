@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <chrono>
 
-#include "ini_file.h"
-#include "reading_pauses.h"
-#include "window_fixture.h"
+#include "app/tests/window_fixture.h"
+#include "platform/ini_file.h"
+#include "speech/reading_pauses.h"
 
 namespace tarnwell::test {
 namespace {

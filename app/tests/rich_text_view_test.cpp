@@ -1,7 +1,7 @@
 // The text view on its own: positions that count a line break as two
 // characters, search, display lines and scrolling, the text limit and the font,
 // and how the editor it wraps takes the focus and passes on menu requests.
-#include "rich_text_view.h"
+#include "app/rich_text_view.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>

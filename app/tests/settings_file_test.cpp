@@ -18,15 +18,15 @@
 #include <sstream>
 #include <thread>
 
-#include "close_states.h"
-#include "file_contents.h"
-#include "hang_guard.h"
-#include "ini_file.h"
-#include "ini_text.h"
-#include "settings_values.h"
-#include "special_files.h"
-#include "window_fixture.h"
-#include "window_layout.h"
+#include "app/tests/close_states.h"
+#include "app/tests/window_fixture.h"
+#include "app/window_layout.h"
+#include "platform/ini_file.h"
+#include "platform/ini_text.h"
+#include "platform/settings_values.h"
+#include "testing/file_contents.h"
+#include "testing/hang_guard.h"
+#include "testing/special_files.h"
 
 namespace tarnwell::test {
 namespace {

@@ -8,8 +8,8 @@
 #include <QTest>
 #include <optional>
 
-#include "window_fixture.h"
-#include "x_window_test.h"
+#include "app/tests/window_fixture.h"
+#include "app/tests/x_window_test.h"
 
 namespace tarnwell::test {
 namespace {

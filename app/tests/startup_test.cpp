@@ -1,6 +1,6 @@
 // Start-up and shut-down of the window: design, placement, colour, the book,
 // and every failure path, with real settings files in temporary folders.
-#include "startup.h"
+#include "app/startup.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -13,15 +13,15 @@
 #include <random>
 #include <set>
 
-#include "book_loader.h"
-#include "error_box.h"
-#include "hang_guard.h"
-#include "ini_file.h"
-#include "pronunciation_table.h"
-#include "special_files.h"
-#include "view_reading.h"
-#include "window_fixture.h"
-#include "window_layout.h"
+#include "app/error_box.h"
+#include "app/tests/window_fixture.h"
+#include "app/window_layout.h"
+#include "platform/book_file.h"
+#include "platform/ini_file.h"
+#include "reading/pronunciation_table.h"
+#include "reading/view_reading.h"
+#include "testing/hang_guard.h"
+#include "testing/special_files.h"
 
 namespace tarnwell::test {
 namespace {
@@ -226,7 +226,7 @@ class StartupTest : public QObject {
     ReaderFixture reader(book);
     QVERIFY(reader.window->riched->PlainText().startsWith(QString::fromUtf8("Жар and café.\r\n")));
     const std::string pipelineText =
-        PlainText(LoadBookFile(reader.folder.Path(kReaderBookFileName)));
+        PlainText(LoadBook(reader.folder.Path(kReaderBookFileName)).document);
     QVERIFY(pipelineText.starts_with("??? and caf\xE9.\r\n"));
     std::vector<std::string> pipelineSpeaks;
     ReadViewText(pipelineText, FullPronunciationTable(),

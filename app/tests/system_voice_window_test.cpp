@@ -6,12 +6,12 @@
 #include <fstream>
 #include <optional>
 
-#include "file_contents.h"
-#include "listener_menu.h"
-#include "private_sound_server.h"
-#include "private_speech_server.h"
-#include "scoped_environment.h"
-#include "window_fixture.h"
+#include "app/listener_menu.h"
+#include "app/tests/window_fixture.h"
+#include "testing/file_contents.h"
+#include "testing/private_sound_server.h"
+#include "testing/private_speech_server.h"
+#include "testing/scoped_environment.h"
 
 namespace tarnwell::test {
 namespace {

@@ -6,12 +6,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "book_loader.h"
-#include "cp1252_qstring.h"
-#include "file_contents.h"
-#include "reading_pauses.h"
-#include "view_reading.h"
-#include "window_fixture.h"
+#include "app/cp1252_qstring.h"
+#include "app/tests/window_fixture.h"
+#include "platform/book_file.h"
+#include "reading/view_reading.h"
+#include "speech/reading_pauses.h"
+#include "testing/file_contents.h"
 
 namespace tarnwell::test {
 namespace {
@@ -51,7 +51,7 @@ class WholeBookReadingTest : public QObject {
     ReaderFixture reader(book);
     TfTarnwellMain& window = *reader.window;
 
-    const RichDocument document = LoadBookFile(reader.folder.Path(kReaderBookFileName));
+    const RichDocument document = LoadBook(reader.folder.Path(kReaderBookFileName)).document;
     const std::string plainText = PlainText(document);
     QCOMPARE(FromCp1252(plainText), window.riched->PlainText());
 

@@ -1,4 +1,4 @@
-#include "window_fixture.h"
+#include "app/tests/window_fixture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -9,7 +9,7 @@
 #include <thread>
 #include <utility>
 
-#include "file_contents.h"
+#include "testing/file_contents.h"
 
 namespace tarnwell::test {
 

@@ -16,8 +16,8 @@
 #include <string_view>
 #include <vector>
 
-#include "speech_engine.h"
-#include "tarnwell_main.h"
+#include "app/tarnwell_main.h"
+#include "speech/speech_engine.h"
 
 namespace tarnwell::test {
 

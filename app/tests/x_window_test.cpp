@@ -1,9 +1,9 @@
-#include "x_window_test.h"
+#include "app/tests/x_window_test.h"
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "private_x_server.h"
+#include "testing/private_x_server.h"
 
 namespace tarnwell::test {
 

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "book_file.h"
-#include "epub_builder.h"
-#include "file_contents.h"
+#include "platform/book_file.h"
+#include "testing/epub_builder.h"
+#include "testing/file_contents.h"
 
 namespace {
 

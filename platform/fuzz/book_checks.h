@@ -5,8 +5,8 @@
 
 #include <cstdlib>
 
-#include "book.h"
-#include "code_page_1252.h"
+#include "platform/book.h"
+#include "reading/code_page_1252.h"
 
 namespace tarnwell::fuzz {
 

@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "book_checks.h"
-#include "book_loader.h"
-#include "epub_reader.h"
+#include "platform/book_loader.h"
+#include "platform/epub_reader.h"
+#include "platform/fuzz/book_checks.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "book_checks.h"
-#include "epub_contents.h"
-#include "html_chapters.h"
+#include "platform/epub_contents.h"
+#include "platform/fuzz/book_checks.h"
+#include "platform/html_chapters.h"
 
 namespace {
 

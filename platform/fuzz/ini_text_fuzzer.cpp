@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "ini_text.h"
+#include "platform/ini_text.h"
 
 namespace {
 

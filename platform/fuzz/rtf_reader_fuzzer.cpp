@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "code_page_1252.h"
-#include "rtf_reader.h"
+#include "platform/rtf_reader.h"
+#include "reading/code_page_1252.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "book_file.h"
+#include "platform/book_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -7,13 +7,13 @@
 #include <ostream>
 #include <string>
 
-#include "book_loader.h"
-#include "child_process.h"
-#include "epub_builder.h"
-#include "file_contents.h"
-#include "rtf_reader.h"
-#include "shown_text.h"
-#include "test_folder.h"
+#include "platform/book_loader.h"
+#include "platform/rtf_reader.h"
+#include "platform/tests/shown_text.h"
+#include "testing/child_process.h"
+#include "testing/epub_builder.h"
+#include "testing/file_contents.h"
+#include "testing/test_folder.h"
 
 namespace tarnwell {
 namespace {
@@ -96,7 +96,7 @@ struct FailureCase {
   const char* name;
   std::string fileName;
   std::function<void(const fs::path&)> make;  // makes the file, or what stands in its place
-  std::string reason;                         // after "<path>: "
+  std::string message;                        // PATH stands for the file's path as given
 };
 void PrintTo(const FailureCase& c, std::ostream* os) {
   *os << c.name;
@@ -111,22 +111,24 @@ class BookFileFailureTest : public ::testing::TestWithParam<FailureCase> {
 TEST_P(BookFileFailureTest, NamesTheFileAndTheFault) {
   const fs::path path = scratch_ / GetParam().fileName;
   GetParam().make(path);
-  EXPECT_EQ(LoadFailure(path), path.string() + ": " + GetParam().reason);
+  std::string expected = GetParam().message;
+  expected.replace(expected.find("PATH"), 4, path.string());
+  EXPECT_EQ(LoadFailure(path), expected);
 }
 
 const FailureCase kFailureCases[] = {
-    {"Missing", "gone.epub", [](const fs::path&) {}, "there is no such file"},
+    {"Missing", "gone.epub", [](const fs::path&) {}, "Cannot open file PATH: No such file or directory"},
     {"Folder", "folder.epub", [](const fs::path& path) { fs::create_directory(path); },
-     "it is not a file"},
+     "Cannot open file PATH: Is a directory"},
     // A pipe that nothing writes to would never end a read.
     {"Fifo", "pipe.epub", [](const fs::path& path) { ::mkfifo(path.c_str(), 0600); },
-     "it is not a file"},
+     "Cannot open file PATH: Not a regular file"},
     {"Huge", "huge.epub",
      [](const fs::path& path) {
        test::WriteFile(path, "");
        fs::resize_file(path, std::uintmax_t{300} << 20);  // sparse: no disk used
      },
-     "it is larger than 256 MB, more than any book"},
+     "Failed to Load Stream: PATH: File too large (over 256 MB)"},
     {"Protected", "protected.epub",
      [](const fs::path& path) {
        test::EpubBook book;
@@ -140,10 +142,10 @@ const FailureCase kFailureCases[] = {
                              "</encryption>"}};
        test::WriteFile(path, test::MakeEpub(book));
      },
-     "This book is protected and cannot be read"},
+     "PATH: This book is protected and cannot be read"},
     {"DamagedZip", "cut.epub",
      [](const fs::path& path) { test::WriteFile(path, std::string("PK\x03\x04\x14\0\0\0", 8)); },
-     "it is not a ZIP archive that can be read (damaged or cut short)"},
+     "PATH: it is not a ZIP archive that can be read (damaged or cut short)"},
 };
 INSTANTIATE_TEST_SUITE_P(Files, BookFileFailureTest, ::testing::ValuesIn(kFailureCases), kRowName);
 
@@ -154,7 +156,7 @@ TEST(BookFile, UnreadableFileSaysWhy) {
   test::WriteFile(path, "text");
   fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
   const int status = test::RunAsOrdinaryUser([&] {
-    return LoadFailure(path) == path.string() + ": it cannot be opened (Permission denied)" ? 0 : 1;
+    return LoadFailure(path) == "Cannot open file " + path.string() + ": Permission denied" ? 0 : 1;
   });
   EXPECT_EQ(status, 0) << "1: another message, 99: no ordinary user";
 }

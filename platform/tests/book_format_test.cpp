@@ -1,4 +1,4 @@
-#include "book_format.h"
+#include "platform/book_format.h"
 
 #include <gtest/gtest.h>
 

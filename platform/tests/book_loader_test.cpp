@@ -1,4 +1,4 @@
-#include "book_loader.h"
+#include "platform/book_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -8,12 +8,12 @@
 #include <random>
 #include <string>
 
-#include "child_process.h"
-#include "file_contents.h"
-#include "file_io.h"
-#include "hang_guard.h"
-#include "special_files.h"
-#include "test_folder.h"
+#include "platform/file_io.h"
+#include "testing/child_process.h"
+#include "testing/file_contents.h"
+#include "testing/hang_guard.h"
+#include "testing/special_files.h"
+#include "testing/test_folder.h"
 
 namespace tarnwell {
 namespace {
@@ -120,7 +120,7 @@ TEST_P(BookEntryTest, LoadsOrSaysWhyAndNeverWaits) {
   Make(row.entry);
   const test::HangGuard guard;
   try {
-    const std::string text = PlainText(LoadBookFile("book.rtf", row.kinds));
+    const std::string text = PlainText(LoadBook("book.rtf", row.kinds).document);
     EXPECT_EQ(row.message, nullptr) << "loaded " << text;
     EXPECT_EQ(text, "Plain\r\n");
   } catch (const BookLoadError& error) {
@@ -141,7 +141,7 @@ TEST_F(BookLoaderTest, LoadsReadOnlyFile) {
     if (access("book.rtf", R_OK) != 0) return 2;
     if (access("book.rtf", W_OK) == 0) return 3;
     try {
-      return PlainText(LoadBookFile("book.rtf")) == "Chapter\r\nOne" ? 0 : 1;
+      return PlainText(LoadBook("book.rtf").document) == "Chapter\r\nOne" ? 0 : 1;
     } catch (const BookLoadError&) {
       return 4;
     }
@@ -161,7 +161,7 @@ TEST_F(BookLoaderTest, HundredMegabytesOfRandomBytesGiveBoundedDocument) {
     bytes[i] = byte == '}' || byte == '\\' ? '{' : byte;
   }
   test::WriteFile("random.rtf", bytes);
-  const std::size_t length = PlainText(LoadBookFile("random.rtf")).size();
+  const std::size_t length = PlainText(LoadBook("random.rtf", BookFileKinds::kRegularFile, kBookTextLimit).document).size();
   EXPECT_LE(length, kBookTextLimit);
   EXPECT_GE(length, kBookTextLimit - 1) << "a break that does not fit may leave one short";
 }

@@ -1,4 +1,4 @@
-#include "book_source.h"
+#include "platform/book_source.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,10 @@
 #include <map>
 #include <string>
 
-#include "file_contents.h"
-#include "hang_guard.h"
-#include "special_files.h"
-#include "test_folder.h"
+#include "testing/file_contents.h"
+#include "testing/hang_guard.h"
+#include "testing/special_files.h"
+#include "testing/test_folder.h"
 
 namespace tarnwell {
 namespace {

@@ -1,4 +1,4 @@
-#include "epub_reader.h"
+#include "platform/epub_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <ostream>
 #include <string>
 
-#include "book_loader.h"
-#include "epub_builder.h"
-#include "shown_text.h"
+#include "platform/book_loader.h"
+#include "platform/tests/shown_text.h"
+#include "testing/epub_builder.h"
 
 namespace tarnwell {
 

@@ -1,4 +1,4 @@
-#include "html_chapters.h"
+#include "platform/html_chapters.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <ostream>
 #include <string>
 
-#include "epub_builder.h"
-#include "shown_text.h"
+#include "platform/tests/shown_text.h"
+#include "testing/epub_builder.h"
 
 namespace tarnwell {
 namespace {

@@ -1,4 +1,4 @@
-#include "ini_file.h"
+#include "platform/ini_file.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -14,13 +14,13 @@
 #include <string>
 #include <thread>
 
-#include "child_process.h"
-#include "file_contents.h"
-#include "hang_guard.h"
-#include "ini_text.h"
-#include "settings_values.h"
-#include "special_files.h"
-#include "test_folder.h"
+#include "platform/ini_text.h"
+#include "platform/settings_values.h"
+#include "testing/child_process.h"
+#include "testing/file_contents.h"
+#include "testing/hang_guard.h"
+#include "testing/special_files.h"
+#include "testing/test_folder.h"
 
 namespace tarnwell {
 namespace {

@@ -1,8 +1,8 @@
-#include "ini_text.h"
+#include "platform/ini_text.h"
 
 #include <gtest/gtest.h>
 
-#include "settings_values.h"
+#include "platform/settings_values.h"
 
 namespace tarnwell {
 namespace {

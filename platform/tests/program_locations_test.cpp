@@ -1,4 +1,4 @@
-#include "program_locations.h"
+#include "platform/program_locations.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -7,12 +7,13 @@
 #include <algorithm>
 #include <ostream>
 #include <string>
+#include <vector>
 
-#include "child_process.h"
-#include "file_contents.h"
-#include "ini_file.h"
-#include "special_files.h"
-#include "test_folder.h"
+#include "platform/ini_file.h"
+#include "testing/child_process.h"
+#include "testing/file_contents.h"
+#include "testing/special_files.h"
+#include "testing/test_folder.h"
 
 namespace tarnwell {
 namespace {
@@ -269,6 +270,56 @@ TEST(InstalledDataFolder, LiesBesideTheExecutablesFolderUnderShare) {
   const fs::path executable = fs::read_symlink("/proc/self/exe");
   EXPECT_EQ(InstalledDataFolder(), executable.parent_path().parent_path() / "share" / "tarnwell");
 }
+
+// A companion program is found beside the program, then in ../bin (an
+// installation), then in ../tools (the build folder); only an executable counts.
+struct CompanionCase {
+  const char* name;
+  std::vector<std::string> files;  // under the folder; "-" first: not executable
+  std::string found;               // "" for none
+};
+
+void PrintTo(const CompanionCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+const CompanionCase kCompanionCases[] = {
+    {"Beside", {"app/tarnwell-export", "bin/tarnwell-export"}, "app/tarnwell-export"},
+    {"InBin", {"bin/tarnwell-export", "tools/tarnwell-export"}, "bin/tarnwell-export"},
+    {"InTheBuildsTools", {"tools/tarnwell-export"}, "tools/tarnwell-export"},
+    {"None", {}, ""},
+    {"NotExecutable", {"-app/tarnwell-export"}, ""},
+    {"AFolderOfThatName", {"app/tarnwell-export/"}, ""},
+};
+
+class CompanionProgramTest : public testing::TestWithParam<CompanionCase> {};
+
+TEST_P(CompanionProgramTest, FoundBesideThenInBinThenInTheBuildsTools) {
+  const test::TestFolder root{"companions"};
+  fs::create_directories(root.path() / "app");
+  for (std::string file : GetParam().files) {
+    const bool executable = !file.starts_with('-');
+    if (!executable) file.erase(0, 1);
+    const fs::path path = root.path() / file;
+    if (file.ends_with('/')) {
+      fs::create_directories(path);
+      continue;
+    }
+    fs::create_directories(path.parent_path());
+    test::WriteFile(path, "#!/bin/sh\n");
+    fs::permissions(path, executable ? fs::perms::owner_all : fs::perms::owner_read);
+  }
+  const auto found = FindCompanionProgram(root.path() / "app", "tarnwell-export");
+  if (GetParam().found.empty()) {
+    EXPECT_FALSE(found.has_value()) << *found;
+  } else {
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(*found, (root.path() / GetParam().found).lexically_normal());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, CompanionProgramTest, testing::ValuesIn(kCompanionCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tarnwell

@@ -8,9 +8,9 @@
 #include <ostream>
 #include <string>
 
-#include "code_page_1252.h"
-#include "rtf_reader.h"
-#include "shown_text.h"
+#include "platform/rtf_reader.h"
+#include "platform/tests/shown_text.h"
+#include "reading/code_page_1252.h"
 
 namespace tarnwell {
 namespace {

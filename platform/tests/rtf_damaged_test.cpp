@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "book_loader.h"
-#include "code_page_1252.h"
-#include "file_contents.h"
-#include "text_primitives.h"
+#include "platform/book_file.h"
+#include "reading/code_page_1252.h"
+#include "reading/text_primitives.h"
+#include "testing/file_contents.h"
 
 namespace tarnwell {
 namespace {
@@ -84,10 +84,10 @@ TEST_P(RtfDamagedTest, KeepsNearlyAllWordsAndNoMarkup) {
   const auto expected =
       Utf8ToCp1252(ReplaceAll(ReadFile(FileOf(document, "expected.txt")), "\n", "\r\n"));
   ASSERT_TRUE(expected.has_value()) << "expected.txt is not UTF-8";
-  const std::string intact = PlainText(LoadBookFile(FileOf(document, "intact.rtf")));
+  const std::string intact = PlainText(LoadBook(FileOf(document, "intact.rtf")).document);
   ASSERT_EQ(intact, *expected) << "the intact document itself";
 
-  const std::string damaged = PlainText(LoadBookFile(FileOf(document, damage + ".rtf")));
+  const std::string damaged = PlainText(LoadBook(FileOf(document, damage + ".rtf")).document);
   EXPECT_EQ(damaged.find("\\rtf"), std::string::npos) << Cp1252ToUtf8(damaged);
   const auto intactWords = Words(intact);
   const int found = CountFound(intactWords, Words(damaged));

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "book_loader.h"
-#include "code_page_1252.h"
-#include "file_contents.h"
-#include "shown_text.h"
-#include "text_primitives.h"
+#include "platform/book_file.h"
+#include "platform/tests/shown_text.h"
+#include "reading/code_page_1252.h"
+#include "reading/text_primitives.h"
+#include "testing/file_contents.h"
 
 namespace tarnwell {
 namespace {
@@ -38,7 +38,7 @@ TEST_P(RtfFixtureTest, LoadsToExpectedPlainText) {
   const fs::path folder = fs::path(TARNWELL_RTF_FIXTURES) / GetParam();
   const auto expected = Utf8ToCp1252(ReplaceAll(ReadFile(folder / "expected.txt"), "\n", "\r\n"));
   ASSERT_TRUE(expected.has_value()) << "expected.txt is not UTF-8";
-  const RichDocument document = LoadBookFile(folder / "input.rtf");
+  const RichDocument document = LoadBook(folder / "input.rtf").document;
   EXPECT_EQ(PlainText(document), *expected);
   if (fs::exists(folder / "shown.txt")) {
     EXPECT_EQ(ShownText(document), ReadFile(folder / "shown.txt"));

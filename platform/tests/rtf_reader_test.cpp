@@ -1,13 +1,13 @@
 // The reader's document structure: runs, formats, alignment and breaks, and
 // what it rejects. The plain text of whole files is checked by the fixtures.
-#include "rtf_reader.h"
+#include "platform/rtf_reader.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "code_page_1252.h"
-#include "shown_text.h"
+#include "platform/tests/shown_text.h"
+#include "reading/code_page_1252.h"
 
 namespace tarnwell {
 namespace {

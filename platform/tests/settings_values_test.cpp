@@ -1,5 +1,5 @@
 // The settings file's integers and its place beside the executable.
-#include "settings_values.h"
+#include "platform/settings_values.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "rich_document.h"
+#include "platform/rich_document.h"
 
 namespace tarnwell {
 

@@ -1,11 +1,11 @@
-#include "text_file.h"
+#include "platform/text_file.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
 
-#include "book_contents.h"
+#include "platform/book_contents.h"
 
 namespace tarnwell {
 namespace {

@@ -1,4 +1,4 @@
-#include "zip_archive.h"
+#include "platform/zip_archive.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <ostream>
 #include <string>
 
-#include "book_loader.h"
-#include "zip_builder.h"
+#include "platform/book_loader.h"
+#include "testing/zip_builder.h"
 
 namespace tarnwell {
 namespace {

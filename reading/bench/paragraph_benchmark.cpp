@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "paragraph_reading.h"
+#include "reading/paragraph_reading.h"
 
 namespace tarnwell {
 namespace {

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "book_source.h"
-#include "pronunciation_pass.h"
-#include "view_reading.h"
-#include "voice_wrap.h"
+#include "platform/book_source.h"
+#include "reading/pronunciation_pass.h"
+#include "reading/view_reading.h"
+#include "reading/voice_wrap.h"
 
 namespace tarnwell {
 namespace {

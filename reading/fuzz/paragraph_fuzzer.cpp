@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "paragraph_reading.h"
-#include "tarnwell_const.h"
+#include "reading/paragraph_reading.h"
+#include "reading/tarnwell_const.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace tarnwell;

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "book_source.h"
-#include "end_of_book.h"
-#include "paragraph_reading.h"
-#include "pronunciation_pass.h"
-#include "pronunciation_table.h"
-#include "text_primitives.h"
-#include "view_reading.h"
-#include "voice_wrap.h"
+#include "platform/book_source.h"
+#include "reading/end_of_book.h"
+#include "reading/paragraph_reading.h"
+#include "reading/pronunciation_pass.h"
+#include "reading/pronunciation_table.h"
+#include "reading/text_primitives.h"
+#include "reading/view_reading.h"
+#include "reading/voice_wrap.h"
 
 namespace tarnwell {
 namespace {

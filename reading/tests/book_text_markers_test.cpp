@@ -1,12 +1,12 @@
 // A book's own "<", ">" and "&" are text all the way through the reading:
 // they never form or match markup, and the finished utterance spells them as
 // character entities.
-#include "book_text_markers.h"
+#include "reading/book_text_markers.h"
 
 #include <gtest/gtest.h>
 
-#include "view_reading.h"
-#include "voice_wrap.h"
+#include "reading/view_reading.h"
+#include "reading/voice_wrap.h"
 
 namespace tarnwell {
 namespace {

@@ -1,4 +1,4 @@
-#include "chapter_headings.h"
+#include "reading/chapter_headings.h"
 
 #include <gtest/gtest.h>
 

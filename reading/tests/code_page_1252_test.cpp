@@ -1,4 +1,4 @@
-#include "code_page_1252.h"
+#include "reading/code_page_1252.h"
 
 #include <gtest/gtest.h>
 

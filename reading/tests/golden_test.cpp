@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "code_page_1252.h"
-#include "file_contents.h"
-#include "view_reading.h"
-#include "view_text.h"
+#include "reading/code_page_1252.h"
+#include "reading/view_reading.h"
+#include "reading/view_text.h"
+#include "testing/file_contents.h"
 
 namespace tarnwell {
 namespace {

@@ -4,9 +4,9 @@
 #include <ostream>
 #include <string>
 
-#include "abbreviations.h"
-#include "tarnwell_const.h"
-#include "voice_wrap.h"
+#include "reading/abbreviations.h"
+#include "reading/tarnwell_const.h"
+#include "reading/voice_wrap.h"
 
 namespace tarnwell {
 namespace {

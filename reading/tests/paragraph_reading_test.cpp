@@ -1,5 +1,5 @@
 // A paragraph from the view, taken apart sentence by sentence as a reading does.
-#include "paragraph_reading.h"
+#include "reading/paragraph_reading.h"
 
 #include <gtest/gtest.h>
 
@@ -7,12 +7,12 @@
 #include <random>
 #include <string>
 
-#include "abbreviations.h"
-#include "book_text_markers.h"
-#include "sentence_splitter.h"
-#include "text_primitives.h"
-#include "view_reading.h"
-#include "voice_wrap.h"
+#include "reading/abbreviations.h"
+#include "reading/book_text_markers.h"
+#include "reading/sentence_splitter.h"
+#include "reading/text_primitives.h"
+#include "reading/view_reading.h"
+#include "reading/voice_wrap.h"
 
 namespace tarnwell {
 namespace {

@@ -1,13 +1,13 @@
 // What the ordered table does to wrapped sentences. Each case names the rule
 // of order or the row it shows.
-#include "pronunciation_pass.h"
+#include "reading/pronunciation_pass.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
 
-#include "voice_wrap.h"
+#include "reading/voice_wrap.h"
 
 namespace tarnwell {
 namespace {

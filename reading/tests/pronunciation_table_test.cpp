@@ -1,5 +1,5 @@
 // The table's shape: what the listing promises about its rows.
-#include "pronunciation_table.h"
+#include "reading/pronunciation_table.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "sentence_splitter.h"
+#include "reading/sentence_splitter.h"
 
 #include <gtest/gtest.h>
 

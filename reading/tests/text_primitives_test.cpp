@@ -1,4 +1,4 @@
-#include "text_primitives.h"
+#include "reading/text_primitives.h"
 
 #include <gtest/gtest.h>
 

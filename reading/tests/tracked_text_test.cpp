@@ -1,11 +1,11 @@
 // Rewritten text that still knows where each character came from.
-#include "tracked_text.h"
+#include "reading/tracked_text.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 
-#include "text_primitives.h"
+#include "reading/text_primitives.h"
 
 namespace tarnwell {
 namespace {

@@ -1,6 +1,6 @@
 // The break before each utterance of a reading, as ReadViewText finds it: the
 // splitter, the paragraphs and the classification together.
-#include "utterance_boundary.h"
+#include "reading/utterance_boundary.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "pronunciation_table.h"
-#include "view_reading.h"
+#include "reading/pronunciation_table.h"
+#include "reading/view_reading.h"
 
 namespace tarnwell {
 namespace {

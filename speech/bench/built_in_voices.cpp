@@ -24,17 +24,17 @@
 #include <string>
 #include <vector>
 
-#include "audio_sink.h"
-#include "built_in_engine.h"
-#include "espeak_engine.h"
-#include "flite_engine.h"
-#include "listener_choices.h"
-#include "markup_tokens.h"
-#include "memory_audio_sink.h"
-#include "pronunciation_table.h"
-#include "reading_pauses.h"
-#include "view_text.h"
-#include "voice_pace.h"
+#include "reading/pronunciation_table.h"
+#include "reading/view_text.h"
+#include "speech/audio_sink.h"
+#include "speech/built_in_engine.h"
+#include "speech/espeak_engine.h"
+#include "speech/flite_engine.h"
+#include "speech/listener_choices.h"
+#include "speech/markup_tokens.h"
+#include "speech/memory_audio_sink.h"
+#include "speech/reading_pauses.h"
+#include "speech/voice_pace.h"
 
 namespace tarnwell {
 namespace {

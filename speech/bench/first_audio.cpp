@@ -23,16 +23,16 @@
 #include <thread>
 #include <vector>
 
-#include "built_in_engine.h"
-#include "flite_engine.h"
-#include "listener_choices.h"
-#include "monitor_recording.h"
-#include "private_sound_server.h"
-#include "pronunciation_table.h"
-#include "pulse_audio_sink.h"
-#include "scoped_environment.h"
-#include "view_reading.h"
-#include "view_text.h"
+#include "reading/pronunciation_table.h"
+#include "reading/view_reading.h"
+#include "reading/view_text.h"
+#include "speech/built_in_engine.h"
+#include "speech/flite_engine.h"
+#include "speech/listener_choices.h"
+#include "speech/pulse_audio_sink.h"
+#include "testing/monitor_recording.h"
+#include "testing/private_sound_server.h"
+#include "testing/scoped_environment.h"
 
 namespace tarnwell {
 namespace {

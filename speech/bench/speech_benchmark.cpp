@@ -20,14 +20,14 @@
 #include <string>
 #include <vector>
 
-#include "audio_sink.h"
-#include "code_page_1252.h"
-#include "espeak_engine.h"
-#include "markup_tokens.h"
-#include "pronunciation_table.h"
-#include "ssml_mapping.h"
-#include "view_reading.h"
-#include "view_text.h"
+#include "reading/code_page_1252.h"
+#include "reading/pronunciation_table.h"
+#include "reading/view_reading.h"
+#include "reading/view_text.h"
+#include "speech/audio_sink.h"
+#include "speech/espeak_engine.h"
+#include "speech/markup_tokens.h"
+#include "speech/ssml_mapping.h"
 
 namespace tarnwell {
 namespace {

@@ -22,14 +22,14 @@
 #include <thread>
 #include <vector>
 
-#include "audio_analysis.h"
-#include "monitor_recording.h"
-#include "private_sound_server.h"
-#include "private_speech_server.h"
-#include "reading_pauses.h"
-#include "scoped_environment.h"
-#include "sp_voice.h"
-#include "speech_dispatcher_engine.h"
+#include "speech/reading_pauses.h"
+#include "speech/sp_voice.h"
+#include "speech/speech_dispatcher_engine.h"
+#include "testing/audio_analysis.h"
+#include "testing/monitor_recording.h"
+#include "testing/private_sound_server.h"
+#include "testing/private_speech_server.h"
+#include "testing/scoped_environment.h"
 
 namespace tarnwell {
 namespace {

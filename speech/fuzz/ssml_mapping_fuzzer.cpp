@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "reading_pauses.h"
-#include "ssml_mapping.h"
+#include "speech/reading_pauses.h"
+#include "speech/ssml_mapping.h"
 
 namespace {
 

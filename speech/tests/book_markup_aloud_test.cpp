@@ -7,11 +7,11 @@
 #include <ostream>
 #include <string>
 
-#include "audio_analysis.h"
-#include "espeak_engine.h"
-#include "memory_audio_sink.h"
-#include "pronunciation_table.h"
-#include "view_reading.h"
+#include "reading/pronunciation_table.h"
+#include "reading/view_reading.h"
+#include "speech/espeak_engine.h"
+#include "speech/memory_audio_sink.h"
+#include "testing/audio_analysis.h"
 
 namespace tarnwell {
 namespace {

@@ -1,10 +1,10 @@
 // Character entities in the text of an utterance: the book's own "<", ">" and
 // "&" arrive spelled this way and must reach the voice as text.
-#include "character_entities.h"
+#include "speech/character_entities.h"
 
 #include <gtest/gtest.h>
 
-#include "ssml_mapping.h"
+#include "speech/ssml_mapping.h"
 
 namespace tarnwell {
 namespace {

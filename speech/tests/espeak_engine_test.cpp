@@ -1,4 +1,4 @@
-#include "espeak_engine.h"
+#include "speech/espeak_engine.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "audio_analysis.h"
-#include "homograph_lexicon.h"
-#include "memory_audio_sink.h"
+#include "speech/homograph_lexicon.h"
+#include "speech/memory_audio_sink.h"
+#include "testing/audio_analysis.h"
 
 namespace tarnwell {
 namespace {

@@ -1,5 +1,5 @@
 // Real synthesis with Flite into memory: what a listener would hear.
-#include "flite_engine.h"
+#include "speech/flite_engine.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "audio_analysis.h"
-#include "memory_audio_sink.h"
+#include "speech/memory_audio_sink.h"
+#include "testing/audio_analysis.h"
 
 namespace tarnwell {
 namespace {

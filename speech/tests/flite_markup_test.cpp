@@ -1,4 +1,4 @@
-#include "flite_markup.h"
+#include "speech/flite_markup.h"
 
 #include <gtest/gtest.h>
 

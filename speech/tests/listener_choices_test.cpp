@@ -1,6 +1,6 @@
 // The listener's choices as a hand-edited settings file or a command line
 // gives them.
-#include "listener_choices.h"
+#include "speech/listener_choices.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "markup_tokens.h"
+#include "speech/markup_tokens.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ogg_opus_sink.h"
+#include "speech/ogg_opus_sink.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "audio_analysis.h"
-#include "audio_files.h"
-#include "espeak_engine.h"
-#include "file_contents.h"
-#include "speech_engine.h"
-#include "test_folder.h"
+#include "speech/espeak_engine.h"
+#include "speech/speech_engine.h"
+#include "testing/audio_analysis.h"
+#include "testing/audio_files.h"
+#include "testing/file_contents.h"
+#include "testing/test_folder.h"
 
 namespace tarnwell {
 namespace {

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "audio_analysis.h"
-#include "audio_files.h"
-#include "pronunciation_table.h"
-#include "reading_pauses.h"
-#include "speak_to_wav.h"
-#include "test_folder.h"
+#include "reading/pronunciation_table.h"
+#include "speech/reading_pauses.h"
+#include "speech/speak_to_wav.h"
+#include "testing/audio_analysis.h"
+#include "testing/audio_files.h"
+#include "testing/test_folder.h"
 
 namespace tarnwell {
 namespace {

@@ -1,6 +1,6 @@
 // The pause the reader keeps before each utterance: the boundary's gap, merged
 // with the silence elements at the facing edges, scaled with the speed.
-#include "reading_pauses.h"
+#include "speech/reading_pauses.h"
 
 #include <gtest/gtest.h>
 

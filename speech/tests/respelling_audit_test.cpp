@@ -1,14 +1,14 @@
 // The audit against eSpeak NG itself: each respelling as the voice reads it
 // alone, and as it reads it through our markup mapping.
-#include "respelling_audit.h"
+#include "testing/speech/respelling_audit.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
-#include "espeak_engine.h"
-#include "memory_audio_sink.h"
+#include "speech/espeak_engine.h"
+#include "speech/memory_audio_sink.h"
 
 namespace tarnwell {
 namespace {

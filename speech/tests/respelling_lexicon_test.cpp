@@ -1,6 +1,6 @@
 // The respelling lexicon: where it matches, and that it matches exactly what
 // the pronunciation table puts into the novel, nothing of the novel's own.
-#include "respelling_lexicon.h"
+#include "speech/respelling_lexicon.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "book_loader.h"
-#include "pronunciation_table.h"
-#include "respelling_audit.h"
-#include "ssml_mapping.h"
-#include "view_reading.h"
-#include "voice_wrap.h"
+#include "platform/book_file.h"
+#include "reading/pronunciation_table.h"
+#include "reading/view_reading.h"
+#include "reading/voice_wrap.h"
+#include "speech/ssml_mapping.h"
+#include "testing/speech/respelling_audit.h"
 
 namespace tarnwell {
 namespace {
@@ -275,7 +275,7 @@ class RespellingsInTheNovel : public ::testing::Test {
   static void SetUpTestSuite() {
     const std::filesystem::path book =
         std::filesystem::path(TARNWELL_BOOK_DIR) / "The Voyage of Jasper Tarnwell.rtf";
-    plainText_ = new std::string(PlainText(LoadBookFile(book)));
+    plainText_ = new std::string(PlainText(LoadBook(book).document));
     utterances_ = new std::vector<std::string>;
     firedRows_ = new std::set<std::size_t>;
     ReadViewText(*plainText_, FullPronunciationTable(), [](const Utterance& u) {

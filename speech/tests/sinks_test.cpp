@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "audio_analysis.h"
-#include "audio_files.h"
-#include "private_sound_server.h"
-#include "pulse_audio_sink.h"
-#include "scoped_environment.h"
-#include "speak_to_wav.h"
-#include "speech_engine.h"
-#include "test_folder.h"
-#include "wav_file_sink.h"
+#include "speech/pulse_audio_sink.h"
+#include "speech/speak_to_wav.h"
+#include "speech/speech_engine.h"
+#include "speech/wav_file_sink.h"
+#include "testing/audio_analysis.h"
+#include "testing/audio_files.h"
+#include "testing/private_sound_server.h"
+#include "testing/scoped_environment.h"
+#include "testing/test_folder.h"
 
 namespace tarnwell {
 namespace {

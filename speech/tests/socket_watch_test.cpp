@@ -1,6 +1,6 @@
 // The watch over a client library's socket, on a real socket pair: one end
 // is the library's, blocked on it as libspeechd blocks; the other the server.
-#include "socket_watch.h"
+#include "speech/socket_watch.h"
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>

@@ -5,11 +5,11 @@
 
 #include <chrono>
 
-#include "espeak_engine.h"
-#include "memory_audio_sink.h"
-#include "private_sound_server.h"
-#include "scoped_environment.h"
-#include "sp_voice.h"
+#include "speech/espeak_engine.h"
+#include "speech/memory_audio_sink.h"
+#include "speech/sp_voice.h"
+#include "testing/private_sound_server.h"
+#include "testing/scoped_environment.h"
 
 namespace tarnwell {
 namespace {

@@ -1,4 +1,4 @@
-#include "sp_voice.h"
+#include "speech/sp_voice.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "espeak_engine.h"
-#include "memory_audio_sink.h"
-#include "private_sound_server.h"
-#include "scoped_environment.h"
+#include "speech/espeak_engine.h"
+#include "speech/memory_audio_sink.h"
+#include "testing/private_sound_server.h"
+#include "testing/scoped_environment.h"
 
 namespace tarnwell {
 namespace {

@@ -1,6 +1,6 @@
 // The speech-dispatcher engine against a real, private server whose sound is
 // recorded from a private null sink: what a listener would hear.
-#include "speech_dispatcher_engine.h"
+#include "speech/speech_dispatcher_engine.h"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +14,12 @@
 #include <thread>
 #include <vector>
 
-#include "audio_analysis.h"
-#include "espeak_engine.h"
-#include "speech_dispatcher_connection.h"
-#include "speech_server_fixture.h"
-#include "ssml_mapping.h"
-#include "system_voices.h"
+#include "speech/espeak_engine.h"
+#include "speech/speech_dispatcher_connection.h"
+#include "speech/ssml_mapping.h"
+#include "speech/system_voices.h"
+#include "testing/audio_analysis.h"
+#include "testing/speech/speech_server_fixture.h"
 
 namespace tarnwell {
 namespace {

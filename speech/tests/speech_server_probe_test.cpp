@@ -1,7 +1,7 @@
 // The probe before connecting, against sockets that behave as a server can:
 // none there, one whose server takes no clients (as a stopped one), one that
 // hangs up at once. A real server answering is in the engine's tests.
-#include "speech_server_probe.h"
+#include "speech/speech_server_probe.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@
 #include <ostream>
 #include <thread>
 
-#include "test_folder.h"
+#include "testing/test_folder.h"
 
 namespace tarnwell {
 namespace {

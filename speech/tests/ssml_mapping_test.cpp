@@ -1,4 +1,4 @@
-#include "ssml_mapping.h"
+#include "speech/ssml_mapping.h"
 
 #include <gtest/gtest.h>
 

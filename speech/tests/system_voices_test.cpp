@@ -1,4 +1,4 @@
-#include "system_voices.h"
+#include "speech/system_voices.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <ostream>
 #include <string>
 
-#include "speech_dispatcher_engine.h"
+#include "speech/speech_dispatcher_engine.h"
 
 namespace tarnwell {
 namespace {

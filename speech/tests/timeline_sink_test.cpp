@@ -1,7 +1,7 @@
 // The timeline between an engine and its output: the engine's silence at an
 // utterance's edges is cut, the pause asked for is played before the sound,
 // and nothing of the sound itself is lost.
-#include "timeline_sink.h"
+#include "speech/timeline_sink.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <ostream>
 #include <vector>
 
-#include "memory_audio_sink.h"
-#include "speech_error.h"
+#include "speech/memory_audio_sink.h"
+#include "speech/speech_error.h"
 
 namespace tarnwell {
 namespace {

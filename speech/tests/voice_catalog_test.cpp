@@ -1,4 +1,4 @@
-#include "voice_catalog.h"
+#include "speech/voice_catalog.h"
 
 #include <gtest/gtest.h>
 

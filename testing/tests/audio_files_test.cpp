@@ -1,4 +1,4 @@
-#include "audio_files.h"
+#include "testing/audio_files.h"
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "file_contents.h"
-#include "test_folder.h"
+#include "testing/file_contents.h"
+#include "testing/test_folder.h"
 
 namespace tarnwell::test {
 namespace {

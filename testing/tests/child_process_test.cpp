@@ -1,4 +1,4 @@
-#include "child_process.h"
+#include "testing/child_process.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "test_folder.h"
+#include "testing/test_folder.h"
 
 namespace tarnwell::test {
 namespace {

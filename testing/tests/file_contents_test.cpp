@@ -1,11 +1,11 @@
-#include "file_contents.h"
+#include "testing/file_contents.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <string>
 
-#include "test_folder.h"
+#include "testing/test_folder.h"
 
 namespace tarnwell::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "private_x_server.h"
+#include "testing/private_x_server.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

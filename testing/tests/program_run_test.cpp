@@ -1,4 +1,4 @@
-#include "program_run.h"
+#include "testing/program_run.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "child_process.h"
-#include "test_folder.h"
+#include "testing/child_process.h"
+#include "testing/test_folder.h"
 
 namespace tarnwell::test {
 namespace {

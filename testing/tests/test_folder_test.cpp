@@ -1,4 +1,4 @@
-#include "test_folder.h"
+#include "testing/test_folder.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "child_process.h"
-#include "file_contents.h"
+#include "testing/child_process.h"
+#include "testing/file_contents.h"
 
 namespace tarnwell::test {
 namespace {

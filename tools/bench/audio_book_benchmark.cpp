@@ -21,10 +21,10 @@
 #include <utility>
 #include <vector>
 
-#include "audio_book_export.h"
-#include "audio_book_plan.h"
-#include "counting_sink.h"
-#include "espeak_engine.h"
+#include "speech/espeak_engine.h"
+#include "tools/bench/counting_sink.h"
+#include "tools/export/audio_book_export.h"
+#include "tools/export/audio_book_plan.h"
 
 namespace tarnwell {
 namespace {
@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
       bookPath = argument;
     }
   }
-  const AudioBookPlan plan = PlanBookFile(bookPath, BookFileKinds::kRegularFile);
+  const AudioBookPlan plan = PlanBookFile(bookPath, BookFileKinds::kRegularFile, kBookTextLimit);
   std::string pattern = (fs::temp_directory_path() / "tarnwell-bench-XXXXXX").string();
   const fs::path folder = ::mkdtemp(pattern.data());
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "audio_sink.h"
+#include "speech/audio_sink.h"
 
 namespace tarnwell {
 

@@ -11,11 +11,11 @@
 #include <memory>
 #include <string>
 
-#include "book_loader.h"
-#include "counting_sink.h"
-#include "espeak_engine.h"
-#include "reading_pauses.h"
-#include "view_reading.h"
+#include "platform/book_file.h"
+#include "reading/view_reading.h"
+#include "speech/espeak_engine.h"
+#include "speech/reading_pauses.h"
+#include "tools/bench/counting_sink.h"
 
 namespace tarnwell {
 namespace {
@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
   using namespace tarnwell;
   using Clock = std::chrono::steady_clock;
   const std::string bookPath = argc > 1 ? argv[1] : TARNWELL_BOOK_FILE;
-  const std::string view = PlainText(LoadBookFile(bookPath));
+  const std::string view = PlainText(LoadBook(bookPath).document);
 
   auto sink = std::make_unique<CountingSink>();
   const CountingSink& counter = *sink;

@@ -1,4 +1,4 @@
-#include "audio_book_export.h"
+#include "tools/export/audio_book_export.h"
 
 #include <poll.h>
 #include <sys/wait.h>
@@ -11,13 +11,13 @@
 #include <fstream>
 #include <memory>
 
-#include "audio_book_files.h"
-#include "book_output.h"
-#include "chapter_worker.h"
-#include "export_progress.h"
-#include "interrupt_signals.h"
-#include "staged_file.h"
-#include "worker_process.h"
+#include "tools/export/audio_book_files.h"
+#include "tools/export/book_output.h"
+#include "tools/export/chapter_worker.h"
+#include "tools/export/export_progress.h"
+#include "tools/export/interrupt_signals.h"
+#include "tools/export/staged_file.h"
+#include "tools/export/worker_process.h"
 
 namespace tarnwell {
 namespace {

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "audio_book_plan.h"
-#include "export_error.h"
-#include "speech_choice.h"
+#include "tools/export/audio_book_plan.h"
+#include "tools/export/export_error.h"
+#include "tools/export/speech_choice.h"
 
 namespace tarnwell {
 

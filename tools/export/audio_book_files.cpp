@@ -1,4 +1,4 @@
-#include "audio_book_files.h"
+#include "tools/export/audio_book_files.h"
 
 #include <cmath>
 #include <cstdio>

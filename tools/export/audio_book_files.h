@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "book_names.h"
-#include "ogg_opus_sink.h"
+#include "speech/ogg_opus_sink.h"
+#include "tools/export/book_names.h"
 
 namespace tarnwell {
 

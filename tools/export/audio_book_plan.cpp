@@ -1,11 +1,11 @@
-#include "audio_book_plan.h"
+#include "tools/export/audio_book_plan.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "book_loader.h"
-#include "pronunciation_table.h"
-#include "view_reading.h"
+#include "platform/book_file.h"
+#include "reading/pronunciation_table.h"
+#include "reading/view_reading.h"
 
 namespace tarnwell {
 namespace {
@@ -53,10 +53,10 @@ AudioBookPlan PlanAudioBook(std::string_view viewText, BookCredits book) {
   return plan;
 }
 
-AudioBookPlan PlanBookFile(const std::filesystem::path& bookFile, BookFileKinds kinds) {
-  const RichDocument document = LoadBookFile(bookFile, kinds);
-  return PlanAudioBook(PlainText(document),
-                       CreditsFor(document.info.title, document.info.author, bookFile));
+AudioBookPlan PlanBookFile(const std::filesystem::path& bookFile, BookFileKinds kinds,
+                           std::size_t textLimit) {
+  const Book book = LoadBook(bookFile, kinds, textLimit);
+  return PlanAudioBook(PlainText(book.document), CreditsFor(book.title, book.author, bookFile));
 }
 
 }  // namespace tarnwell

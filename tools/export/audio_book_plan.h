@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "book_loader.h"
-#include "book_names.h"
-#include "reading_pauses.h"
+#include "platform/book_file.h"
+#include "speech/reading_pauses.h"
+#include "tools/export/book_names.h"
 
 namespace tarnwell {
 
@@ -46,9 +46,10 @@ struct AudioBookPlan {
 // length of its markup. Never fails; an empty text gives no chapter.
 AudioBookPlan PlanAudioBook(std::string_view viewText, BookCredits book);
 
-// The plan of a book file, read as the reader reads its book, with the
-// credits it gives (CreditsFor), opening only `kinds` of file. Throws what
-// LoadBookFile throws.
-AudioBookPlan PlanBookFile(const std::filesystem::path& bookFile, BookFileKinds kinds);
+// The plan of a book file of any format the reader knows (LoadBook), with the
+// credits it gives (CreditsFor), opening only `kinds` of file and keeping the
+// text up to `textLimit`. Throws what LoadBook throws.
+AudioBookPlan PlanBookFile(const std::filesystem::path& bookFile, BookFileKinds kinds,
+                           std::size_t textLimit);
 
 }  // namespace tarnwell

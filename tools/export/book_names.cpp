@@ -1,9 +1,9 @@
-#include "book_names.h"
+#include "tools/export/book_names.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "code_page_1252.h"
+#include "reading/code_page_1252.h"
 
 namespace tarnwell {
 namespace {

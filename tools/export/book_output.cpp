@@ -1,11 +1,11 @@
-#include "book_output.h"
+#include "tools/export/book_output.h"
 
 #include <string>
 
-#include "audio_book_files.h"
-#include "opus_chapter_join.h"
-#include "opus_headers.h"
-#include "staged_file.h"
+#include "tools/export/audio_book_files.h"
+#include "tools/export/opus_chapter_join.h"
+#include "tools/export/opus_headers.h"
+#include "tools/export/staged_file.h"
 
 namespace tarnwell {
 namespace {

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "audio_book_export.h"
-#include "audio_book_plan.h"
+#include "tools/export/audio_book_export.h"
+#include "tools/export/audio_book_plan.h"
 
 namespace tarnwell {
 

@@ -1,4 +1,4 @@
-#include "chapter_worker.h"
+#include "tools/export/chapter_worker.h"
 
 #include <unistd.h>
 
@@ -7,11 +7,11 @@
 #include <memory>
 #include <string>
 
-#include "espeak_engine.h"
-#include "export_error.h"
-#include "reading_pauses.h"
-#include "timeline_sink.h"
-#include "worker_messages.h"
+#include "speech/espeak_engine.h"
+#include "speech/reading_pauses.h"
+#include "speech/timeline_sink.h"
+#include "tools/export/export_error.h"
+#include "tools/export/worker_messages.h"
 
 namespace tarnwell {
 namespace {

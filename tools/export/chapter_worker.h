@@ -4,9 +4,9 @@
 // sound the same whichever worker speaks it.
 #pragma once
 
-#include "audio_book_plan.h"
-#include "ogg_opus_sink.h"
-#include "speech_choice.h"
+#include "speech/ogg_opus_sink.h"
+#include "tools/export/audio_book_plan.h"
+#include "tools/export/speech_choice.h"
 
 namespace tarnwell {
 

@@ -1,9 +1,9 @@
-#include "export_options.h"
+#include "tools/export/export_options.h"
 
 #include <charconv>
 #include <cmath>
 
-#include "listener_choices.h"
+#include "speech/listener_choices.h"
 
 namespace tarnwell {
 namespace {

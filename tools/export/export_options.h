@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "speech_choice.h"
+#include "core/export_request.h"
+#include "tools/export/speech_choice.h"
 
 namespace tarnwell {
 
@@ -27,9 +28,6 @@ struct ParsedExportOptions {
   std::optional<ExportOptions> options;
   std::string error;  // set when options is empty
 };
-
-// --voice that asks for the book's own voice, as the reader without a choice.
-inline constexpr char kBooksOwnVoice[] = "book";
 
 // Parses the arguments after the program name. --rate takes a factor of the
 // voice's normal rate, 0.5 to 3 ("1.5" or "1.5x"). Returns an error message

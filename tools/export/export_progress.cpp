@@ -1,4 +1,4 @@
-#include "export_progress.h"
+#include "tools/export/export_progress.h"
 
 #include <algorithm>
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "audio_book_export.h"
-#include "audio_book_plan.h"
+#include "tools/export/audio_book_export.h"
+#include "tools/export/audio_book_plan.h"
 
 namespace tarnwell {
 

@@ -1,4 +1,4 @@
-#include "interrupt_signals.h"
+#include "tools/export/interrupt_signals.h"
 
 namespace tarnwell {
 namespace {

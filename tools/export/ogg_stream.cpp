@@ -1,10 +1,10 @@
-#include "ogg_stream.h"
+#include "tools/export/ogg_stream.h"
 
 #include <ogg/ogg.h>
 
 #include <cstring>
 
-#include "export_error.h"
+#include "tools/export/export_error.h"
 
 namespace tarnwell {
 namespace {

@@ -1,7 +1,7 @@
-#include "opus_chapter_join.h"
+#include "tools/export/opus_chapter_join.h"
 
-#include "export_error.h"
-#include "opus_headers.h"
+#include "tools/export/export_error.h"
+#include "tools/export/opus_headers.h"
 
 namespace tarnwell {
 namespace {

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ogg_stream.h"
+#include "tools/export/ogg_stream.h"
 
 namespace tarnwell {
 

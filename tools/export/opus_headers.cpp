@@ -1,6 +1,6 @@
-#include "opus_headers.h"
+#include "tools/export/opus_headers.h"
 
-#include "export_error.h"
+#include "tools/export/export_error.h"
 
 namespace tarnwell {
 namespace {

@@ -1,9 +1,9 @@
-#include "progress_display.h"
+#include "tools/export/progress_display.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "progress_line.h"
+#include "core/progress_line.h"
 
 namespace tarnwell {
 

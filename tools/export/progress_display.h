@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "audio_book_export.h"
+#include "tools/export/audio_book_export.h"
 
 namespace tarnwell {
 

@@ -1,12 +1,12 @@
-#include "speech_choice.h"
+#include "tools/export/speech_choice.h"
 
 #include <memory>
 #include <optional>
 #include <vector>
 
-#include "espeak_engine.h"
-#include "listener_choices.h"
-#include "memory_audio_sink.h"
+#include "speech/espeak_engine.h"
+#include "speech/listener_choices.h"
+#include "speech/memory_audio_sink.h"
 
 namespace tarnwell {
 

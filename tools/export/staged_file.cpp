@@ -1,4 +1,4 @@
-#include "staged_file.h"
+#include "tools/export/staged_file.h"
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -9,8 +9,8 @@
 #include <cstring>
 #include <string>
 
-#include "export_error.h"
-#include "temporary_files.h"
+#include "platform/temporary_files.h"
+#include "tools/export/export_error.h"
 
 namespace tarnwell {
 namespace {

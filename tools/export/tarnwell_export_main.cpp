@@ -16,16 +16,16 @@
 #include <string>
 #include <vector>
 
-#include "audio_book_export.h"
-#include "audio_book_files.h"
-#include "audio_book_plan.h"
-#include "export_options.h"
-#include "ini_file.h"
-#include "listener_choices.h"
-#include "program_locations.h"
-#include "progress_display.h"
-#include "reader_book.h"
-#include "speech_choice.h"
+#include "platform/ini_file.h"
+#include "platform/program_locations.h"
+#include "platform/reader_book.h"
+#include "speech/listener_choices.h"
+#include "tools/export/audio_book_export.h"
+#include "tools/export/audio_book_files.h"
+#include "tools/export/audio_book_plan.h"
+#include "tools/export/export_options.h"
+#include "tools/export/progress_display.h"
+#include "tools/export/speech_choice.h"
 
 namespace tarnwell {
 namespace {
@@ -154,8 +154,9 @@ int Run(const ExportOptions& options) {
   // A book named on the command line may be a pipe handed over by path; the
   // reader's own book is found and opened as the window opens it.
   const AudioBookPlan plan =
-      options.book ? PlanBookFile(*options.book, BookFileKinds::kRegularFileOrPipe)
-                   : PlanBookFile(FindReaderBook(), BookFileKinds::kRegularFile);
+      options.book
+          ? PlanBookFile(*options.book, BookFileKinds::kRegularFileOrPipe, kListenerBookTextLimit)
+          : PlanBookFile(FindReaderBook(), BookFileKinds::kRegularFile, kBookTextLimit);
   MadeFolder madeFolder;
   settings.split = options.split;
   settings.target = OutputTarget(options, plan.book, madeFolder);

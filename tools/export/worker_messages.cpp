@@ -1,6 +1,6 @@
-#include "worker_messages.h"
+#include "tools/export/worker_messages.h"
 
-#include "export_error.h"
+#include "tools/export/export_error.h"
 
 namespace tarnwell {
 

@@ -1,4 +1,4 @@
-#include "worker_process.h"
+#include "tools/export/worker_process.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -13,8 +13,8 @@
 #include <iostream>
 #include <string>
 
-#include "export_error.h"
-#include "interrupt_signals.h"
+#include "tools/export/export_error.h"
+#include "tools/export/interrupt_signals.h"
 
 namespace tarnwell {
 namespace {

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "chapter_worker.h"
-#include "worker_messages.h"
+#include "tools/export/chapter_worker.h"
+#include "tools/export/worker_messages.h"
 
 namespace tarnwell {
 

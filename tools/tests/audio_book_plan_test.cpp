@@ -1,4 +1,4 @@
-#include "audio_book_plan.h"
+#include "tools/export/audio_book_plan.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "audio_book_files.h"
-#include "book_names.h"
-#include "voice_wrap.h"
+#include "reading/voice_wrap.h"
+#include "tools/export/audio_book_files.h"
+#include "tools/export/book_names.h"
 
 namespace tarnwell {
 namespace {

@@ -1,11 +1,11 @@
-#include "book_rtf.h"
+#include "tools/book_rtf.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "book_loader.h"
-#include "file_contents.h"
+#include "platform/book_file.h"
+#include "testing/file_contents.h"
 
 namespace tarnwell {
 namespace {
@@ -67,13 +67,13 @@ TEST(BookFile, ShowsTheSourceViewText) {
   const auto view = BookSourceViewText(ReadBookSource(root / "book" / "source"));
   ASSERT_TRUE(view.has_value());
   const std::string shown =
-      PlainText(LoadBookFile(root / "book" / "The Voyage of Jasper Tarnwell.rtf"));
+      PlainText(LoadBook(root / "book" / "The Voyage of Jasper Tarnwell.rtf").document);
   EXPECT_EQ(*view, shown);
 }
 
 TEST(BookFile, NamesItsTitleAndAuthor) {
   const std::filesystem::path root = TARNWELL_SOURCE_DIR;
-  const RichDocument book = LoadBookFile(root / "book" / "The Voyage of Jasper Tarnwell.rtf");
+  const RichDocument book = LoadBook(root / "book" / "The Voyage of Jasper Tarnwell.rtf").document;
   EXPECT_EQ(book.info.title, "The Voyage of Jasper Tarnwell");
   EXPECT_EQ(book.info.author, "Amos Pellinger");
 }

@@ -18,14 +18,14 @@
 #include <string>
 #include <vector>
 
-#include "audio_files.h"
-#include "book_rtf.h"
-#include "file_contents.h"
-#include "program_run.h"
-#include "progress_line.h"
-#include "scoped_environment.h"
-#include "special_files.h"
-#include "test_folder.h"
+#include "core/progress_line.h"
+#include "testing/audio_files.h"
+#include "testing/file_contents.h"
+#include "testing/program_run.h"
+#include "testing/scoped_environment.h"
+#include "testing/special_files.h"
+#include "testing/test_folder.h"
+#include "tools/book_rtf.h"
 
 namespace tarnwell {
 namespace {

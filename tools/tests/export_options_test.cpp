@@ -1,4 +1,4 @@
-#include "export_options.h"
+#include "tools/export/export_options.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "opus_chapter_join.h"
+#include "tools/export/opus_chapter_join.h"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "audio_files.h"
-#include "export_error.h"
-#include "file_contents.h"
-#include "ogg_opus_sink.h"
-#include "opus_headers.h"
-#include "test_folder.h"
+#include "speech/ogg_opus_sink.h"
+#include "testing/audio_files.h"
+#include "testing/file_contents.h"
+#include "testing/test_folder.h"
+#include "tools/export/export_error.h"
+#include "tools/export/opus_headers.h"
 
 namespace tarnwell {
 namespace {

@@ -15,19 +15,19 @@
 #include <string>
 #include <vector>
 
-#include "audio_analysis.h"
-#include "audio_files.h"
-#include "code_page_1252.h"
-#include "file_contents.h"
-#include "phoneme_line.h"
-#include "pipeline_options.h"
-#include "pipeline_run.h"
-#include "pronunciation_table.h"
-#include "reading_pauses.h"
-#include "speak_to_wav.h"
-#include "special_files.h"
-#include "test_folder.h"
-#include "view_text.h"
+#include "reading/code_page_1252.h"
+#include "reading/pronunciation_table.h"
+#include "reading/view_text.h"
+#include "speech/reading_pauses.h"
+#include "speech/speak_to_wav.h"
+#include "testing/audio_analysis.h"
+#include "testing/audio_files.h"
+#include "testing/file_contents.h"
+#include "testing/special_files.h"
+#include "testing/test_folder.h"
+#include "testing/tools/pipeline_run.h"
+#include "tools/phoneme_line.h"
+#include "tools/pipeline_options.h"
 
 namespace tarnwell {
 namespace {
@@ -154,9 +154,6 @@ const BadInputCase kBadInputCases[] = {
      "tarnwell-pipeline: Failed to Load Stream: standard input: File too large (over 256 MB)\n"},
     {"EndlessPipeByPath", "/dev/fd/3 3< <(cat /dev/zero)",
      "tarnwell-pipeline: Failed to Load Stream: /dev/fd/3: File too large (over 256 MB)\n"},
-    {"NotUtf8", "FOLDER/latin1.txt", "tarnwell-pipeline: FOLDER/latin1.txt is not valid UTF-8\n"},
-    {"NotUtf8OnStandardInput", "< FOLDER/latin1.txt",
-     "tarnwell-pipeline: standard input is not valid UTF-8\n"},
 };
 
 class PipelineBadInputTest : public ::testing::TestWithParam<BadInputCase> {};
@@ -166,7 +163,6 @@ TEST_P(PipelineBadInputTest, EndsAtOnceNamingTheInputAndTheReason) {
   std::filesystem::create_directory(folder / "sub");
   test::MakeSpecialFile(test::SpecialFile::kFifo, folder / "fifo");
   std::filesystem::create_symlink("/dev/zero", folder / "zero");
-  test::WriteFile(folder / "latin1.txt", "bad \xff\n");
   auto withFolder = [&](std::string text) {
     for (std::size_t at; (at = text.find("FOLDER")) != std::string::npos;) {
       text.replace(at, 6, folder.path().string());
@@ -180,6 +176,48 @@ TEST_P(PipelineBadInputTest, EndsAtOnceNamingTheInputAndTheReason) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, PipelineBadInputTest, ::testing::ValuesIn(kBadInputCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The input is read by the one loader of every book, named or on standard
+// input: a text is UTF-8, with or without a byte-order mark, when its bytes are
+// valid UTF-8, else code page 1252; other formats are told by their content.
+struct TextInputCase {
+  const char* name;
+  std::string bytes;
+  bool onStandardInput;
+  std::string plain;  // what --plain prints (UTF-8)
+};
+
+void PrintTo(const TextInputCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+const TextInputCase kTextInputCases[] = {
+    {"Utf8", "caf\xc3\xa9 \xe2\x80\x94 na\xc3\xafve\n", false, "caf\xc3\xa9 \xe2\x80\x94 na\xc3\xafve\r\n"},
+    {"Utf8WithByteOrderMark", "\xef\xbb\xbf" "caf\xc3\xa9\n", false, "caf\xc3\xa9\r\n"},
+    {"CodePage1252", "caf\xe9 \x97 na\xefve \xff\n", false,
+     "caf\xc3\xa9 \xe2\x80\x94 na\xc3\xafve \xc3\xbf\r\n"},
+    {"CodePage1252OnStandardInput", "caf\xe9 \x97\n", true, "caf\xc3\xa9 \xe2\x80\x94\r\n"},
+    // Told by its content, not by its name (book.txt): read as the window reads HTML.
+    {"HtmlByItsContent",
+     "<!DOCTYPE html><html><head><title>T</title></head><body><h1>CHAPTER I</h1>"
+     "<p>One caf\xc3\xa9.</p><p>Two.</p></body></html>",
+     false, "CHAPTER I\r\nOne caf\xc3\xa9.\r\nTwo.\r\n"},
+};
+
+class PipelineTextInputTest : public ::testing::TestWithParam<TextInputCase> {};
+
+TEST_P(PipelineTextInputTest, DecodesUtf8ElseCodePage1252) {
+  const test::TestFolder folder("pipeline-text");
+  test::WriteFile(folder / "book.txt", GetParam().bytes);
+  const std::string file = "'" + (folder / "book.txt").string() + "'";
+  const auto result =
+      RunPipeline("--plain " + (GetParam().onStandardInput ? "< " + file : file), std::nullopt);
+  EXPECT_EQ(result.status, 0) << result.out;
+  EXPECT_EQ(result.out, GetParam().plain);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, PipelineTextInputTest, ::testing::ValuesIn(kTextInputCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Length in seconds of a 16-bit mono PCM WAV file.

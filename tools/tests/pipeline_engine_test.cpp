@@ -8,13 +8,13 @@
 #include <thread>
 #include <vector>
 
-#include "audio_analysis.h"
-#include "monitor_recording.h"
-#include "pipeline_options.h"
-#include "pipeline_run.h"
-#include "scoped_environment.h"
-#include "speech_dispatcher_connection.h"
-#include "speech_server_fixture.h"
+#include "speech/speech_dispatcher_connection.h"
+#include "testing/audio_analysis.h"
+#include "testing/monitor_recording.h"
+#include "testing/scoped_environment.h"
+#include "testing/speech/speech_server_fixture.h"
+#include "testing/tools/pipeline_run.h"
+#include "tools/pipeline_options.h"
 
 namespace tarnwell {
 namespace {

@@ -1,4 +1,4 @@
-#include "staged_file.h"
+#include "tools/export/staged_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -6,10 +6,10 @@
 
 #include <filesystem>
 
-#include "child_process.h"
-#include "export_error.h"
-#include "file_contents.h"
-#include "test_folder.h"
+#include "testing/child_process.h"
+#include "testing/file_contents.h"
+#include "testing/test_folder.h"
+#include "tools/export/export_error.h"
 
 namespace tarnwell {
 namespace {

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "audio_analysis.h"
-#include "audio_files.h"
-#include "pipeline_run.h"
-#include "reading_pauses.h"
+#include "speech/reading_pauses.h"
+#include "testing/audio_analysis.h"
+#include "testing/audio_files.h"
+#include "testing/tools/pipeline_run.h"
 
 namespace tarnwell {
 namespace {

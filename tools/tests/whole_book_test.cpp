@@ -4,12 +4,12 @@
 
 #include <regex>
 
-#include "book_loader.h"
-#include "code_page_1252.h"
-#include "end_of_book.h"
-#include "text_primitives.h"
-#include "view_reading.h"
-#include "voice_wrap.h"
+#include "platform/book_file.h"
+#include "reading/code_page_1252.h"
+#include "reading/end_of_book.h"
+#include "reading/text_primitives.h"
+#include "reading/view_reading.h"
+#include "reading/voice_wrap.h"
 
 namespace tarnwell {
 namespace {
@@ -19,7 +19,7 @@ class WholeBook : public testing::Test {
   static void SetUpTestSuite() {
     const std::filesystem::path book =
         std::filesystem::path(TARNWELL_SOURCE_DIR) / "book" / "The Voyage of Jasper Tarnwell.rtf";
-    plainText_ = new std::string(PlainText(LoadBookFile(book)));
+    plainText_ = new std::string(PlainText(LoadBook(book).document));
     utterances_ = new std::vector<Utterance>;
     endedOnClosingWords_ = ReadViewText(*plainText_, FullPronunciationTable(),
                                         [](const Utterance& u) { utterances_->push_back(u); });

@@ -1,9 +1,9 @@
-#include "worker_messages.h"
+#include "tools/export/worker_messages.h"
 
 #include <gtest/gtest.h>
 
-#include "export_error.h"
-#include "progress_line.h"
+#include "core/progress_line.h"
+#include "tools/export/export_error.h"
 
 namespace tarnwell {
 namespace {

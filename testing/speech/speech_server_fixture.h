@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "monitor_recording.h"
-#include "private_sound_server.h"
-#include "private_speech_server.h"
-#include "scoped_environment.h"
-#include "speech_engine.h"
+#include "speech/speech_engine.h"
+#include "testing/monitor_recording.h"
+#include "testing/private_sound_server.h"
+#include "testing/private_speech_server.h"
+#include "testing/scoped_environment.h"
 
 namespace tarnwell::test {
 

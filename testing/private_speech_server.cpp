@@ -1,4 +1,4 @@
-#include "private_speech_server.h"
+#include "testing/private_speech_server.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -14,7 +14,7 @@
 #include <fstream>
 #include <thread>
 
-#include "program_run.h"
+#include "testing/program_run.h"
 
 namespace tarnwell::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "speech_server_fixture.h"
+#include "testing/speech/speech_server_fixture.h"
 
 #include <chrono>
 #include <thread>

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "test_folder.h"
+#include "testing/test_folder.h"
 
 namespace tarnwell::test {
 

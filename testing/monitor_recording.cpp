@@ -1,4 +1,4 @@
-#include "monitor_recording.h"
+#include "testing/monitor_recording.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -10,10 +10,10 @@
 #include <cstdlib>
 #include <thread>
 
-#include "audio_analysis.h"
-#include "file_contents.h"
-#include "private_sound_server.h"
-#include "program_run.h"
+#include "testing/audio_analysis.h"
+#include "testing/file_contents.h"
+#include "testing/private_sound_server.h"
+#include "testing/program_run.h"
 
 namespace tarnwell::test {
 namespace {

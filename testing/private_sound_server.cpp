@@ -1,4 +1,4 @@
-#include "private_sound_server.h"
+#include "testing/private_sound_server.h"
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "program_run.h"
+#include "testing/program_run.h"
 
 namespace tarnwell::test {
 

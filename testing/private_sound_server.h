@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "test_folder.h"
+#include "testing/test_folder.h"
 
 namespace tarnwell::test {
 

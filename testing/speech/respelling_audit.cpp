@@ -23,9 +23,9 @@
 //     "Sharla main", "Hollus", "Loomus", "Harroe": the names as the rows'
 //     comments say them, stressed as one word.
 
-#include "respelling_audit.h"
+#include "testing/speech/respelling_audit.h"
 
-#include "voice_wrap.h"
+#include "reading/voice_wrap.h"
 
 namespace tarnwell::test {
 namespace {

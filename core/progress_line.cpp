@@ -1,4 +1,4 @@
-#include "progress_line.h"
+#include "core/progress_line.h"
 
 #include <charconv>
 #include <cstdio>

@@ -1,12 +1,12 @@
-#include "pipeline_run.h"
+#include "testing/tools/pipeline_run.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "file_contents.h"
-#include "program_run.h"
-#include "test_folder.h"
+#include "testing/file_contents.h"
+#include "testing/program_run.h"
+#include "testing/test_folder.h"
 
 namespace tarnwell {
 
