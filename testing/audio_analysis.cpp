@@ -59,6 +59,20 @@ double SpokenLengthMs(std::span<const std::int16_t> samples, int sampleRate) {
   return static_cast<double>(last - first) * 1000.0 / sampleRate;
 }
 
+double SoundingLengthMs(std::span<const std::int16_t> samples, int sampleRate) {
+  const auto window = static_cast<std::size_t>(std::max(sampleRate / 100, 1));
+  std::size_t first = samples.size();
+  std::size_t last = 0;
+  for (std::size_t begin = 0; begin < samples.size(); begin += window) {
+    const auto frame = samples.subspan(begin, std::min(window, samples.size() - begin));
+    if (Rms(frame) <= kQuietLevel) continue;
+    first = std::min(first, begin);
+    last = begin + frame.size();
+  }
+  if (first >= last) return 0;
+  return static_cast<double>(last - first) * 1000.0 / sampleRate;
+}
+
 std::vector<double> WindowPitchesHz(std::span<const std::int16_t> samples, int sampleRate) {
   const auto window = static_cast<std::size_t>(sampleRate * 30 / 1000);
   const auto shortestLag = static_cast<std::size_t>(sampleRate / 400);

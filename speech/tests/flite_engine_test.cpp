@@ -20,6 +20,7 @@ using test::LongestInnerSilenceMs;
 using test::MeanPitchHz;
 using test::MedianPitchHz;
 using test::Rms;
+using test::SoundingLengthMs;
 using test::SpokenLengthMs;
 
 std::string Wrapped(const std::string& sentence) {
@@ -141,7 +142,9 @@ TEST_P(FliteEmphasisTest, IsHigherLouderAndSlower) {
   EXPECT_GE(emphasisedPitch, plainPitch * 1.10);
   EXPECT_LE(emphasisedPitch, plainPitch * 1.40);
   EXPECT_GT(Rms(emphasised), Rms(plain) * 1.15);
-  EXPECT_GT(SpokenLengthMs(emphasised, kRate), SpokenLengthMs(plain, kRate) * 1.05);
+  // The sound's length, as a stray sample in the word's fading end moves the
+  // last loud sample by tens of milliseconds.
+  EXPECT_GT(SoundingLengthMs(emphasised, kRate), SoundingLengthMs(plain, kRate) * 1.05);
 }
 
 INSTANTIATE_TEST_SUITE_P(Voices, FliteEmphasisTest, ::testing::ValuesIn(kEmphasisCases),

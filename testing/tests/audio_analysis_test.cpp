@@ -88,6 +88,20 @@ TEST(LongestInnerSilenceMs, IsTheLongestOfThem) {
             330);
 }
 
+// A tone of 200 ms with a single loud sample 100 ms after it: the sound is
+// the tone alone.
+TEST(SoundingLengthMs, IsTheToneWithoutAStraySample) {
+  constexpr int kRate = 16000;
+  std::vector<std::int16_t> samples(kRate / 2, 0);
+  for (int i = 1600; i < 1600 + 3200; ++i) {
+    samples[i] = static_cast<std::int16_t>(4000 * std::sin(2 * std::numbers::pi * 200 * i / kRate));
+  }
+  samples[1600 + 3200 + 1600] = 2000;
+  EXPECT_NEAR(SoundingLengthMs(samples, kRate), 200, 10);
+  EXPECT_GT(SpokenLengthMs(samples, kRate), 290) << "the stray sample counts there";
+  EXPECT_EQ(SoundingLengthMs(std::vector<std::int16_t>(kRate, 0), kRate), 0);
+}
+
 TEST(MedianPitchHz, FindsTheFundamentalOfAVoicedTone) {
   constexpr int kVoiceRate = 22050;
   std::vector<std::int16_t> tone;
