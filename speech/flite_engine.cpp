@@ -223,19 +223,22 @@ std::vector<SampleSpan> EmphasisSpans(const cst_utterance* utterance) {
   return spans;
 }
 
-// What of an utterance is kept: all of it, or with Flite's padding cut down
-// on a side where a silence element takes over.
-SampleSpan KeptSamples(const cst_utterance* utterance, bool trimStart, bool trimEnd) {
+// What of a phrase is kept: Flite pads each with silence, and with some
+// voices (awb) with a quarter second of breath and noise that a level
+// threshold takes for sound. Wherever a phrase ends, a pause, the next part
+// of a cut phrase or the reader's own pause takes over, so the padding is cut
+// down on both sides by Flite's own segment times.
+SampleSpan KeptSamples(const cst_utterance* utterance) {
   SampleSpan kept{0, static_cast<std::size_t>(-1)};
   const cst_item* first = utt_rel_head(utterance, "Segment");
   const cst_item* last = relation_tail(utt_relation(utterance, "Segment"));
   if (first == nullptr || last == nullptr) return kept;
   const std::size_t margin = ToSample(static_cast<float>(kPaddingKeptSeconds));
-  if (trimStart && std::string_view(item_feat_string(first, "name")) == "pau") {
+  if (std::string_view(item_feat_string(first, "name")) == "pau") {
     const std::size_t end = ToSample(item_feat_float(first, "end"));
     kept.begin = end > margin ? end - margin : 0;
   }
-  if (trimEnd && last != first && std::string_view(item_feat_string(last, "name")) == "pau") {
+  if (last != first && std::string_view(item_feat_string(last, "name")) == "pau") {
     kept.end = ToSample(item_feat_float(item_prev(last), "end")) + margin;
   }
   return kept;
@@ -312,12 +315,11 @@ std::int16_t Saturated(double value) {
 }
 
 // One phrase on its way to the sink: Flite's chunks, with the emphasised words
-// made louder and the padding cut where a pause takes over or the next phrase
-// goes on.
+// made louder and Flite's padding cut down.
 class PhraseStream {
  public:
-  PhraseStream(AudioSink& sink, const std::atomic<bool>& cancelled, bool trimStart, bool trimEnd)
-      : sink_(sink), cancelled_(cancelled), trimStart_(trimStart), trimEnd_(trimEnd) {}
+  PhraseStream(AudioSink& sink, const std::atomic<bool>& cancelled)
+      : sink_(sink), cancelled_(cancelled) {}
 
   void Attach(const cst_utterance* utterance) { utterance_ = utterance; }
 
@@ -347,7 +349,7 @@ class PhraseStream {
  private:
   void Prepare() {
     spans_ = EmphasisSpans(utterance_);
-    kept_ = KeptSamples(utterance_, trimStart_, trimEnd_);
+    kept_ = KeptSamples(utterance_);
     prepared_ = true;
   }
 
@@ -367,8 +369,6 @@ class PhraseStream {
 
   AudioSink& sink_;
   const std::atomic<bool>& cancelled_;
-  const bool trimStart_;
-  const bool trimEnd_;
   const cst_utterance* utterance_ = nullptr;
   bool prepared_ = false;
   bool tookAudio_ = false;
@@ -462,8 +462,7 @@ void Vocode(cst_utterance* utterance, PhraseStream& stream) {
 // Speaks one phrase with words into the sink; adds its phones to the trace
 // when there is one.
 void SpeakPhrase(AudioSink& sink, const std::atomic<bool>& cancelled, cst_voice* voice,
-                 const FlitePhrase& phrase, double engineRatePercent, bool trimStart, bool trimEnd,
-                 const PhoneTrace& trace) {
+                 const FlitePhrase& phrase, double engineRatePercent, const PhoneTrace& trace) {
   const PitchMethod pitch = PitchMethodOf(voice);
   const UtteranceBuilder builder(voice, pitch);
   const auto durationStretch = static_cast<float>(100.0 / engineRatePercent);
@@ -471,7 +470,7 @@ void SpeakPhrase(AudioSink& sink, const std::atomic<bool>& cancelled, cst_voice*
   // sound, then raised and vocoded.
   const bool raiseParameters = pitch == PitchMethod::kParameters && HasEmphasis(phrase);
 
-  PhraseStream stream(sink, cancelled, trimStart, trimEnd);
+  PhraseStream stream(sink, cancelled);
   cst_utterance* utterance = builder.Build(phrase);
   stream.Attach(utterance);
   cst_audio_streaming_info* info = new_audio_streaming_info();  // the utterance owns it
@@ -573,12 +572,9 @@ void FliteEngine::SpeakPhrases(std::string_view markupCp1252, std::uint32_t flag
   for (std::size_t i = 0; i < phrases.size() && !cancelled_; ++i) {
     const FlitePhrase& phrase = phrases[i];
     if (HasWords(phrase)) {
-      const bool joinsBefore =
-          i > 0 && (phrases[i - 1].pauseAfterMs > 0 || phrases[i - 1].continues);
       const PhoneTrace trace{tracePhones_ ? &lastPhones_ : nullptr,
                              i > 0 && phrases[i - 1].continues ? " " : " | "};
-      SpeakPhrase(*sink_, cancelled_, voice, phrase, engineRatePercent, joinsBefore,
-                  phrase.pauseAfterMs > 0 || phrase.continues, trace);
+      SpeakPhrase(*sink_, cancelled_, voice, phrase, engineRatePercent, trace);
     }
     // Pauses follow the rate as the words do.
     if (phrase.pauseAfterMs > 0 && !cancelled_) {

@@ -9,9 +9,14 @@
 //
 // COUNT utterances per voice (default 12); the voices by id (default: the
 // eSpeak NG default and every Flite voice). Prints the median, the slowest and
-// the median's ratio to the first voice's. Needs pulseaudio and
-// pulseaudio-utils; the sound server is private and ended when the program
-// ends.
+// how much later than the first voice's median each median is. Needs
+// pulseaudio and pulseaudio-utils; the sound server is private and ended when
+// the program ends.
+//
+// The null sink plays as soon as it is given sound, so the server adds nothing
+// here that a sound card would add to every voice alike; a median of 0 means
+// the first sound came within the recording's own accuracy, a millisecond or
+// two.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -111,14 +116,14 @@ int main(int argc, char** argv) {
 
   std::printf("first %zu utterances of chapter 1, Speak to first sound on the monitor\n",
               utterances.size());
-  std::printf("%-14s %10s %10s %12s   each (ms)\n", "voice", "median ms", "max ms", "vs first");
-  double reference = -1;
+  std::printf("%-14s %10s %10s %12s   each (ms)\n", "voice", "median ms", "max ms", "later by");
+  double reference = 0;
   for (const std::string& voice : voices) {
     const std::vector<double> firstMs = FirstAudioMs(voice, utterances, sound.Address());
     const double median = Median(firstMs);
-    if (reference < 0) reference = median;
-    std::printf("%-14s %10.0f %10.0f %11.2fx  ", voice.empty() ? "en-us (eSpeak)" : voice.c_str(),
-                median, *std::max_element(firstMs.begin(), firstMs.end()), median / reference);
+    if (voice == voices.front()) reference = median;
+    std::printf("%-14s %10.0f %10.0f %9.0f ms  ", voice.empty() ? "en-us (eSpeak)" : voice.c_str(),
+                median, *std::max_element(firstMs.begin(), firstMs.end()), median - reference);
     for (const double ms : firstMs) std::printf(" %.0f", ms);
     std::printf("\n");
   }
