@@ -17,8 +17,8 @@ struct VoicePace {
 // the reader's pauses between utterances included: each voice's pace is set so
 // that the chapter comes out at about 168 words a minute, the middle of a
 // narrator's 160 to 175. At their engines' own normal rate the voices spoke it
-// at 185 to 198 words a minute (eSpeak NG's voices, kal16), 178 (slt), 170
-// (awb) and 160 (rms). The benchmark prints each voice's words a minute and
+// at 185 to 198 words a minute (eSpeak NG's voices, kal16), 178 to 186 (slt,
+// awb) and 160 (rms). The benchmark prints each voice's words a minute and
 // the pace that would give 168, so the table can be measured again. eSpeak NG
 // speaks no slower than 80 words a minute, so its voices' slowest rates (0.5x
 // to about 0.52x) all speak at that.
@@ -31,10 +31,10 @@ constexpr std::array<VoicePace, 12> kPaces = {{
     {"en-gb-x-rp", 87},
     {"en-gb-scotland", 85},
     {"en-gb-x-gbcwmd", 87},
-    {"flite:slt", 94},
-    {"flite:rms", 106},
-    {"flite:awb", 99},
-    {"flite:kal16", 83},
+    {"flite:slt", 91},
+    {"flite:rms", 105},
+    {"flite:awb", 92},
+    {"flite:kal16", 82},
 }};
 
 }  // namespace
