@@ -169,7 +169,9 @@ EspeakEngine::EspeakEngine(std::unique_ptr<AudioSink> sink)
     LoadLibraryOnce();
     sampleRate_ = espeak_ng_GetSampleRate();
     voices_ = EnglishVoiceOptions(ListInstalled(nullptr), ListInstalled("variant"));
-    // The library keeps the last engine's settings; every engine starts afresh.
+    // The library keeps the last engine's settings; every engine starts afresh,
+    // its rate set before its voice, whose loading applies the rate.
+    ApplyRate();
     SelectVoice(std::string(kDefaultEspeakVoice));
   } catch (...) {
     g_engineExists = false;
