@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QProgressDialog>
 
@@ -28,8 +29,12 @@ QString Clock(double seconds) {
 
 }  // namespace
 
-AudioBookExporter::AudioBookExporter(QWidget* window, std::function<QStringList()> speechArguments)
-    : QObject(window), window_(window), speechArguments_(std::move(speechArguments)) {
+AudioBookExporter::AudioBookExporter(QWidget* window, std::function<QStringList()> speechArguments,
+                                     ExportFolders folders)
+    : QObject(window),
+      window_(window),
+      speechArguments_(std::move(speechArguments)),
+      folders_(std::move(folders)) {
   connect(&process_, &QProcess::readyReadStandardOutput, this, &AudioBookExporter::ReadProgress);
   connect(&process_, &QProcess::finished, this, &AudioBookExporter::Finished);
 }
@@ -48,8 +53,9 @@ void AudioBookExporter::Start() {
     return;
   }
   if (saveDialog_) return;
+  const QDir folder(folders_.start ? folders_.start() : QDir::currentPath());
   auto* dialog = new QFileDialog(window_, QString::fromUtf8(kTitle),
-                                 QDir::current().filePath(QString::fromUtf8(kDefaultFile)),
+                                 folder.filePath(QString::fromUtf8(kDefaultFile)),
                                  QStringLiteral("Ogg Opus audio book (*.opus)"));
   dialog->setAcceptMode(QFileDialog::AcceptSave);
   dialog->setDefaultSuffix(QStringLiteral("opus"));
@@ -60,8 +66,8 @@ void AudioBookExporter::Start() {
 }
 
 void AudioBookExporter::Export(const QString& path) {
-  const auto tool = FindCompanionProgram(QCoreApplication::applicationDirPath().toStdString(),
-                                         kExportToolName);
+  const auto tool =
+      FindCompanionProgram(QCoreApplication::applicationDirPath().toStdString(), kExportToolName);
   if (!tool) {
     ShowBox(QMessageBox::Warning,
             QStringLiteral("The audio book cannot be exported: %1 was not found beside the reader.")
@@ -120,6 +126,8 @@ void AudioBookExporter::Finished(int exitCode, QProcess::ExitStatus status) {
     progress_->close();
   }
   if (written) {
+    // The folder of a book saved, not of one cancelled or failed.
+    if (folders_.keep) folders_.keep(QFileInfo(target_).absolutePath());
     ShowBox(
         QMessageBox::Information,
         QStringLiteral("The audio book is saved as\n%1").arg(QDir::toNativeSeparators(target_)));

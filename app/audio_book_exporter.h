@@ -13,13 +13,20 @@
 
 namespace tarnwell {
 
+// Where the save dialog opens, and what keeps the folder a book was saved in.
+struct ExportFolders {
+  std::function<QString()> start;            // none: the current folder
+  std::function<void(const QString&)> keep;  // a book was saved there
+};
+
 class AudioBookExporter : public QObject {
   Q_OBJECT
 
  public:
   // The dialogs belong to `window`. `speechArguments` gives, at each export,
   // the tool's --voice and --rate for the voice and speed the window reads in.
-  AudioBookExporter(QWidget* window, std::function<QStringList()> speechArguments);
+  AudioBookExporter(QWidget* window, std::function<QStringList()> speechArguments,
+                    ExportFolders folders = {});
   // Cancels an export still running and waits for it to clean up.
   ~AudioBookExporter() override;
 
@@ -45,6 +52,7 @@ class AudioBookExporter : public QObject {
 
   QWidget* window_;
   std::function<QStringList()> speechArguments_;
+  ExportFolders folders_;
   QProcess process_;
   QPointer<QFileDialog> saveDialog_;
   QPointer<QProgressDialog> progress_;

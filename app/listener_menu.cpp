@@ -17,9 +17,25 @@ namespace {
 
 constexpr char kBooksOwnVoice[] = "The Book's Own Voice";
 
+}  // namespace
+
 QString RateText(int percent) {
   return QStringLiteral("%1×").arg(percent / 100.0, 0, 'f', percent % 10 == 0 ? 1 : 2);
 }
+
+QString CurrentVoiceName(const TfTarnwellMain& window) {
+  const std::string& id = window.Choices().voiceId;
+  for (const VoiceOption& voice : window.OfferedVoices()) {
+    if (voice.id == id) return QString::fromStdString(voice.name);
+  }
+  if (const auto system = ParseSystemVoiceId(id)) {
+    return QString::fromStdString(system->voice.empty() ? system->module
+                                                        : system->module + ": " + system->voice);
+  }
+  return QString::fromUtf8(kBooksOwnVoice);
+}
+
+namespace {
 
 void AddSpeedMenu(QMenu& menu, TfTarnwellMain& window) {
   const int current = window.Choices().ratePercent;
@@ -45,18 +61,6 @@ void AddSpeedMenu(QMenu& menu, TfTarnwellMain& window) {
       window.RunAtPumpPoint([&window, percent] { window.SetRatePercent(percent); });
     });
   }
-}
-
-QString CurrentVoiceName(const TfTarnwellMain& window) {
-  const std::string& id = window.Choices().voiceId;
-  for (const VoiceOption& voice : window.OfferedVoices()) {
-    if (voice.id == id) return QString::fromStdString(voice.name);
-  }
-  if (const auto system = ParseSystemVoiceId(id)) {
-    return QString::fromStdString(system->voice.empty() ? system->module
-                                                        : system->module + ": " + system->voice);
-  }
-  return QString::fromUtf8(kBooksOwnVoice);
 }
 
 // A voice change can fail (a system voice that cannot be had): its error goes

@@ -2,6 +2,8 @@
 // submenus whose titles show the current values.
 #pragma once
 
+#include <QString>
+
 class QMenu;
 
 namespace tarnwell {
@@ -14,5 +16,10 @@ inline constexpr char kLookingForVoices[] = "Looking for voices…";
 // Adds "Speed" and "Voice" submenus to `menu`; their actions change the
 // window's choices, which apply from the next sentence.
 void AddListenerMenus(QMenu& menu, TfTarnwellMain& window);
+
+// A speed as the menu and the status line show it: "1.2×", "0.55×".
+QString RateText(int percent);
+// The name of the voice that speaks, as the menu shows it.
+QString CurrentVoiceName(const TfTarnwellMain& window);
 
 }  // namespace tarnwell

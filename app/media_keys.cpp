@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDBusMessage>
+#include <cmath>
 
 #include "app/tarnwell_main.h"
 #include "mpris_player_adaptor.h"
@@ -33,7 +34,9 @@ MediaKeys::MediaKeys(TfTarnwellMain& window)
   new MprisPlayerAdaptor(this);
   if (!Register()) return;
   announcedStatus_ = PlaybackStatus();
-  announcedChapter_ = window_.FChapter;
+  announcedMetadata_ = Metadata();
+  announcedCanGoNext_ = CanGoNext();
+  announcedCanGoPrevious_ = CanGoPrevious();
   connect(&window_, &TfTarnwellMain::ReadingChanged, this, [this](bool reading) {
     if (reading) readClickPending_ = false;
     AnnounceChanges();
@@ -45,6 +48,10 @@ MediaKeys::MediaKeys(TfTarnwellMain& window)
           Qt::QueuedConnection);
   connect(window_.btnGoToBookmark, &QAbstractButton::clicked, this, &MediaKeys::AnnounceChanges,
           Qt::QueuedConnection);
+  // A pause, and each sentence, skip or jump (the chapter's length follows
+  // the speed and voice too).
+  connect(&window_, &TfTarnwellMain::PauseChanged, this, &MediaKeys::AnnounceChanges);
+  connect(&window_, &TfTarnwellMain::PlaceChanged, this, &MediaKeys::AnnounceChanges);
 }
 
 MediaKeys::~MediaKeys() {
@@ -85,7 +92,16 @@ QString MediaKeys::DesktopEntry() const {
 }
 
 QString MediaKeys::PlaybackStatus() const {
+  if (window_.IsPaused()) return QStringLiteral("Paused");
   return window_.IsReading() ? QStringLiteral("Playing") : QStringLiteral("Stopped");
+}
+
+bool MediaKeys::CanGoNext() const {
+  return window_.HasChapter(true);
+}
+
+bool MediaKeys::CanGoPrevious() const {
+  return window_.HasChapter(false);
 }
 
 QVariantMap MediaKeys::Metadata() const {
@@ -105,6 +121,12 @@ QVariantMap MediaKeys::Metadata() const {
     metadata.insert(QStringLiteral("xesam:trackNumber"), static_cast<int>(chapter));
   }
   metadata.insert(QStringLiteral("mpris:trackid"), QVariant::fromValue(QDBusObjectPath(track)));
+  if (const auto seconds = window_.ChapterSeconds()) {
+    // In microseconds, as MPRIS counts; whole seconds, so that the estimate's
+    // small corrections per sentence are not announced.
+    metadata.insert(QStringLiteral("mpris:length"),
+                    static_cast<qlonglong>(std::llround(*seconds)) * 1000000);
+  }
   return metadata;
 }
 
@@ -113,7 +135,7 @@ void MediaKeys::Quit() {
 }
 
 void MediaKeys::Pause() {
-  if (ReadingOrAboutTo()) ClickStop();
+  window_.Pause();
 }
 
 void MediaKeys::Stop() {
@@ -121,15 +143,27 @@ void MediaKeys::Stop() {
 }
 
 void MediaKeys::Play() {
-  if (!ReadingOrAboutTo()) ClickRead();
+  if (window_.IsPaused()) {
+    window_.Resume();
+  } else if (!ReadingOrAboutTo()) {
+    ClickRead();
+  }
 }
 
 void MediaKeys::PlayPause() {
-  if (ReadingOrAboutTo()) {
-    ClickStop();
-  } else {
+  if (window_.IsReading()) {
+    window_.TogglePause();
+  } else if (!readClickPending_) {
     ClickRead();
   }
+}
+
+void MediaKeys::Next() {
+  window_.SkipChapter(true);
+}
+
+void MediaKeys::Previous() {
+  window_.SkipChapter(false);
 }
 
 bool MediaKeys::ReadingOrAboutTo() const {
@@ -153,9 +187,17 @@ void MediaKeys::AnnounceChanges() {
     announcedStatus_ = status;
     changed.insert(QStringLiteral("PlaybackStatus"), status);
   }
-  if (window_.FChapter != announcedChapter_) {
-    announcedChapter_ = window_.FChapter;
-    changed.insert(QStringLiteral("Metadata"), Metadata());
+  if (QVariantMap metadata = Metadata(); metadata != announcedMetadata_) {
+    announcedMetadata_ = metadata;
+    changed.insert(QStringLiteral("Metadata"), metadata);
+  }
+  if (const bool next = CanGoNext(); next != announcedCanGoNext_) {
+    announcedCanGoNext_ = next;
+    changed.insert(QStringLiteral("CanGoNext"), next);
+  }
+  if (const bool previous = CanGoPrevious(); previous != announcedCanGoPrevious_) {
+    announcedCanGoPrevious_ = previous;
+    changed.insert(QStringLiteral("CanGoPrevious"), previous);
   }
   if (changed.isEmpty()) return;
   QDBusMessage signal = QDBusMessage::createSignal(

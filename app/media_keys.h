@@ -38,8 +38,8 @@ class MediaKeys : public QObject {
   Q_PROPERTY(qlonglong Position READ Position)
   Q_PROPERTY(double MinimumRate READ Rate)
   Q_PROPERTY(double MaximumRate READ Rate)
-  Q_PROPERTY(bool CanGoNext READ No)
-  Q_PROPERTY(bool CanGoPrevious READ No)
+  Q_PROPERTY(bool CanGoNext READ CanGoNext)
+  Q_PROPERTY(bool CanGoPrevious READ CanGoPrevious)
   Q_PROPERTY(bool CanPlay READ Yes)
   Q_PROPERTY(bool CanPause READ Yes)
   Q_PROPERTY(bool CanSeek READ No)
@@ -64,10 +64,14 @@ class MediaKeys : public QObject {
   QStringList SupportedUriSchemes() const { return {}; }
   QStringList SupportedMimeTypes() const { return {}; }
 
-  // "Playing" while a reading runs, else "Stopped".
+  // "Playing" while a reading runs, "Paused" while it is paused, else "Stopped".
   QString PlaybackStatus() const;
-  // The book's title and author, and the current chapter as the track.
+  // The book's title and author, the current chapter as the track, and the
+  // chapter's estimated length.
   QVariantMap Metadata() const;
+  // A chapter to go to after, or before, the place.
+  bool CanGoNext() const;
+  bool CanGoPrevious() const;
   // The reader keeps its own rate and volume; requests to change them are ignored.
   double Rate() const { return 1.0; }
   void SetRate(double) {}
@@ -79,14 +83,16 @@ class MediaKeys : public QObject {
   void Raise() {}
   // Clicks Close.
   void Quit();
-  void Next() {}
-  void Previous() {}
-  // During a reading (or with Read already asked for), click Stop.
+  // The next chapter, or back to the start of this one; a reading goes on there.
+  void Next();
+  void Previous();
+  // Pauses a reading at once.
   void Pause();
+  // During a reading (or with Read already asked for), click Stop.
   void Stop();
-  // Without a reading, click Read.
+  // Resumes a paused reading; without a reading, clicks Read.
   void Play();
-  // Read without a reading, Stop during one.
+  // Read without a reading; during one, pause or resume.
   void PlayPause();
   void Seek(qlonglong) {}
   void SetPosition(const QDBusObjectPath&, qlonglong) {}
@@ -113,7 +119,9 @@ class MediaKeys : public QObject {
   QString serviceName_;
   bool readClickPending_ = false;
   QString announcedStatus_;
-  std::int32_t announcedChapter_ = 0;
+  QVariantMap announcedMetadata_;
+  bool announcedCanGoNext_ = false;
+  bool announcedCanGoPrevious_ = false;
 };
 
 }  // namespace tarnwell

@@ -60,6 +60,8 @@ TfTarnwellMain::TfTarnwellMain(const EngineConnector& connectEngine, SettingsLoc
   RunHandler(this, [this] { FormCreate(); });
   RestoreListenerChoices();
   InstallListenerKeys();
+  InstallControlKeys();
+  RunHandler(this, [this] { RestoreControls(); });
 }
 
 TfTarnwellMain::~TfTarnwellMain() {
@@ -100,6 +102,10 @@ void TfTarnwellMain::BuildControls() {
   riched = new RichTextView(this);
   riched->setGeometry(2, 2, 600, 571);
   riched->setFocusPolicy(Qt::ClickFocus);  // no tab stop
+
+  // In the free strip under the text view, across the window's bottom edge.
+  statusLine = new StatusLine(this);
+  statusLine->setGeometry(4, 575, 772, 23);
 
   btnRead = AddButton("&Read", {608, 6, 159, 48});
   btnRead->setIcon(MakeButtonPicture(ButtonPicture::Loudspeaker));
@@ -235,6 +241,10 @@ void TfTarnwellMain::FormCreate() {
 }
 
 void TfTarnwellMain::FormDestroy() {
+  WriteClosingSettings();
+}
+
+void TfTarnwellMain::WriteClosingSettings() {
   // The position, the bookmark and the listener's choices reach the file
   // together, or none does.
   IniUpdate settings(settingsFile_);
@@ -243,6 +253,7 @@ void TfTarnwellMain::FormDestroy() {
   SaveWindowPosition();
   btnSetBookmark->click();
   SaveListenerChoices();
+  SaveControls();
   settings.Commit();
 }
 
@@ -280,8 +291,9 @@ void TfTarnwellMain::InitializeForm() {
 
   riched->SetTextLimit(static_cast<int>(kBookTextLimit));
   riched->ClearText();
-  riched->LoadDocument(
-      LoadBook(FindReaderBook(), BookFileKinds::kRegularFile, kBookTextLimit).document);
+  const Book book = LoadBook(FindReaderBook(), BookFileKinds::kRegularFile, kBookTextLimit);
+  riched->LoadDocument(book.document);
+  LoadChapters(book.toc);
 }
 
 void TfTarnwellMain::RestoreWindowPosition() {

@@ -4,28 +4,38 @@
 
 #include <QAbstractButton>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QWidget>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/link_label.h"
+#include "app/reader_settings.h"
 #include "app/rich_text_view.h"
+#include "app/status_line.h"
+#include "platform/book.h"
 #include "platform/program_locations.h"
 #include "platform/reader_book.h"
+#include "reading/reading_places.h"
 #include "speech/listener_choices.h"
+#include "speech/reading_time.h"
 #include "speech/sp_voice.h"
 #include "speech/speech_engine.h"
 
 namespace tarnwell {
 
 class IniUpdate;
+class ReadingSession;
 
 // Connects to a speech engine; throws SpeechError when none can be had.
 using EngineConnector = std::function<std::unique_ptr<SpeechEngine>()>;
@@ -64,6 +74,8 @@ class TfTarnwellMain : public QWidget {
   LinkLabel* lblemail;
   QPushButton* btnClose;
   std::unique_ptr<TSpVoice> SpVoice1;
+  // Not of the design: the strip under the text view, where it has nothing.
+  StatusLine* statusLine;
 
   // Reading state: set by Stop, the voice index of the paragraph, the chapter.
   bool FStopRequested = false;
@@ -125,7 +137,76 @@ class TfTarnwellMain : public QWidget {
   const std::string& SystemVoiceNote() const { return systemVoiceNote_; }
 
   // True while a reading runs, a nested one included.
-  bool IsReading() const { return readingDepth_ > 0; }
+  bool IsReading() const { return !readings_.empty(); }
+
+  // ---- The listener's controls beyond the design's buttons ----
+
+  // Pause silences the voice at once; Resume speaks the interrupted sentence
+  // again from its start. Both do nothing without a reading (or, Resume,
+  // when it is not paused).
+  bool IsPaused() const;
+  void Pause();
+  void Resume();
+  void TogglePause();
+
+  // Where the reading stands: the start of the sentence being spoken during
+  // a reading, else the caret.
+  int Place() const;
+  // Moves to `position`: the caret when idle; a reading goes on from there
+  // at once. The chapter number follows.
+  void JumpTo(int position);
+  // The previous or next sentence or paragraph, as the reading splits them;
+  // nothing happens at either end of the book.
+  void Skip(SkipUnit unit, bool forward);
+
+  // The book's chapters: title, level and position. Today the headings the
+  // reading itself recognises.
+  const std::vector<TocEntry>& Chapters() const { return chapters_; }
+  // The index in Chapters() of the chapter the place is in; nullopt before
+  // the first.
+  std::optional<std::size_t> CurrentChapter() const;
+  // A chapter starts after (forward) or before the place.
+  bool HasChapter(bool forward) const;
+  // The next chapter, or back to the start of this one (from its start, the
+  // one before).
+  void SkipChapter(bool forward);
+  void GoToChapter(std::size_t index);
+  // The estimated length of the chapter the place is in, at the current
+  // speed and voice; nullopt before the book's timeline is known.
+  std::optional<double> ChapterSeconds() const;
+
+  // Goes to where the last close stopped (the bookmark it saved, read at
+  // start) and reads from there.
+  void ContinueWhereIStopped();
+  // [Reader] ResumeAtStart: go there at start by itself.
+  bool ResumesAtStart() const { return resumeAtStart_; }
+  void SetResumeAtStart(bool resume);
+
+  // The sleep timer: after `duration`, or at the end of the chapter, the
+  // reading pauses at the end of its sentence and the place is kept as a
+  // close keeps it.
+  void StartSleepTimer(std::chrono::milliseconds duration);
+  void SleepAtChapterEnd();
+  void StopSleepTimer();
+  // The running timer's full duration; nullopt when none runs.
+  std::optional<std::chrono::milliseconds> SleepDuration() const;
+  bool SleepsAtChapterEnd() const { return sleepAt_.has_value(); }
+
+  // Ctrl+minus and Ctrl+plus: down and up the Font Size + ladder.
+  void StepFontDown();
+  void StepFontUp();
+
+  // Shift+F10 and the Menu key: the text view's menu at the caret.
+  void OpenContextMenuAtCaret();
+  // The chapters alone, at the caret.
+  void OpenChaptersMenu();
+  // F6: the focus into the text.
+  void FocusText();
+
+  // Where the export's save dialog opens: the folder last saved to, else the
+  // Music folder, else home; and keeping the folder chosen.
+  QString ExportFolder() const;
+  void KeepExportFolder(const QString& folder);
 
   // Clicks `button` as the user would, once the window next takes a click:
   // at once when idle, at the read loop's next pump point during a reading.
@@ -141,6 +222,10 @@ class TfTarnwellMain : public QWidget {
  signals:
   // A reading began (true), or the last running one ended (false).
   void ReadingChanged(bool reading);
+  // The running reading fell silent on a pause (true), or resumed (false).
+  void PauseChanged(bool paused);
+  // The place moved: a sentence began, or a skip or jump.
+  void PlaceChanged();
 
  protected:
   bool event(QEvent* event) override;
@@ -149,7 +234,7 @@ class TfTarnwellMain : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  class ReadingScope;
+  friend class ReadingSession;
 
   void BuildControls();
   void DescribeControls();
@@ -163,6 +248,32 @@ class TfTarnwellMain : public QWidget {
   void InstallListenerKeys();
   void RestoreListenerChoices();
   void SaveListenerChoices();
+  void InstallControlKeys();
+  void RestoreControls();
+  void SaveControls();
+  // What a close writes: the position, the bookmark, the listener's choices
+  // and the controls' settings, in one replacement of the file. Raises
+  // IniWriteError, and then none of it is saved.
+  void WriteClosingSettings();
+  void ApplyFontSize(int points);
+  // The book's chapters (its table of contents), and the timeline of its
+  // reading.
+  void LoadChapters(std::vector<TocEntry> chapters);
+  std::int32_t ChapterNumberAt(int position) const;
+  // The view's plain text in code page 1252, made again only when it changed.
+  const std::string& BookText() const;
+  void UpdateStatus();
+  // Shows `message` in the status line for a moment.
+  void Flash(const QString& message);
+
+  // What a reading tells the window (see ReadingSession): a sentence at
+  // `place` is about to be spoken (false: the sleep timer pauses the reading
+  // here instead); it is spoken after `pauseMs`; it was heard to its end;
+  // the reading fell silent on a pause.
+  bool SentenceBegins(int place);
+  void SentenceSpeaking(int place, int pauseMs);
+  void SentenceSpoken();
+  void ReadingPaused();
   // Runs `write` on the settings writes of the action under way (a close),
   // else on writes of its own that reach the file when it returns.
   void WriteSettings(const std::function<void(IniUpdate&)>& write);
@@ -180,8 +291,25 @@ class TfTarnwellMain : public QWidget {
   bool systemVoiceSpeaks_ = false;
   std::string systemVoiceNote_;
   std::string keptSystemVoice_;  // saved, not reachable at start, not yet replaced
-  int readingDepth_ = 0;
+  // The readings in progress, the running one last: a Read during a reading
+  // runs a reading inside it.
+  std::vector<ReadingSession*> readings_;
   bool closeRequested_ = false;
+
+  std::vector<TocEntry> chapters_;
+  std::vector<std::size_t> chapterStarts_;
+  std::vector<TimedPlace> timeline_;  // the whole book's, for the time left
+  PaceCorrection pace_;
+  double sentenceEstimate_ = 0;  // seconds, of the sentence being spoken
+  QElapsedTimer sentenceClock_;
+  mutable std::string bookText_;
+  mutable int bookTextRevision_ = -1;
+  bool resumeAtStart_ = false;
+  std::optional<StoppedPlace> lastClose_;
+  QTimer sleepTimer_;
+  bool sleepDue_ = false;       // the timer ran out: pause before the next sentence
+  std::optional<int> sleepAt_;  // pause at the first sentence from here on
+  bool sleepPausing_ = false;   // the pause under way is the sleep timer's
 };
 
 // The one window of the program while it exists, else null.

@@ -5,8 +5,9 @@
 #include <algorithm>
 
 #include "app/error_box.h"
-#include "app/listener_settings.h"
+#include "app/listener_menu.h"
 #include "app/tarnwell_main.h"
+#include "core/listener_settings.h"
 #include "speech/system_voices.h"
 
 namespace tarnwell {
@@ -55,6 +56,8 @@ void TfTarnwellMain::SaveListenerChoices() {
 void TfTarnwellMain::SetRatePercent(int percent) {
   choices_.ratePercent = std::clamp(percent, kMinRatePercent, kMaxRatePercent);
   SpVoice1->SetListenerChoices(choices_);
+  UpdateStatus();
+  Flash(QStringLiteral("Speed %1").arg(RateText(choices_.ratePercent)));
 }
 
 void TfTarnwellMain::SetVoiceId(const std::string& id) {
@@ -74,6 +77,10 @@ void TfTarnwellMain::SetVoiceId(const std::string& id) {
   keptSystemVoice_.clear();
   choices_ = next;
   SpVoice1->SetListenerChoices(choices_);
+  // What was learnt of the last voice's pace does not hold for this one.
+  pace_.Reset();
+  UpdateStatus();
+  Flash(QStringLiteral("Voice: %1").arg(CurrentVoiceName(*this)));
 }
 
 void TfTarnwellMain::StepVoice(int step) {

@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "app/audio_book_exporter.h"
+#include "app/controls_menu.h"
+#include "app/error_box.h"
 #include "app/listener_menu.h"
 #include "app/rich_text_view.h"
 #include "app/tarnwell_main.h"
@@ -27,8 +29,13 @@ QStringList ExportSpeechArguments(const TfTarnwellMain& window) {
 }  // namespace
 
 void InstallViewContextMenu(TfTarnwellMain& window) {
+  // The export goes to the listener's Music folder, or where the last went.
   auto* exporter =
-      new AudioBookExporter(&window, [&window] { return ExportSpeechArguments(window); });
+      new AudioBookExporter(&window, [&window] { return ExportSpeechArguments(window); },
+                            {[&window] { return window.ExportFolder(); },
+                             [&window](const QString& folder) {
+                               RunHandler(&window, [&] { window.KeepExportFolder(folder); });
+                             }});
   RichTextView* view = window.riched;
   view->setContextMenuPolicy(Qt::CustomContextMenu);
   QObject::connect(view, &QWidget::customContextMenuRequested, exporter,
@@ -36,6 +43,8 @@ void InstallViewContextMenu(TfTarnwellMain& window) {
                      QMenu* menu = BuildViewContextMenu(*view, *exporter, position);
                      menu->addSeparator();
                      AddListenerMenus(*menu, window);
+                     menu->addSeparator();
+                     AddControlMenus(*menu, window);
                      menu->setAttribute(Qt::WA_DeleteOnClose);
                      // popup, not exec: a reading goes on while the menu is open.
                      menu->popup(view->mapToGlobal(position));

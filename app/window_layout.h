@@ -28,6 +28,20 @@ constexpr int NextFontSize(int points) {
 // Largest size the Font Size + button leads to; it is disabled from there on.
 inline constexpr int kLargestFontSize = 48;
 
+// True for a size the Font Size + ladder leads to.
+constexpr bool IsLadderFontSize(int points) {
+  return points == 16 || points == 24 || points == 36 || points == 48;
+}
+
+// One step down the ladder: 48, 36, 24, 16, then 0 for the design's own
+// size, where it stays.
+constexpr int PreviousFontSize(int points) {
+  if (points > 36) return 36;
+  if (points > 24) return 24;
+  if (points > 16) return 16;
+  return 0;
+}
+
 // A background colour from three draws below 255, taken as blue, green and
 // red in that order, so no component is ever 255.
 template <typename Generator>

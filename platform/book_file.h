@@ -25,8 +25,7 @@ Book ReadBook(std::string_view bytes, std::string_view name,
 // bound), named in messages by the path as given. Throws what those throw:
 // BookLoadError("Cannot open file <path>: <reason>") first of all for a file
 // that cannot be opened.
-Book LoadBook(const std::filesystem::path& path,
-              BookFileKinds kinds = BookFileKinds::kRegularFile,
+Book LoadBook(const std::filesystem::path& path, BookFileKinds kinds = BookFileKinds::kRegularFile,
               std::size_t textLimit = kListenerBookTextLimit);
 
 }  // namespace tarnwell

@@ -132,8 +132,7 @@ fs::path FindBookFile(const fs::path& name, const fs::path& dataFolder) {
   return name;
 }
 
-std::optional<fs::path> FindCompanionProgram(const fs::path& programFolder,
-                                             std::string_view name) {
+std::optional<fs::path> FindCompanionProgram(const fs::path& programFolder, std::string_view name) {
   for (const char* folder : {".", "../bin", "../tools"}) {
     const fs::path candidate = (programFolder / folder / name).lexically_normal();
     std::error_code error;

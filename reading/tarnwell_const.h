@@ -1,17 +1,11 @@
-// The constant markup texts, kept as a numbered string table and loaded by
-// number where they are used.
+// The voice tags that wrap every utterance's markup.
 #pragma once
 
-#include <string>
+#include <string_view>
 
 namespace tarnwell {
 
-enum class MarkupString : int {
-  kOpeningVoiceTag = 1,
-  kClosingVoiceTag = 2,
-};
-
-// The text stored under `id`. Every id above has a text; an unknown number gives "".
-std::string LoadMarkupString(MarkupString id);
+inline constexpr std::string_view kOpeningVoiceTag = "<VOICE REQUIRED=\"Name=Microsoft Sam\">";
+inline constexpr std::string_view kClosingVoiceTag = "</VOICE>";
 
 }  // namespace tarnwell

@@ -35,6 +35,15 @@ bool IsBlankByte(char c) {
   return static_cast<unsigned char>(c) <= 32;
 }
 
+bool IsWordCharacter(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z')) return true;
+  if ((byte >= '0' && byte <= '9') || byte == '\'') return true;
+  // Code page 1252 letters: the accented range and the few letters below it.
+  return byte >= 0xC0 || byte == 0x8A || byte == 0x8C || byte == 0x8E || byte == 0x9A ||
+         byte == 0x9C || byte == 0x9E || byte == 0x9F;
+}
+
 std::string Trim(std::string_view text) {
   std::size_t first = 0;
   std::size_t last = text.size();

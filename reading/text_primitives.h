@@ -24,6 +24,10 @@ std::string ReplaceAll(std::string_view text, std::string_view pattern,
 // True for the bytes that Trim removes: codes 0..32.
 bool IsBlankByte(char c);
 
+// A letter (code page 1252), a digit or an apostrophe: what a whole word may
+// not have on either side.
+bool IsWordCharacter(char c);
+
 // Removes every byte with code 0..32 from both ends; bytes above 32 always stay.
 std::string Trim(std::string_view text);
 

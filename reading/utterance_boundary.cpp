@@ -32,10 +32,8 @@ bool ContinuesQuote(const SentenceInParagraph& previous, const SentenceInParagra
 }
 
 std::string_view Unwrapped(std::string_view wrapped) {
-  static const std::string open = LoadMarkupString(MarkupString::kOpeningVoiceTag);
-  static const std::string close = LoadMarkupString(MarkupString::kClosingVoiceTag);
-  if (wrapped.starts_with(open)) wrapped.remove_prefix(open.size());
-  if (wrapped.ends_with(close)) wrapped.remove_suffix(close.size());
+  if (wrapped.starts_with(kOpeningVoiceTag)) wrapped.remove_prefix(kOpeningVoiceTag.size());
+  if (wrapped.ends_with(kClosingVoiceTag)) wrapped.remove_suffix(kClosingVoiceTag.size());
   return wrapped;
 }
 

@@ -5,9 +5,9 @@
 namespace tarnwell {
 
 std::string WrapSentenceInVoice(std::string_view sentence) {
-  std::string markup = LoadMarkupString(MarkupString::kOpeningVoiceTag);
+  std::string markup(kOpeningVoiceTag);
   markup.append(sentence);
-  markup.append(LoadMarkupString(MarkupString::kClosingVoiceTag));
+  markup.append(kClosingVoiceTag);
   return markup;
 }
 

@@ -20,6 +20,13 @@ class AudioSink {
 
   // Returns once everything written has been heard (or stored). Throws SpeechError.
   virtual void Drain() = 0;
+
+  // Falls silent at once: what was written and not yet heard is dropped, and
+  // Write and Drain return at once, without a sound, until ClearAbort. Safe
+  // to call from any thread. A sink that stores its samples keeps them.
+  virtual void Abort() {}
+  // Plays again after Abort. Call it on the writing thread, between utterances.
+  virtual void ClearAbort() {}
 };
 
 }  // namespace tarnwell

@@ -19,6 +19,11 @@ namespace tarnwell {
 std::unique_ptr<SpeechEngine> MakeBuiltInEngine(std::string_view voiceNameOrId,
                                                 std::unique_ptr<AudioSink> sink);
 
+// Every built-in voice, by id and readable name: eSpeak NG's English voices,
+// then Flite's. Loads eSpeak NG to list its voices, so no eSpeak NG engine
+// may exist meanwhile. Throws SpeechError when eSpeak NG cannot be loaded.
+std::vector<VoiceOption> BuiltInVoiceOptions();
+
 // True when `voiceNameOrId` names a Flite voice.
 bool IsFliteVoice(std::string_view voiceNameOrId);
 

@@ -12,6 +12,7 @@
 #include <exception>
 #include <utility>
 
+#include "speech/phoneme_alphabets.h"
 #include "speech/reading_pauses.h"
 #include "speech/ssml_mapping.h"
 #include "speech/voice_catalog.h"
@@ -26,6 +27,7 @@ std::atomic<bool> g_engineExists{false};
 // The utterance being synthesised; eSpeak NG's callback has no other way back.
 struct SynthesisRun {
   AudioSink* sink = nullptr;
+  const std::atomic<bool>* cancelled = nullptr;
   std::exception_ptr failure;
 };
 SynthesisRun* g_activeRun = nullptr;
@@ -78,7 +80,7 @@ void LoadLibraryOnce() {
 // Receives audio as eSpeak NG produces it; returning 1 stops the synthesis.
 int OnSynthesis(short* samples, int sampleCount, espeak_EVENT* /*events*/) {
   SynthesisRun* run = g_activeRun;
-  if (run == nullptr || run->failure) return 1;
+  if (run == nullptr || run->failure || *run->cancelled) return 1;
   if (samples == nullptr || sampleCount <= 0) return 0;
   try {
     run->sink->Write({samples, static_cast<std::size_t>(sampleCount)});
@@ -196,9 +198,23 @@ void EspeakEngine::SetListenerChoices(const ListenerChoices& choices) {
   ApplyRate();
 }
 
+void EspeakEngine::SetPronunciationsForNext(std::vector<WordPronunciation> words) {
+  bookWordsForNext_.clear();
+  for (WordPronunciation& word : words) {
+    const std::optional<PhonemeAlphabet> alphabet = PhonemeAlphabetNamed(word.alphabet);
+    if (!alphabet) continue;
+    if (std::optional<std::string> phonemes = EspeakPhonemes(word.phonemes, *alphabet)) {
+      bookWordsForNext_.push_back({std::move(word.written), std::move(*phonemes), word.occurrence});
+    }
+  }
+}
+
 std::uint32_t EspeakEngine::Speak(std::string_view markupCp1252, std::uint32_t flags) {
+  const std::vector<BookWordPhonemes> bookWords = std::exchange(bookWordsForNext_, {});
+  if (cancelled_) return ++streamNumber_;
   const auto map = [&](int pacePercent) {
-    const SsmlOptions options{SilencePercent(choices_.ratePercent, pacePercent)};
+    const SsmlOptions options{.silencePercent = SilencePercent(choices_.ratePercent, pacePercent),
+                              .bookWords = bookWords};
     return (flags & kSpeakIsXml) != 0 ? MapMarkupToSsml(markupCp1252, options)
                                       : MappedUtterance{"", EscapeBookText(markupCp1252)};
   };
@@ -223,6 +239,16 @@ std::uint32_t EspeakEngine::Speak(std::string_view markupCp1252, std::uint32_t f
   return ++streamNumber_;
 }
 
+void EspeakEngine::Cancel() {
+  cancelled_ = true;
+  sink_->Abort();
+}
+
+void EspeakEngine::ClearCancel() {
+  cancelled_ = false;
+  sink_->ClearAbort();
+}
+
 void EspeakEngine::SelectVoice(const std::string& voice) {
   if (voice == currentVoice_) return;
   ThrowIfFailed(espeak_ng_SetVoiceByName(voice.c_str()));
@@ -241,7 +267,7 @@ void EspeakEngine::ApplyRate() {
 }
 
 void EspeakEngine::Synthesize(const std::string& ssml) {
-  SynthesisRun run{sink_.get(), nullptr};
+  SynthesisRun run{sink_.get(), &cancelled_, nullptr};
   PhonemeTrace trace(tracePhonemes_);
   g_activeRun = &run;
   espeak_SetSynthCallback(&OnSynthesis);
@@ -250,6 +276,12 @@ void EspeakEngine::Synthesize(const std::string& ssml) {
   g_activeRun = nullptr;
   lastPhonemes_ = trace.Take();
   if (run.failure) std::rethrow_exception(run.failure);
+  if (status == ENS_SPEECH_STOPPED && cancelled_) {
+    // Stopped by Cancel, not failed; what eSpeak NG kept of the utterance
+    // must not reach the next one.
+    espeak_ng_Cancel();
+    return;
+  }
   ThrowIfFailed(status);
 }
 

@@ -3,6 +3,7 @@
 // the sink has played it.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "speech/audio_sink.h"
 #include "speech/speech_engine.h"
+#include "speech/ssml_mapping.h"
 #include "speech/timeline_sink.h"
 
 namespace tarnwell {
@@ -48,6 +50,16 @@ class EspeakEngine final : public SpeechEngine {
   // See SpeechEngine; scaled with the rate in force when the utterance is spoken.
   void SetPauseBeforeNext(int milliseconds) override { pauseBeforeNextMs_ = milliseconds; }
 
+  // Speaks each word whose IPA or X-SAMPA converts to eSpeak NG's phoneme
+  // names (EspeakPhonemes) with those phonemes.
+  void SetPronunciationsForNext(std::vector<WordPronunciation> words) override;
+
+  // Stops the synthesis and silences the sink at once (see AudioSink::Abort);
+  // Speak returns without an error, and later ones return at once without a
+  // sound, until ClearCancel. Safe from any thread.
+  void Cancel() override;
+  void ClearCancel() override;
+
   // Samples per second of the synthesised audio.
   int SampleRate() const { return sampleRate_; }
 
@@ -69,6 +81,7 @@ class EspeakEngine final : public SpeechEngine {
   void Synthesize(const std::string& ssml);
 
   std::unique_ptr<TimelineSink> sink_;
+  std::atomic<bool> cancelled_{false};
   int sampleRate_ = 0;
   std::string currentVoice_;
   std::string lastVoiceIdentifier_;
@@ -77,6 +90,7 @@ class EspeakEngine final : public SpeechEngine {
   int appliedWordsPerMinute_ = 0;
   std::uint32_t streamNumber_ = 0;
   int pauseBeforeNextMs_ = 0;
+  std::vector<BookWordPhonemes> bookWordsForNext_;
   bool tracePhonemes_ = false;
   std::string lastPhonemes_;
 };

@@ -538,12 +538,25 @@ void FliteEngine::SetListenerChoices(const ListenerChoices& choices) {
 }
 
 std::uint32_t FliteEngine::Speak(std::string_view markupCp1252, std::uint32_t flags) {
-  cancelled_ = false;
+  if (cancelled_) {
+    pauseBeforeNextMs_ = 0;
+    return ++streamNumber_;
+  }
   sink_->SetPauseBeforeNext(PauseAtRate(std::exchange(pauseBeforeNextMs_, 0), ratePercent_));
   sink_->Begin(kSampleRate);
   SpeakPhrases(markupCp1252, flags);
   sink_->Drain();
   return ++streamNumber_;
+}
+
+void FliteEngine::Cancel() {
+  cancelled_ = true;
+  sink_->Abort();
+}
+
+void FliteEngine::ClearCancel() {
+  cancelled_ = false;
+  sink_->ClearAbort();
 }
 
 void FliteEngine::SpeakPhrases(std::string_view markupCp1252, std::uint32_t flags) {

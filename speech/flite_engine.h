@@ -57,8 +57,11 @@ class FliteEngine final : public SpeechEngine {
   // See SpeechEngine; scaled with the rate in force when the utterance is spoken.
   void SetPauseBeforeNext(int milliseconds) override { pauseBeforeNextMs_ = milliseconds; }
 
-  // Ends the utterance being spoken after the chunk in hand. Any thread.
-  void Cancel() override { cancelled_ = true; }
+  // Ends the utterance being spoken after the chunk in hand and silences the
+  // sink at once (see AudioSink::Abort); Speak returns without an error, and
+  // later ones return at once without a sound, until ClearCancel. Any thread.
+  void Cancel() override;
+  void ClearCancel() override;
 
   // When on, each Speak records the phones Flite spoke (its own phone names,
   // blank-separated, phrases separated by " | ", pauses left out) for

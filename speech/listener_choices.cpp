@@ -118,4 +118,15 @@ std::optional<ListenerChoices> ChoicesByVoiceName(std::span<const VoiceOption> o
   return choices;
 }
 
+ListenerChoices ChoicesForVoiceAskedFor(std::span<const VoiceOption> offered,
+                                        std::string_view nameOrId, int ratePercent,
+                                        std::string_view howToList) {
+  const std::optional<ListenerChoices> choices = ChoicesByVoiceName(offered, nameOrId, ratePercent);
+  if (!choices) {
+    throw UnknownVoiceError("unknown voice \"" + std::string(nameOrId) + "\" (" +
+                            std::string(howToList) + " lists them)");
+  }
+  return *choices;
+}
+
 }  // namespace tarnwell

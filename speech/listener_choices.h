@@ -37,16 +37,12 @@ constexpr bool IsValidRatePercent(int percent) {
   return percent >= kMinRatePercent && percent <= kMaxRatePercent;
 }
 
-// The settings file's section for the listener's choices: keys "Voice" and
-// "Rate".
-inline constexpr char kSpeechSettingsSection[] = "Speech";
-
-// The [Speech] Rate setting as written in the settings file: decimal digits
+// The saved rate setting as written in the settings file: decimal digits
 // with an optional sign and blanks around them. Anything else, or a value
 // outside 50..300, gives kNormalRatePercent. Never fails.
 int ParseRateSetting(std::string_view text);
 
-// The [Speech] Voice setting: the id of one of `offered` (blanks around it and
+// The saved voice setting: the id of one of `offered` (blanks around it and
 // ASCII case ignored), returned as the engine spells it. Empty text, or an id
 // that is not offered (a hand-edited or since uninstalled voice), gives the
 // empty id: the reader's own mapping. Never fails.
@@ -73,6 +69,14 @@ class UnknownVoiceError : public std::runtime_error {
 // or name.
 std::optional<ListenerChoices> ChoicesByVoiceName(std::span<const VoiceOption> offered,
                                                   std::string_view nameOrId, int ratePercent);
+
+// The same for a voice asked for on a command line: throws
+// UnknownVoiceError("unknown voice \"<nameOrId>\" (<howToList> lists them)"),
+// where `howToList` is the program's own way to list its voices
+// ("tarnwell-pipeline --voices").
+ListenerChoices ChoicesForVoiceAskedFor(std::span<const VoiceOption> offered,
+                                        std::string_view nameOrId, int ratePercent,
+                                        std::string_view howToList);
 
 // The offered voice whose id or readable name is `nameOrId` (ASCII case
 // ignored), or nullptr.

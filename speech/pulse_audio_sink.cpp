@@ -16,7 +16,8 @@ namespace {
 constexpr pa_usec_t kStartAfterUsec = 20000;
 // How far the sound may run ahead of what is heard, the device's own buffer
 // included: the server's default of two seconds would let Speak return, and
-// the next sentence be tinted, while the last one is still heard.
+// the next sentence be tinted, while the last one is still heard. A Pause
+// does not wait for it: Abort flushes what is held.
 constexpr pa_usec_t kBufferUsec = 300000;
 
 }  // namespace
@@ -33,7 +34,10 @@ PulseAudioSink::~PulseAudioSink() = default;
 
 void PulseAudioSink::Begin(int sampleRate) {
   if (stream_ && sampleRate == sampleRate_) return;
-  stream_.reset();
+  {
+    const std::lock_guard lock(streamMutex_);
+    stream_.reset();
+  }
   const pa_sample_spec spec{PA_SAMPLE_S16LE, static_cast<std::uint32_t>(sampleRate), 1};
   // The server's default waits for two seconds of sound before it plays a
   // stream, so an engine that streams would be heard only once that much is
@@ -51,29 +55,52 @@ void PulseAudioSink::Begin(int sampleRate) {
   pa_simple* connection = pa_simple_new(nullptr, "Tarnwell", PA_STREAM_PLAYBACK, nullptr,
                                         "Reading aloud", &spec, nullptr, &buffering, &error);
   if (connection == nullptr) Fail("Cannot initialize the audio device", error);
-  stream_ = std::make_unique<Stream>();
-  stream_->connection = connection;
+  auto stream = std::make_unique<Stream>();
+  stream->connection = connection;
+  {
+    const std::lock_guard lock(streamMutex_);
+    stream_ = std::move(stream);
+  }
   sampleRate_ = sampleRate;
 }
 
 void PulseAudioSink::Write(std::span<const std::int16_t> samples) {
+  if (aborted_) return;
   if (!stream_) throw SpeechError("Cannot play on the audio device (no stream is open)");
   int error = 0;
   if (pa_simple_write(stream_->connection, samples.data(), samples.size_bytes(), &error) < 0) {
     Fail("Cannot play on the audio device", error);
   }
+  // An Abort during the write flushed what came before; this drops the rest.
+  if (aborted_) Flush();
 }
 
 void PulseAudioSink::Drain() {
-  if (!stream_) return;
+  if (!stream_ || aborted_) return;
   int error = 0;
   if (pa_simple_drain(stream_->connection, &error) < 0) {
     Fail("Cannot play on the audio device", error);
   }
 }
 
+void PulseAudioSink::Abort() {
+  aborted_ = true;
+  Flush();
+}
+
+void PulseAudioSink::Flush() {
+  // pa_simple locks the server connection's own loop in every call, so this
+  // may run while the writing thread waits in a write or a drain, which the
+  // flush then ends. Its failure is the next write's to report.
+  const std::lock_guard lock(streamMutex_);
+  if (stream_) pa_simple_flush(stream_->connection, nullptr);
+}
+
 void PulseAudioSink::Fail(const char* what, int error) {
-  stream_.reset();
+  {
+    const std::lock_guard lock(streamMutex_);
+    stream_.reset();
+  }
   throw SpeechError(std::string(what) + " (" + pa_strerror(error) + ")");
 }
 

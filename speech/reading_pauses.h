@@ -10,6 +10,7 @@
 
 #include "reading/pronunciation_table.h"
 #include "reading/utterance_boundary.h"
+#include "reading/word_pronunciation.h"
 
 namespace tarnwell {
 
@@ -51,6 +52,8 @@ int PauseAtRate(int milliseconds, int ratePercent);
 struct TimedUtterance {
   std::string markup;     // code page 1252, as handed to the engine
   int pauseBeforeMs = 0;  // at the normal pace
+  // The book's own pronunciations of its words (SetPronunciationsForNext).
+  std::vector<WordPronunciation> words = {};
 
   friend bool operator==(const TimedUtterance&, const TimedUtterance&) = default;
 };

@@ -1,5 +1,7 @@
 #include "speech/respelling_lexicon.h"
 
+#include "reading/text_primitives.h"
+
 namespace tarnwell {
 namespace {
 
@@ -107,15 +109,6 @@ constexpr Respelling kRespellings[] = {
     {"hearts",            "",                  "heart's",         kWholeEmphasis},
 };
 // clang-format on
-
-bool IsWordCharacter(char c) {
-  const auto byte = static_cast<unsigned char>(c);
-  if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z')) return true;
-  if ((byte >= '0' && byte <= '9') || byte == '\'') return true;
-  // Code page 1252 letters: the accented range and the few letters below it.
-  return byte >= 0xC0 || byte == 0x8A || byte == 0x8C || byte == 0x8E || byte == 0x9A ||
-         byte == 0x9C || byte == 0x9E || byte == 0x9F;
-}
 
 // "'s" and no more letters: a written word takes it as the respelling did.
 bool IsPossessiveEnding(std::string_view rest, char after) {

@@ -37,10 +37,57 @@ auto TSpVoice::OnSpeakingThread(Work work) {
 }
 
 std::uint32_t TSpVoice::Speak(std::string_view markupCp1252, std::uint32_t flags) {
-  return OnSpeakingThread([this, markup = std::string(markupCp1252), flags] {
-    if (choicesError_) std::rethrow_exception(std::exchange(choicesError_, nullptr));
-    return engine_->Speak(markup, flags);
+  std::uint64_t number = 0;
+  {
+    const std::lock_guard lock(engineMutex_);
+    number = ++queued_;
+  }
+  return OnSpeakingThread([this, number, markup = std::string(markupCp1252), flags] {
+    return SpeakQueued(number, markup, flags);
   });
+}
+
+void TSpVoice::SpeakThen(std::string_view markupCp1252, std::uint32_t flags, Spoken spoken) {
+  std::uint64_t number = 0;
+  {
+    const std::lock_guard lock(engineMutex_);
+    number = ++queued_;
+  }
+  thread_.Post(
+      [this, number, markup = std::string(markupCp1252), flags, spoken = std::move(spoken)] {
+        std::exception_ptr error;
+        try {
+          SpeakQueued(number, markup, flags);
+        } catch (...) {
+          error = std::current_exception();
+        }
+        spoken(error);
+      });
+}
+
+std::uint32_t TSpVoice::SpeakQueued(std::uint64_t number, const std::string& markup,
+                                    std::uint32_t flags) {
+  if (choicesError_) std::rethrow_exception(std::exchange(choicesError_, nullptr));
+  {
+    // Under the lock a Cancel either comes before (and this one is not
+    // spoken) or finds it in the engine: none is lost between the two.
+    const std::lock_guard lock(engineMutex_);
+    if (number <= cancelledThrough_) return 0;
+    if (std::exchange(engineCancelled_, false)) engine_->ClearCancel();
+    speaking_ = number;
+  }
+  const auto done = [this] {
+    const std::lock_guard lock(engineMutex_);
+    speaking_ = 0;
+  };
+  try {
+    const std::uint32_t stream = engine_->Speak(markup, flags);
+    done();
+    return stream;
+  } catch (...) {
+    done();
+    throw;
+  }
 }
 
 std::vector<VoiceOption> TSpVoice::ListenerVoices() const {
@@ -54,6 +101,7 @@ void TSpVoice::UseEngine(const std::function<std::unique_ptr<SpeechEngine>()>& c
     if (!engine) throw SpeechError("No speech engine to connect the voice to");
     const std::lock_guard lock(engineMutex_);
     engine_ = std::move(engine);
+    engineCancelled_ = false;
   });
 }
 
@@ -75,7 +123,10 @@ void TSpVoice::SetPauseBeforeNext(int milliseconds) {
 
 void TSpVoice::Cancel() {
   const std::lock_guard lock(engineMutex_);
+  cancelledThrough_ = queued_;
+  if (speaking_ == 0) return;
   engine_->Cancel();
+  engineCancelled_ = true;
 }
 
 }  // namespace tarnwell

@@ -36,8 +36,16 @@ class TSpVoice {
 
   // Speaks one utterance (flags: kSpeakIsXml for markup) on the speaking
   // thread and returns when it has been heard, having waited through `wait`.
-  // Returns the stream number. Throws the engine's SpeechError.
+  // Returns the stream number, 0 when Cancel stopped it before it began.
+  // Throws the engine's SpeechError.
   std::uint32_t Speak(std::string_view markupCp1252, std::uint32_t flags);
+
+  // What SpeakThen calls once the utterance is over: with the engine's error,
+  // else null. It runs on the speaking thread.
+  using Spoken = std::function<void(std::exception_ptr)>;
+  // Queues one utterance, as Speak does, and returns at once; `spoken` is
+  // called when it has been heard, or cut short by Cancel.
+  void SpeakThen(std::string_view markupCp1252, std::uint32_t flags, Spoken spoken);
 
   // The engine's voices; see SpeechEngine.
   std::vector<VoiceOption> ListenerVoices() const;
@@ -56,8 +64,10 @@ class TSpVoice {
   // `connect` throws, the engine in use stays and its error is thrown here.
   void UseEngine(const std::function<std::unique_ptr<SpeechEngine>()>& connect);
 
-  // Asks the engine to stop the utterance being spoken (see
-  // SpeechEngine::Cancel). Safe from any thread, also while Speak waits.
+  // Stops the utterance being spoken and every one queued before this call,
+  // as far as the engine can (see SpeechEngine::Cancel): the Speak waiting
+  // for it returns early, without an error. Utterances queued afterwards are
+  // spoken. Safe from any thread, also while Speak waits.
   void Cancel();
 
  private:
@@ -65,10 +75,18 @@ class TSpVoice {
   // error) once it is done, having waited through `wait_`.
   template <typename Work>
   auto OnSpeakingThread(Work work);
+  // The work of one utterance on the speaking thread: 0 when cancelled
+  // before it began.
+  std::uint32_t SpeakQueued(std::uint64_t number, const std::string& markup, std::uint32_t flags);
 
   std::unique_ptr<SpeechEngine> engine_;
-  // Held where the engine is replaced and where another thread reaches it.
+  // Held where the engine is replaced or cancelled, and where another thread
+  // reaches it; it also guards the four counts below.
   mutable std::mutex engineMutex_;
+  std::uint64_t queued_ = 0;            // utterances queued so far
+  std::uint64_t cancelledThrough_ = 0;  // the last one a Cancel stopped
+  std::uint64_t speaking_ = 0;          // the one in the engine, 0 when none
+  bool engineCancelled_ = false;        // Cancel reached the engine since it last spoke
   std::unique_ptr<SpeechWait> wait_;
   std::exception_ptr choicesError_;  // touched on the speaking thread only
   SpeakingThread thread_;            // last: ends before the engine and the wait go

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "reading/word_pronunciation.h"
 #include "speech/listener_choices.h"
 #include "speech/speech_error.h"
 
@@ -48,10 +49,24 @@ class SpeechEngine {
   // that calls Speak.
   virtual void SetPauseBeforeNext(int milliseconds) = 0;
 
+  // The book's own pronunciations of words in the next utterance (what the
+  // book's lexicons and phoneme spans give for the text it was read from).
+  // An engine with a phoneme input of its own speaks each word it can convert
+  // with those phonemes; a word it cannot, and every word on an engine
+  // without one, is spoken as written. It holds for the next Speak only. Call
+  // it on the thread that calls Speak.
+  virtual void SetPronunciationsForNext(std::vector<WordPronunciation> words) {
+    static_cast<void>(words);
+  }
+
   // Stops the utterance being spoken, if the engine can: the Speak in
   // progress then returns early. Safe to call from any thread; engines that
-  // cannot stop do nothing.
+  // cannot stop do nothing. An engine may stay cancelled, every later Speak
+  // returning at once, until ClearCancel.
   virtual void Cancel() {}
+  // Speaks again after Cancel. Call it on the thread that calls Speak,
+  // between utterances.
+  virtual void ClearCancel() {}
 };
 
 }  // namespace tarnwell

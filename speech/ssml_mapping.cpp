@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "reading/code_page_1252.h"
+#include "reading/text_primitives.h"
 #include "speech/homograph_lexicon.h"
 #include "speech/markup_structure.h"
 #include "speech/respelling_lexicon.h"
@@ -22,6 +23,46 @@ std::optional<std::string_view> PhonemesForHint(const MarkupToken& hint,
   const std::optional<HintedWord> hinted = HintedWordOf(hint, content);
   if (!hinted) return std::nullopt;
   return HomographPhonemes(hinted->word, hinted->part);
+}
+
+struct BookWordMatch {
+  std::size_t begin = 0;
+  std::size_t length = 0;
+  std::string_view phonemes;
+};
+
+// The book words in `text` that stand as whole words there, left to right and
+// not overlapping, the longest where several start at one place; one meant
+// for a single occurrence only at that occurrence. `counts` carries the
+// occurrences seen from one text token of the utterance to the next.
+std::vector<BookWordMatch> FindBookWords(std::string_view text, char before, char after,
+                                         std::span<const BookWordPhonemes> words,
+                                         std::vector<int>& counts) {
+  std::vector<BookWordMatch> matches;
+  if (words.empty()) return matches;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const char previous = pos == 0 ? before : text[pos - 1];
+    const BookWordPhonemes* best = nullptr;
+    if (!IsWordCharacter(previous)) {
+      for (std::size_t k = 0; k < words.size(); ++k) {
+        const BookWordPhonemes& word = words[k];
+        if (word.written.empty() || !text.substr(pos).starts_with(word.written)) continue;
+        const std::size_t end = pos + word.written.size();
+        if (IsWordCharacter(end < text.size() ? text[end] : after)) continue;
+        const int occurrence = counts[k]++;
+        if (word.occurrence >= 0 && word.occurrence != occurrence) continue;
+        if (best == nullptr || word.written.size() > best->written.size()) best = &word;
+      }
+    }
+    if (best == nullptr) {
+      ++pos;
+      continue;
+    }
+    matches.push_back({pos, best->written.size(), best->phonemes});
+    pos += best->written.size();
+  }
+  return matches;
 }
 
 int ScaledMilliseconds(int milliseconds, int percent) {
@@ -47,6 +88,8 @@ struct MappingStyle {
   bool splitAtSilences = false;
   // Every SSML break lasts this percentage of what the markup asks for.
   int silencePercent = 100;
+  // Only with phonemes.
+  std::span<const BookWordPhonemes> bookWords = {};
 };
 
 // Builds the pieces of one utterance (a single piece unless it is split at
@@ -134,13 +177,10 @@ RespellingReading ReadingFor(const MappingStyle& style) {
 
 // Book text, with each respelling of the lexicon replaced by its phonemes
 // when the style speaks phonemes, else by the word it respelled.
-void WriteText(PieceWriter& out, const std::vector<MarkupToken>& tokens, std::size_t index,
-               const MappingStyle& style) {
-  const std::string_view text = tokens[index].text;
+void WriteRespelledText(PieceWriter& out, std::string_view text, char before, char after,
+                        const MappingStyle& style) {
   std::size_t written = 0;
-  for (const RespellingMatch& match :
-       FindRespellings(text, NeighbourCharacter(tokens, index, -1),
-                       NeighbourCharacter(tokens, index, +1), ReadingFor(style))) {
+  for (const RespellingMatch& match : FindRespellings(text, before, after, ReadingFor(style))) {
     out.BookText(text.substr(written, match.begin - written));
     if (style.phonemes) {
       out.Phonemes(match.reading);
@@ -152,16 +192,38 @@ void WriteText(PieceWriter& out, const std::vector<MarkupToken>& tokens, std::si
   out.BookText(text.substr(written));
 }
 
+// How many whole-word occurrences of each book word the utterance has shown so far.
+using BookWordCounts = std::vector<int>;
+
+// Book text, with the book's own words spoken with their phonemes and the
+// rest respelled as the lexicon says.
+void WriteText(PieceWriter& out, const std::vector<MarkupToken>& tokens, std::size_t index,
+               const MappingStyle& style, BookWordCounts& counts) {
+  const std::string_view text = tokens[index].text;
+  const char before = NeighbourCharacter(tokens, index, -1);
+  const char after = NeighbourCharacter(tokens, index, +1);
+  std::size_t written = 0;
+  for (const BookWordMatch& match : FindBookWords(text, before, after, style.bookWords, counts)) {
+    WriteRespelledText(out, text.substr(written, match.begin - written),
+                       written == 0 ? before : text[written - 1], text[match.begin], style);
+    out.Phonemes(match.phonemes);
+    written = match.begin + match.length;
+  }
+  WriteRespelledText(out, text.substr(written), written == 0 ? before : text[written - 1], after,
+                     style);
+}
+
 std::vector<SpeechPiece> MapTokens(const std::vector<MarkupToken>& tokens,
                                    const MappingStyle& style) {
   const VoiceSpan voice = FindVoiceSpan(tokens);
   const std::vector<std::size_t> partner = PairTags(tokens, voice);
   PieceWriter out(style.phonemes);
+  BookWordCounts bookWordCounts(style.bookWords.size(), 0);
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     const MarkupToken& token = tokens[i];
     switch (token.kind) {
       case MarkupKind::kText:
-        WriteText(out, tokens, i, style);
+        WriteText(out, tokens, i, style, bookWordCounts);
         break;
       case MarkupKind::kSilence:
         if (style.splitAtSilences) {
@@ -254,8 +316,10 @@ MappedUtterance MapMarkupToSsml(std::string_view markupCp1252, const SsmlOptions
     }
   }
   // Never split, so there is exactly one piece.
-  result.ssml = std::move(
-      MapTokens(tokens, MappingStyle{.silencePercent = options.silencePercent}).front().ssml);
+  result.ssml = std::move(MapTokens(tokens, MappingStyle{.silencePercent = options.silencePercent,
+                                                         .bookWords = options.bookWords})
+                              .front()
+                              .ssml);
   return result;
 }
 

@@ -2,6 +2,7 @@
 // phoneme input. Pure functions; the engine does the speaking.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,10 +33,21 @@ struct SpeechPiece {
 // content. Never fails.
 std::string EscapeBookText(std::string_view textCp1252);
 
+// A word or words of the book that the book gives phonemes for.
+struct BookWordPhonemes {
+  std::string written;   // as the utterance's text writes it, code page 1252
+  std::string phonemes;  // eSpeak NG phoneme names (see EspeakPhonemes)
+  // Which whole-word occurrence in the utterance (0 the first), or -1 for every one.
+  int occurrence = -1;
+};
+
 struct SsmlOptions {
   // Every silence lasts this percentage of what the markup asks for: the
   // engine shortens pauses for a listener who speeds the voice up.
   int silencePercent = 100;
+  // Spoken with their phonemes wherever they stand as whole words in the
+  // utterance's book text, matched exactly; before the lexicons' respellings.
+  std::span<const BookWordPhonemes> bookWords = {};
 };
 
 // Maps one utterance of markup to SSML. The voice element selects a voice
@@ -44,7 +56,8 @@ struct SsmlOptions {
 // milliseconds, scaled by `options.silencePercent`; emph becomes a prosody
 // element that raises the pitch by about a quarter and speaks a little louder
 // and slower; partofsp around a word of the homograph lexicon becomes that
-// reading's phonemes, and so does every respelling that eSpeak NG misreads.
+// reading's phonemes, and so does every respelling that eSpeak NG misreads
+// and every word of `options.bookWords`.
 // An opening or closing tag without its partner is dropped; everything that is
 // not one of these elements is book text: its character entities are decoded
 // and it is escaped. Never fails.

@@ -41,6 +41,9 @@ class TimelineSink final : public AudioSink {
   // Drops the silence held back after the last sound, but for the tail, and
   // drains the output.
   void Drain() override;
+  // Passed on to the output.
+  void Abort() override { output_->Abort(); }
+  void ClearAbort() override { output_->ClearAbort(); }
 
  private:
   void TakeWindow(std::span<const std::int16_t> window);

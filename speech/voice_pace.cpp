@@ -11,6 +11,7 @@ namespace {
 struct VoicePace {
   std::string_view voice;  // an eSpeak NG voice file's name, or a Flite voice's id
   int percent;
+  double wordsPerMinute;  // at that pace, pauses left out (the "speech only" column)
 };
 
 // Measured with speech/bench/built_in_voices on chapter 1 (795 words) at 1.0x,
@@ -21,31 +22,45 @@ struct VoicePace {
 // awb) and 160 (rms). The benchmark prints each voice's words a minute and
 // the pace that would give 168, so the table can be measured again. eSpeak NG
 // speaks no slower than 80 words a minute, so its voices' slowest rates (0.5x
-// to about 0.52x) all speak at that.
+// to about 0.52x) all speak at that. The words a minute beside each pace are
+// the benchmark's "speech only" column: the words the estimate of a reading's
+// time counts, over the chapter's length less the reader's pauses.
 constexpr std::array<VoicePace, 12> kPaces = {{
-    {"en-us", 89},
-    {"en-us-nyc", 88},
-    {"en-029", 88},
-    {"en", 87},
-    {"en-gb-x-gbclan", 88},
-    {"en-gb-x-rp", 87},
-    {"en-gb-scotland", 85},
-    {"en-gb-x-gbcwmd", 87},
-    {"flite:slt", 91},
-    {"flite:rms", 105},
-    {"flite:awb", 92},
-    {"flite:kal16", 82},
+    // clang-format off
+    {"en-us", 89, 200},
+    {"en-us-nyc", 88, 202},
+    {"en-029", 88, 200},
+    {"en", 87, 199},
+    {"en-gb-x-gbclan", 88, 200},
+    {"en-gb-x-rp", 87, 200},
+    {"en-gb-scotland", 85, 201},
+    {"en-gb-x-gbcwmd", 87, 199},
+    {"flite:slt", 91, 201},
+    {"flite:rms", 105, 201},
+    {"flite:awb", 92, 200},
+    {"flite:kal16", 82, 200},
+    // clang-format on
 }};
+
+const VoicePace* PaceOf(std::string_view voiceId) {
+  if (voiceId.empty()) voiceId = kDefaultEspeakVoice;
+  if (!voiceId.starts_with(kFliteVoicePrefix)) voiceId = voiceId.substr(0, voiceId.find('+'));
+  for (const VoicePace& pace : kPaces) {
+    if (pace.voice == voiceId) return &pace;
+  }
+  return nullptr;
+}
 
 }  // namespace
 
 int NormalPacePercent(std::string_view voiceId) {
-  if (voiceId.empty()) voiceId = kDefaultEspeakVoice;
-  if (!voiceId.starts_with(kFliteVoicePrefix)) voiceId = voiceId.substr(0, voiceId.find('+'));
-  for (const VoicePace& pace : kPaces) {
-    if (pace.voice == voiceId) return pace.percent;
-  }
-  return 100;
+  const VoicePace* pace = PaceOf(voiceId);
+  return pace != nullptr ? pace->percent : 100;
+}
+
+double VoiceWordsPerMinute(std::string_view voiceId) {
+  const VoicePace* pace = PaceOf(voiceId);
+  return pace != nullptr ? pace->wordsPerMinute : PaceOf("")->wordsPerMinute;
 }
 
 }  // namespace tarnwell

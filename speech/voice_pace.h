@@ -13,6 +13,12 @@ namespace tarnwell {
 // voice not in the table keeps its engine's normal rate (100). Never fails.
 int NormalPacePercent(std::string_view voiceId);
 
+// Words a minute a voice speaks at 1.0x, the reader's pauses and the silence
+// elements left out: what an estimate of a reading's time takes for its words
+// (see reading_time.h). A voice not in the table (a desktop voice) takes the
+// reader's own voice's until the reading has corrected it. Never fails.
+double VoiceWordsPerMinute(std::string_view voiceId);
+
 // The rate an engine is asked for: the listener's rate (a multiple of the
 // voice's normal pace, in percent) times the voice's pace, in percent of the
 // engine's own normal rate.

@@ -10,14 +10,9 @@
 namespace tarnwell {
 
 ListenerChoices ChoicesFromOptions(const SpeechEngine& engine, const PipelineOptions& options) {
-  const std::optional<ListenerChoices> choices =
-      ChoicesByVoiceName(engine.ListenerVoices(), options.voice.value_or(""),
-                         options.ratePercent.value_or(kNormalRatePercent));
-  if (!choices) {
-    throw UnknownVoiceError("unknown voice \"" + *options.voice +
-                            "\" (tarnwell-pipeline --voices lists them)");
-  }
-  return *choices;
+  return ChoicesForVoiceAskedFor(engine.ListenerVoices(), options.voice.value_or(""),
+                                 options.ratePercent.value_or(kNormalRatePercent),
+                                 "tarnwell-pipeline --voices");
 }
 
 std::unique_ptr<SpeechEngine> ConnectPipelineEngine(const PipelineOptions& options) {

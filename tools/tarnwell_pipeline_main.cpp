@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/book_file.h"
+#include "platform/book_pronunciations.h"
 #include "reading/code_page_1252.h"
 #include "reading/pronunciation_table.h"
 #include "reading/view_reading.h"
@@ -25,21 +26,32 @@
 namespace tarnwell {
 namespace {
 
-// The view's plain text for the input, in code page 1252, read as the reader
-// reads a book of its format (known by its content, whatever the file is
-// called). The input named on the command line may also be a pipe handed over
-// by path (`<(...)`); standard input is read whatever it is.
-// A text's last line ends with a line break too, as every line of the book's
-// source text does in the view.
-std::string LoadViewText(const PipelineOptions& options) {
-  const Book book =
-      options.input ? LoadBook(*options.input, BookFileKinds::kRegularFileOrPipe)
-                    : ReadBook(ReadBookFromStandardInput(), "standard input");
-  std::string view = PlainText(book.document);
+// The input as the reading sees it: the view's plain text, in code page 1252,
+// and what the book says about saying its words.
+struct InputBook {
+  std::string view;
+  BookPronunciations pronunciations;
+};
+
+// The input, read as the reader reads a book of its format (known by its
+// content, whatever the file is called). The input named on the command line
+// may also be a pipe handed over by path (`<(...)`); standard input is read
+// whatever it is. A text's last line ends with a line break too, as every line
+// of the book's source text does in the view. A lexicon of the book that is
+// not one is named on standard error; the book is read all the same.
+InputBook LoadInputBook(const PipelineOptions& options) {
+  const std::string name = options.input.value_or("standard input");
+  const Book book = options.input ? LoadBook(*options.input, BookFileKinds::kRegularFileOrPipe)
+                                  : ReadBook(ReadBookFromStandardInput(), name);
+  InputBook input{PlainText(book.document), BookPronunciations(book)};
+  std::string& view = input.view;
   if (book.format == BookFormat::kPlainText && !view.empty() && !view.ends_with("\r\n")) {
     view += "\r\n";
   }
-  return view;
+  for (const std::string& problem : input.pronunciations.Problems()) {
+    std::cerr << "tarnwell-pipeline: " << name << ": " << problem << '\n';
+  }
+  return input;
 }
 
 void TraceUtterance(const Utterance& utterance, const PronunciationTable& table) {
@@ -79,10 +91,13 @@ class Speaker {
     engine_->SetListenerChoices(ChoicesFromOptions(*engine_, options));
   }
 
-  // Speaks one utterance after its pause (at the normal pace); returns eSpeak
-  // NG's phoneme trace when tracing.
-  const std::string& Speak(const std::string& markupCp1252, int pauseBeforeMs) {
+  // Speaks one utterance after its pause (at the normal pace), with the
+  // book's pronunciations of its words; returns eSpeak NG's phoneme trace
+  // when tracing.
+  const std::string& Speak(const std::string& markupCp1252, int pauseBeforeMs,
+                           std::vector<WordPronunciation> words) {
     engine_->SetPauseBeforeNext(pauseBeforeMs);
+    engine_->SetPronunciationsForNext(std::move(words));
     engine_->Speak(markupCp1252, kSpeakIsXml);
     static const std::string kNone;
     return espeak_ != nullptr ? espeak_->LastPhonemes() : kNone;
@@ -111,7 +126,8 @@ int ListVoices() {
 
 int Run(const PipelineOptions& options) {
   if (options.listVoices) return ListVoices();
-  const std::string view = LoadViewText(options);
+  const InputBook input = LoadInputBook(options);
+  const std::string& view = input.view;
   if (options.plain) {
     std::cout << Cp1252ToUtf8(view);
     return 0;
@@ -136,13 +152,15 @@ int Run(const PipelineOptions& options) {
       TraceUtterance(utterance, table);
     }
     const int pauseBeforeMs = pauses.Before(utterance.boundary, utterance.markup);
+    const auto words = [&] { return input.pronunciations.ForPlace(view, utterance.place); };
     if (speaker) {
-      const std::string& phonemes = speaker->Speak(utterance.markup, pauseBeforeMs);
+      const std::string& phonemes = speaker->Speak(utterance.markup, pauseBeforeMs, words());
       if (options.phonemes) std::cout << PhonemeLine(phonemes) << '\n';
     }
     if (engine) {
       std::cout.flush();
       engine->SetPauseBeforeNext(pauseBeforeMs);
+      engine->SetPronunciationsForNext(words());
       engine->Speak(utterance.markup, kSpeakIsXml);
     }
   });

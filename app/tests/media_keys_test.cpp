@@ -153,8 +153,6 @@ class MediaKeysTest : public QObject {
     QTest::newRow("Pause, idle") << "Pause" << false << "";
     QTest::newRow("Stop, idle") << "Stop" << false << "";
     QTest::newRow("Play, reading") << "Play" << true << "";
-    QTest::newRow("PlayPause, reading") << "PlayPause" << true << "btnStop";
-    QTest::newRow("Pause, reading") << "Pause" << true << "btnStop";
     QTest::newRow("Stop, reading") << "Stop" << true << "btnStop";
     QTest::newRow("Quit, idle") << "Quit" << false << "btnClose";
     QTest::newRow("Quit, reading") << "Quit" << true << "btnClose";
@@ -226,6 +224,77 @@ class MediaKeysTest : public QObject {
       QTRY_VERIFY(!window.isVisible());
     }
     QVERIFY(fixture.reader.boxes.boxes().empty());
+  }
+
+  // Pause and Play/Pause silence the reading at once, cutting the sentence
+  // short; Play and Play/Pause speak it again from its start and read on.
+  void pauseHoldsTheReadingAndPlayResumesIt_data() {
+    QTest::addColumn<QString>("pause");
+    QTest::addColumn<QString>("resume");
+    QTest::newRow("Pause, then Play") << "Pause"
+                                      << "Play";
+    QTest::newRow("PlayPause twice") << "PlayPause"
+                                     << "PlayPause";
+  }
+
+  void pauseHoldsTheReadingAndPlayResumesIt() {
+    QFETCH(QString, pause);
+    QFETCH(QString, resume);
+    MediaKeysFixture fixture(LongBook());
+    TfTarnwellMain& window = *fixture.reader.window;
+    SpeechLog& log = *fixture.reader.log;
+    BusClient client;
+    std::optional<QDBusPendingCall> paused;
+    std::optional<QVariant> statusWhilePaused;
+    // The second sentence takes long enough for the call to cut it short.
+    log.whileSpeaking = [&](int number) {
+      log.speakingTime = std::chrono::milliseconds(number == 2 ? 10000 : 0);
+      if (number == 2) paused = client.Send(kPlayer, pause);
+      if (number == 4) PostClick(window.btnStop);
+    };
+    QObject::connect(&window, &TfTarnwellMain::PauseChanged, &window, [&](bool isPaused) {
+      if (!isPaused) return;
+      QTimer::singleShot(0, &window, [&] {
+        statusWhilePaused = client.Get(kPlayer, "PlaybackStatus");
+        client.Send(kPlayer, resume);
+      });
+    });
+    QTest::mouseClick(window.btnRead, Qt::LeftButton);  // returns when the reading ends
+
+    QVERIFY(paused && paused->isFinished());
+    QCOMPARE(statusWhilePaused.value_or(QVariant()), QVariant("Paused"));
+    QCOMPARE(log.cutShort, std::vector<int>{2});
+    QVERIFY(log.utterances.size() >= 3);
+    QCOMPARE(log.utterances[2], log.utterances[1]);
+    QCOMPARE(log.pausesBeforeMs[2], 0);
+    QTRY_COMPARE(client.statuses, QStringList({"Playing", "Paused", "Playing", "Stopped"}));
+    QVERIFY(fixture.reader.boxes.boxes().empty());
+  }
+
+  // Next and Previous move by chapter, and say where there is one.
+  void nextAndPreviousMoveByChapter() {
+    MediaKeysFixture fixture(
+        "CHAPTER I\r\nOne.\r\nCHAPTER II\r\nTwo.\r\nCHAPTER III\r\n"
+        "And they walked him home at last.\r\n");
+    TfTarnwellMain& window = *fixture.reader.window;
+    BusClient client;
+    QCOMPARE(client.Get(kPlayer, "CanGoNext"), QVariant(true));
+    QCOMPARE(client.Get(kPlayer, "CanGoPrevious"), QVariant(false));
+
+    QCOMPARE(client.Call(kPlayer, "Next").type(), QDBusMessage::ReplyMessage);
+    QCOMPARE(window.riched->SelStart(), PositionOf(window, "CHAPTER II"));
+    QCOMPARE(client.Get(kPlayer, "CanGoPrevious"), QVariant(true));
+    QCOMPARE(client.Call(kPlayer, "Next").type(), QDBusMessage::ReplyMessage);
+    QCOMPARE(window.riched->SelStart(), PositionOf(window, "CHAPTER III"));
+    QCOMPARE(client.Get(kPlayer, "CanGoNext"), QVariant(false));
+    QCOMPARE(client.Call(kPlayer, "Previous").type(), QDBusMessage::ReplyMessage);
+    QCOMPARE(window.riched->SelStart(), PositionOf(window, "CHAPTER II"));
+
+    // The chapter's length, in microseconds, with the chapter as the track.
+    const QVariantMap metadata = ToMap(client.Get(kPlayer, "Metadata"));
+    QCOMPARE(metadata.value("xesam:trackNumber"), QVariant(2));
+    QVERIFY2(metadata.value("mpris:length").toLongLong() > 0,
+             qPrintable(metadata.value("mpris:length").toString()));
   }
 
   void playbackStatusFollowsTheReading() {

@@ -52,8 +52,22 @@ std::uint32_t RecordingEngine::Speak(std::string_view markup, std::uint32_t flag
       QMetaObject::invokeMethod(qApp, whileSpeaking, Qt::BlockingQueuedConnection);
     }
   }
-  std::this_thread::sleep_for(log_->speakingTime);
+  std::unique_lock lock(mutex_);
+  if (cancelledChanged_.wait_for(lock, log_->speakingTime, [this] { return cancelled_; })) {
+    log_->cutShort.push_back(number);
+  }
   return static_cast<std::uint32_t>(number);
+}
+
+void RecordingEngine::Cancel() {
+  const std::lock_guard lock(mutex_);
+  cancelled_ = true;
+  cancelledChanged_.notify_all();
+}
+
+void RecordingEngine::ClearCancel() {
+  const std::lock_guard lock(mutex_);
+  cancelled_ = false;
 }
 
 void RecordingEngine::SetListenerChoices(const ListenerChoices& choices) {

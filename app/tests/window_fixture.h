@@ -9,9 +9,11 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,8 +32,11 @@ struct SpeechLog {
   // Runs while the utterance is spoken, on the window's thread (Speak itself
   // runs on the speaking thread), after it is recorded; gets its 1-based number.
   std::function<void(int)> whileSpeaking;
-  // How long each utterance takes to speak, after whileSpeaking has run.
+  // How long each utterance takes to speak, after whileSpeaking has run; a
+  // Cancel cuts it short.
   std::chrono::milliseconds speakingTime{0};
+  // The numbers of the utterances a Cancel cut short.
+  std::vector<int> cutShort;
   // When set, Speak raises SpeechError with this message instead.
   std::string failure;
   // The voices the engine offers, and the listener's choices in force when
@@ -55,11 +60,17 @@ class RecordingEngine final : public SpeechEngine {
   // Takes choices as the real engine does: a rate in range and an offered voice.
   void SetListenerChoices(const ListenerChoices& choices) override;
   void SetPauseBeforeNext(int milliseconds) override { pauseBeforeNext_ = milliseconds; }
+  // Ends the speaking time at once, and every Speak until ClearCancel.
+  void Cancel() override;
+  void ClearCancel() override;
 
  private:
   std::shared_ptr<SpeechLog> log_;
   ListenerChoices current_;
   int pauseBeforeNext_ = 0;
+  std::mutex mutex_;
+  std::condition_variable cancelledChanged_;
+  bool cancelled_ = false;
 };
 
 // A connector that hands the window a RecordingEngine writing to `log`.

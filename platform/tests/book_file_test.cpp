@@ -117,7 +117,8 @@ TEST_P(BookFileFailureTest, NamesTheFileAndTheFault) {
 }
 
 const FailureCase kFailureCases[] = {
-    {"Missing", "gone.epub", [](const fs::path&) {}, "Cannot open file PATH: No such file or directory"},
+    {"Missing", "gone.epub", [](const fs::path&) {},
+     "Cannot open file PATH: No such file or directory"},
     {"Folder", "folder.epub", [](const fs::path& path) { fs::create_directory(path); },
      "Cannot open file PATH: Is a directory"},
     // A pipe that nothing writes to would never end a read.

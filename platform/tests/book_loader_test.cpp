@@ -1,5 +1,3 @@
-#include "platform/book_file.h"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -8,6 +6,7 @@
 #include <random>
 #include <string>
 
+#include "platform/book_file.h"
 #include "platform/file_io.h"
 #include "testing/child_process.h"
 #include "testing/file_contents.h"
@@ -161,7 +160,9 @@ TEST_F(BookLoaderTest, HundredMegabytesOfRandomBytesGiveBoundedDocument) {
     bytes[i] = byte == '}' || byte == '\\' ? '{' : byte;
   }
   test::WriteFile("random.rtf", bytes);
-  const std::size_t length = PlainText(LoadBook("random.rtf", BookFileKinds::kRegularFile, kBookTextLimit).document).size();
+  const std::size_t length =
+      PlainText(LoadBook("random.rtf", BookFileKinds::kRegularFile, kBookTextLimit).document)
+          .size();
   EXPECT_LE(length, kBookTextLimit);
   EXPECT_GE(length, kBookTextLimit - 1) << "a break that does not fit may leave one short";
 }

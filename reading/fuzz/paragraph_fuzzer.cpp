@@ -11,7 +11,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace tarnwell;
   const std::string_view paragraph(reinterpret_cast<const char*>(data), size);
-  static const std::string closingTag = LoadMarkupString(MarkupString::kClosingVoiceTag);
+  constexpr std::string_view closingTag = kClosingVoiceTag;
   ParagraphReading reading(paragraph);
   std::int32_t chapter = 0;
   while (reading.HasMoreSentences()) {

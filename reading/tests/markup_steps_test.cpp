@@ -5,7 +5,6 @@
 #include <string>
 
 #include "reading/abbreviations.h"
-#include "reading/tarnwell_const.h"
 #include "reading/voice_wrap.h"
 
 namespace tarnwell {
@@ -45,13 +44,6 @@ const AbbreviationCase kAbbreviationCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Rows, ExpandAbbreviationsTest, ::testing::ValuesIn(kAbbreviationCases),
                          kRowName);
-
-TEST(TarnwellConst, LoadsTheVoiceTagsByNumber) {
-  EXPECT_EQ(LoadMarkupString(MarkupString::kOpeningVoiceTag),
-            "<VOICE REQUIRED=\"Name=Microsoft Sam\">");
-  EXPECT_EQ(LoadMarkupString(MarkupString::kClosingVoiceTag), "</VOICE>");
-  EXPECT_EQ(LoadMarkupString(static_cast<MarkupString>(99)), "");
-}
 
 struct WrapCase {
   const char* name;

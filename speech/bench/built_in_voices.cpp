@@ -5,7 +5,9 @@
 // utterances included. For the pace table (speech/voice_pace.cpp) it also
 // prints each voice's pace in force and the pace that would give a chapter of
 // 168 words a minute: the pauses keep their length, the speech alone follows
-// the pace.
+// the pace. The "speech only" column is the words the reader's estimate of a
+// reading's time counts (SpokenWords) over the time less those pauses: the
+// table's words a minute.
 //
 //   built_in_voices [VOICE...]
 //
@@ -34,6 +36,7 @@
 #include "speech/markup_tokens.h"
 #include "speech/memory_audio_sink.h"
 #include "speech/reading_pauses.h"
+#include "speech/reading_time.h"
 #include "speech/voice_pace.h"
 
 namespace tarnwell {
@@ -99,6 +102,12 @@ double FixedSilenceSeconds(const std::vector<TimedUtterance>& utterances) {
   return milliseconds / 1000;
 }
 
+double SpokenWordsOf(const std::vector<TimedUtterance>& utterances) {
+  double words = 0;
+  for (const TimedUtterance& utterance : utterances) words += SpokenWords(utterance.markup);
+  return words;
+}
+
 void Measure(const std::string& voice, const std::vector<TimedUtterance>& utterances,
              std::size_t words) {
   auto sink = std::make_unique<TimingSink>();
@@ -125,10 +134,12 @@ void Measure(const std::string& voice, const std::vector<TimedUtterance>& uttera
   // The speech part scales with 1/pace; the fixed silence does not.
   const double targetSeconds = static_cast<double>(words) * 60 / kTargetWordsPerMinute;
   const double paceForTarget = pace * (audioSeconds - fixed) / (targetSeconds - fixed);
-  std::printf("%-16s %9.1f %9.1f %10.0fx %10.0f %9.0f %10d %9.0f\n",
+  std::printf("%-16s %9.1f %9.1f %10.0fx %10.0f %12.0f %9.0f %10d %9.0f\n",
               voice.empty() ? "en-us (eSpeak)" : voice.c_str(), Percentile(firstMs, 0.5),
               Percentile(firstMs, 0.9), audioSeconds / cpu,
-              static_cast<double>(words) / (audioSeconds / 60), audioSeconds, pace, paceForTarget);
+              static_cast<double>(words) / (audioSeconds / 60),
+              SpokenWordsOf(utterances) / ((audioSeconds - fixed) / 60), audioSeconds, pace,
+              paceForTarget);
 }
 
 // The eSpeak NG voice files the reader offers, each alone, then the Flite voices.
@@ -157,8 +168,8 @@ int Run(int argc, char** argv) {
   if (voices.empty()) voices = DefaultVoices();
   std::printf("chapter 1: %zu utterances, %zu words, %.1f s of the reader's own silence at 1.0x\n",
               utterances.size(), WordCount(utf8), FixedSilenceSeconds(utterances));
-  std::printf("%-16s %9s %9s %11s %10s %9s %10s %9s\n", "voice", "first ms", "p90 ms", "synthesis",
-              "words/min", "seconds", "pace %", "for 168");
+  std::printf("%-16s %9s %9s %11s %10s %12s %9s %10s %9s\n", "voice", "first ms", "p90 ms",
+              "synthesis", "words/min", "speech only", "seconds", "pace %", "for 168");
   for (const std::string& voice : voices) Measure(voice, utterances, WordCount(utf8));
   return 0;
 }

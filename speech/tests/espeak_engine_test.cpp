@@ -218,6 +218,9 @@ TEST(EspeakEngineRateTest, EachNewEngineStartsAtTheNormalRate) {
     auto sink = std::make_unique<MemoryAudioSink>();
     const MemoryAudioSink& samples = *sink;
     EspeakEngine engine(std::move(sink));
+    // The process's first utterance comes out some milliseconds longer than
+    // the same one spoken again.
+    engine.Speak(sentence, kSpeakIsXml);
     engine.Speak(sentence, kSpeakIsXml);
     normal = samples.Samples().size();
     engine.SetListenerChoices({"", 300});
@@ -324,6 +327,49 @@ TEST_F(EspeakEngineTest, EngineSpeaksEveryLexiconReadingAsWritten) {
   }
 }
 
+// A word the book gives in IPA is spoken as eSpeak NG itself says the word
+// that IPA writes: every name the conversion gives is one eSpeak NG knows
+// (it drops one it does not), and the sounds are the word's.
+struct BookPhonemesCase {
+  const char* word;
+  const char* ipa;
+};
+
+const BookPhonemesCase kBookPhonemesCases[] = {
+    {"church", "ˈtʃɝtʃ"}, {"judge", "d͡ʒʌd͡ʒ"},  {"father", "ˈfɑðɚ"}, {"thought", "θɔt"},
+    {"butter", "ˈbʌɾɚ"},  {"near", "nɪɹ"},     {"square", "skwɛɹ"}, {"cure", "kjʊɹ"},
+    {"fire", "ˈfaɪɚ"},    {"hour", "ˈaʊɚ"},    {"start", "stɑɹt"},  {"north", "nɔɹθ"},
+    {"force", "foɹs"},    {"strut", "stɹʌt"},  {"trap", "tɹæp"},    {"kit", "kɪt"},
+    {"dress", "dɹɛs"},    {"foot", "fʊt"},     {"goose", "ɡus"},    {"fleece", "flis"},
+    {"face", "feɪs"},     {"price", "pɹaɪs"},  {"choice", "tʃɔɪs"}, {"mouth", "maʊθ"},
+    {"goat", "ɡoʊt"},     {"bottle", "ˈbɒtl̩"}, {"button", "ˈbʌʔn̩"}, {"sing", "sɪŋ"},
+    {"measure", "ˈmɛʒɚ"}, {"thin", "θɪn"},     {"this", "ðɪs"},     {"yes", "jɛs"},
+    {"happy", "ˈhæpi"},   {"comma", "ˈkɒmə"},  {"letter", "ˈlɛɾɚ"}, {"loch", "lɒx"},
+    {"rhythm", "ˈɹɪðəm"}, {"sir", "sɝ"},       {"about", "ɐˈbaʊt"}, {"nation", "ˈneɪʃən"},
+    {"vision", "ˈvɪʒən"}, {"very", "ˈvɛɹi"},   {"water", "ˈwɔɾɚ"},  {"hello", "həˈloʊ"},
+};
+
+TEST_F(EspeakEngineTest, BooksIpaIsSpokenAsEspeakNgSaysTheWord) {
+  engine_->SetPhonemeTracing(true);
+  for (const BookPhonemesCase& c : kBookPhonemesCases) {
+    engine_->SetPronunciationsForNext({{"Zorb", c.ipa, "ipa"}});
+    engine_->Speak(Wrapped("Zorb"), kSpeakIsXml);
+    const std::string given = engine_->LastPhonemes();
+    engine_->Speak(Wrapped(c.word), kSpeakIsXml);
+    EXPECT_EQ(given, engine_->LastPhonemes()) << c.word << " /" << c.ipa << "/";
+  }
+}
+
+// The pronunciations hold for the next utterance only, and X-SAMPA too.
+TEST_F(EspeakEngineTest, BooksPhonemesHoldForTheNextUtterance) {
+  engine_->SetPhonemeTracing(true);
+  engine_->SetPronunciationsForNext({{"Zorb", "\"tS3:tS", "x-sampa"}});
+  engine_->Speak(Wrapped("a Zorb b"), kSpeakIsXml);
+  EXPECT_NE(engine_->LastPhonemes().find("tS'3:tS"), std::string::npos) << engine_->LastPhonemes();
+  engine_->Speak(Wrapped("a Zorb b"), kSpeakIsXml);
+  EXPECT_EQ(engine_->LastPhonemes().find("tS'3:tS"), std::string::npos) << engine_->LastPhonemes();
+}
+
 struct InjectionCase {
   const char* name;
   const char* sentence;
@@ -412,6 +458,57 @@ TEST(EspeakEngineFailureTest, SinkFailureEndsTheUtteranceWithItsMessage) {
     EXPECT_STREQ(error.what(), "Cannot play on the audio device (gone)");
   }
   EXPECT_FALSE(failing.drained);
+}
+
+// Keeps what it is given and notes the Abort; Cancel comes from the sink's
+// second write, as from another thread while the engine writes.
+class CancellingSink final : public AudioSink {
+ public:
+  void Begin(int) override { samples = 0; }
+  void Write(std::span<const std::int16_t> written) override {
+    samples += written.size();
+    if (++writes == cancelAtWrite) engine->Cancel();
+  }
+  void Drain() override {}
+  void Abort() override { ++aborts; }
+  void ClearAbort() override { ++clears; }
+
+  EspeakEngine* engine = nullptr;
+  int cancelAtWrite = -1;
+  int writes = 0;
+  std::size_t samples = 0;
+  int aborts = 0;
+  int clears = 0;
+};
+
+TEST(EspeakEngineCancelTest, CancelCutsTheUtteranceShortUntilCleared) {
+  auto sink = std::make_unique<CancellingSink>();
+  CancellingSink& probe = *sink;
+  EspeakEngine engine(std::move(sink));
+  probe.engine = &engine;
+  const std::string sentence = Wrapped(
+      "The river ran wide and brown past the mill, and the boats went down it one by one "
+      "toward the sea, where the gulls waited on the posts of the old pier.");
+  engine.Speak(sentence, kSpeakIsXml);
+  const std::size_t whole = probe.samples;
+
+  probe.writes = 0;
+  probe.cancelAtWrite = 2;
+  EXPECT_NO_THROW(engine.Speak(sentence, kSpeakIsXml));
+  EXPECT_LT(probe.samples, whole / 4) << "synthesis went on after the cancel";
+  EXPECT_EQ(probe.aborts, 1);
+  // Cancelled until cleared: nothing more is synthesised.
+  probe.writes = 0;
+  probe.cancelAtWrite = -1;
+  engine.Speak(sentence, kSpeakIsXml);
+  EXPECT_EQ(probe.writes, 0);
+
+  engine.ClearCancel();
+  EXPECT_EQ(probe.clears, 1);
+  engine.Speak(sentence, kSpeakIsXml);
+  // Whole again; eSpeak NG's output moves by a few milliseconds from one
+  // utterance to the next by itself.
+  EXPECT_NEAR(static_cast<double>(probe.samples), static_cast<double>(whole), whole * 0.02);
 }
 
 }  // namespace

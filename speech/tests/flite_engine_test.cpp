@@ -306,8 +306,12 @@ class ProbeSink final : public AudioSink {
     if (cancel != nullptr) cancel->Cancel();
   }
   void Drain() override {}
+  void Abort() override { ++aborts; }
+  void ClearAbort() override { ++clears; }
 
   int writes = 0;
+  int aborts = 0;
+  int clears = 0;
   std::size_t samplesWritten = 0;
   bool failOnWrite = false;
   SpeechEngine* cancel = nullptr;
@@ -322,7 +326,7 @@ TEST(FliteStreamingTest, AudioArrivesInChunksAsItIsMade) {
   EXPECT_GT(probe.writes, 10);
 }
 
-TEST(FliteStreamingTest, CancelEndsTheUtteranceEarly) {
+TEST(FliteStreamingTest, CancelCutsTheUtteranceShortUntilCleared) {
   auto sink = std::make_unique<ProbeSink>();
   ProbeSink& probe = *sink;
   FliteEngine engine(std::move(sink));
@@ -332,11 +336,17 @@ TEST(FliteStreamingTest, CancelEndsTheUtteranceEarly) {
   const std::size_t whole = probe.samplesWritten;
   probe.samplesWritten = 0;
   probe.cancel = &engine;
-  engine.Speak(sentence, kSpeakIsXml);
+  EXPECT_NO_THROW(engine.Speak(sentence, kSpeakIsXml));
   EXPECT_LT(probe.samplesWritten, whole / 4);
-  // The next utterance is spoken whole again.
+  EXPECT_GE(probe.aborts, 1) << "what the sink held was not silenced";
+  // Cancelled until cleared: nothing more is spoken.
   probe.cancel = nullptr;
   probe.samplesWritten = 0;
+  engine.Speak(sentence, kSpeakIsXml);
+  EXPECT_EQ(probe.samplesWritten, 0u);
+  // Cleared, the next utterance is spoken whole again.
+  engine.ClearCancel();
+  EXPECT_EQ(probe.clears, 1);
   engine.Speak(sentence, kSpeakIsXml);
   EXPECT_EQ(probe.samplesWritten, whole);
 }

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <cstdlib>
+#include <future>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -46,6 +49,76 @@ TEST(TSpVoiceTest, PauseReachesTheEngineAheadOfTheUtteranceItIsFor) {
   voice.SetPauseBeforeNext(470);
   voice.Speak("b", kSpeakIsXml);
   EXPECT_EQ(log, (std::vector<std::string>{"8:a", "pause 470", "8:b"}));
+}
+
+// Speaks until cancelled (or released), and notes what it was told.
+class CancellableEngine final : public SpeechEngine {
+ public:
+  std::uint32_t Speak(std::string_view markup, std::uint32_t) override {
+    std::unique_lock lock(mutex_);
+    log.push_back(std::string(markup));
+    speaking_ = true;
+    changed_.notify_all();
+    changed_.wait(lock, [this] { return cancelled_ || released_; });
+    speaking_ = false;
+    log.push_back(cancelled_ ? "cut short" : "done");
+    return 1;
+  }
+  void SetPauseBeforeNext(int) override {}
+  void Cancel() override {
+    const std::lock_guard lock(mutex_);
+    cancelled_ = true;
+    changed_.notify_all();
+  }
+  void ClearCancel() override {
+    const std::lock_guard lock(mutex_);
+    cancelled_ = false;
+    log.push_back("cleared");
+  }
+  void WaitUntilSpeaking() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return speaking_; });
+  }
+  void Release() {
+    const std::lock_guard lock(mutex_);
+    released_ = true;
+    changed_.notify_all();
+  }
+
+  std::vector<std::string> log;  // read once the voice is idle
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool speaking_ = false;
+  bool cancelled_ = false;
+  bool released_ = false;
+};
+
+TEST(TSpVoiceTest, CancelStopsTheUtteranceSpokenAndThoseQueuedBeforeIt) {
+  auto owned = std::make_unique<CancellableEngine>();
+  CancellableEngine& engine = *owned;
+  TSpVoice voice(std::move(owned));
+  std::promise<void> secondDone;
+  voice.SpeakThen("first", kSpeakIsXml, [](std::exception_ptr) {});
+  voice.SpeakThen("second", kSpeakIsXml,
+                  [&secondDone](std::exception_ptr) { secondDone.set_value(); });
+  engine.WaitUntilSpeaking();
+  voice.Cancel();
+  secondDone.get_future().wait();
+  // The next one speaks: the engine is cleared before it, not after.
+  engine.Release();
+  EXPECT_EQ(voice.Speak("third", kSpeakIsXml), 1u);
+  EXPECT_EQ(engine.log,
+            (std::vector<std::string>{"first", "cut short", "cleared", "third", "done"}));
+}
+
+TEST(TSpVoiceTest, ACancelWithNothingSpokenLeavesTheNextUtteranceAlone) {
+  std::vector<std::string> log;
+  TSpVoice voice(std::make_unique<RecordingEngine>(log));
+  voice.Cancel();
+  EXPECT_EQ(voice.Speak("a", kSpeakIsXml), 41u);
+  EXPECT_EQ(log, (std::vector<std::string>{"8:a"}));
 }
 
 TEST(TSpVoiceTest, RefusesToWorkWithoutAnEngine) {

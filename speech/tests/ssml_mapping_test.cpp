@@ -170,6 +170,66 @@ TEST_P(SilenceScalingTest, SilenceLastsThePercentageAskedFor) {
 INSTANTIATE_TEST_SUITE_P(Rates, SilenceScalingTest, ::testing::ValuesIn(kSilenceCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The book's own words, spoken with the phonemes the book gives.
+struct BookWordsCase {
+  const char* name;
+  std::string markup;  // code page 1252
+  std::vector<BookWordPhonemes> words;
+  std::string ssml;  // UTF-8
+};
+
+void PrintTo(const BookWordsCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+const BookWordPhonemes kQuill{"Quill", "kw|I|l"};
+const BookWordPhonemes kNewYork{"New York", "n|u: 'j|O@|k"};
+
+const BookWordsCase kBookWordsCases[] = {
+    {"EveryOccurrence", kSam + "Quill met Quill.</VOICE>", {kQuill}, "[[kw|I|l]] met [[kw|I|l]] ."},
+    {"OnlyAsAWholeWord",
+     kSam + "Quills, Quill's, SQuill and Quill</VOICE>",
+     {kQuill},
+     "Quills, Quill's, SQuill and [[kw|I|l]]"},
+    {"CaseAsWritten", kSam + "quill and QUILL</VOICE>", {kQuill}, "quill and QUILL"},
+    {"OneOccurrenceOnly",
+     kSam + "I read what you read.</VOICE>",
+     {{"read", "r|E|d", 1}},
+     "I read what you [[r|E|d]] ."},
+    {"OccurrencesCountedAcrossTags",
+     kSam + "<emph>read</emph> and read</VOICE>",
+     {{"read", "r|E|d", 1}},
+     kEmph + "read</prosody> and [[r|E|d]]"},
+    {"AnOccurrenceTheUtteranceLacks", kSam + "read it</VOICE>", {{"read", "r|E|d", 3}}, "read it"},
+    {"Phrase", kSam + "to New York now</VOICE>", {kNewYork}, "to [[n|u: 'j|O@|k]] now"},
+    {"LongestFirst",
+     kSam + "New York and New Haven</VOICE>",
+     {{"New", "n|u:"}, kNewYork},
+     "[[n|u: 'j|O@|k]] and [[n|u:]] Haven"},
+    {"InsideEmphasis",
+     kSam + "<emph>Quill</emph></VOICE>",
+     {kQuill},
+     kEmph + "[[kw|I|l]] </prosody>"},
+    {"BookMarkupAroundStaysText",
+     kSam + "&lt;Quill&gt; &amp; Quill</VOICE>",
+     {kQuill},
+     "&lt; [[kw|I|l]] &gt; &amp; [[kw|I|l]]"},
+    {"BeforeTheLexiconsRespellings",
+     kSam + "wait id</VOICE>",
+     {{"wait", "w|eI|t"}},
+     "[[w|eI|t]] id"},
+};
+
+class BookWordsTest : public ::testing::TestWithParam<BookWordsCase> {};
+
+TEST_P(BookWordsTest, SpeaksTheBooksPhonemes) {
+  const BookWordsCase& c = GetParam();
+  EXPECT_EQ(MapMarkupToSsml(c.markup, SsmlOptions{.bookWords = c.words}).ssml, c.ssml);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BookWordsTest, ::testing::ValuesIn(kBookWordsCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct PiecesCase {
   const char* name;
   std::string markup;  // code page 1252

@@ -11,6 +11,7 @@
 
 #include "speech/built_in_engine.h"
 #include "speech/memory_audio_sink.h"
+#include "speech/reading_time.h"
 #include "testing/audio_analysis.h"
 
 namespace tarnwell {
@@ -47,6 +48,26 @@ TEST_P(VoicePaceTest, SpeedIsAMultipleOfTheVoicesPace) {
   EXPECT_NEAR(lengthAt(50) / normal, 2.0, 0.25);
 }
 
+// The estimate of a reading's time takes the table's words a minute: a
+// paragraph spoken at 1.0x lasts about as long as its words at that pace.
+TEST_P(VoicePaceTest, TheEstimatesWordsAMinuteAreWhatIsHeard) {
+  const std::string paragraph =
+      R"(<VOICE REQUIRED="Name=Microsoft Sam">The ferry left the landing before the fog had )"
+      "lifted, and the men on its deck said nothing while the town slipped away behind them. "
+      "By noon they could see the mill, its wheel turning slowly in the brown water, and "
+      "beyond it the long road that climbed toward the farms on the hill.</VOICE>";
+  auto sink = std::make_unique<MemoryAudioSink>();
+  MemoryAudioSink& memory = *sink;
+  const std::unique_ptr<SpeechEngine> engine = MakeBuiltInEngine(GetParam().voice, std::move(sink));
+  engine->SetListenerChoices({GetParam().voice, 100});
+  engine->Speak(paragraph, kSpeakIsXml);
+  const double heardMs = test::SpokenLengthMs(memory.Samples(), memory.SampleRate());
+  const double estimatedMs =
+      1000 * EstimatedSeconds({static_cast<double>(SpokenWords(paragraph)), 0},
+                              VoiceWordsPerMinute(GetParam().voice), 100);
+  EXPECT_NEAR(heardMs / estimatedMs, 1.0, 0.2) << heardMs << " ms heard";
+}
+
 const PaceCase kVoices[] = {{""},          {"en-us+f3"},  {"en-gb-scotland"}, {"flite:slt"},
                             {"flite:rms"}, {"flite:awb"}, {"flite:kal16"}};
 
@@ -66,6 +87,14 @@ TEST(NormalPacePercentTest, VariantsShareTheirVoiceFilesPace) {
   EXPECT_EQ(NormalPacePercent("en-gb-scotland+m7"), NormalPacePercent("en-gb-scotland"));
   EXPECT_EQ(NormalPacePercent("xx-unknown"), 100);
   EXPECT_EQ(NormalPacePercent("flite:unknown"), 100);
+}
+
+// A voice not measured (a desktop voice) is estimated at the reader's own
+// voice's pace until the reading has corrected it.
+TEST(VoiceWordsPerMinuteTest, AVoiceNotMeasuredTakesTheReadersOwnPace) {
+  EXPECT_EQ(VoiceWordsPerMinute("speech-dispatcher:flite"), VoiceWordsPerMinute(""));
+  EXPECT_EQ(VoiceWordsPerMinute("en-us+f3"), VoiceWordsPerMinute("en-us"));
+  EXPECT_GT(VoiceWordsPerMinute(""), 150);
 }
 
 }  // namespace

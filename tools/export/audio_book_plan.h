@@ -18,7 +18,9 @@
 namespace tarnwell {
 
 struct PlannedChapter {
-  std::int32_t number = 0;                 // the chapter number while it is read
+  // The chapter number while it is read; for a book with its own contents,
+  // how many of their places the reading has reached.
+  std::int32_t number = 0;
   std::string name;                        // UTF-8: "Preface", "Chapter I", ...
   std::vector<TimedUtterance> utterances;  // in order, each with the reading's pause
   // The pause before the next chapter's heading, at the normal pace. It ends
@@ -46,9 +48,19 @@ struct AudioBookPlan {
 // length of its markup. Never fails; an empty text gives no chapter.
 AudioBookPlan PlanAudioBook(std::string_view viewText, BookCredits book);
 
+// The plan of a book that carries its own table of contents (an EPUB, an
+// HTML file): as above, but cut where the reading reaches each entry of the
+// contents, nested ones too, each part named after its entry (entries that
+// lead to one place make one part, their titles joined by " - "); the text
+// before the first entry is named after the book. Every utterance carries the
+// book's own pronunciations of its words.
+AudioBookPlan PlanAudioBook(const Book& book, BookCredits credits);
+
 // The plan of a book file of any format the reader knows (LoadBook), with the
 // credits it gives (CreditsFor), opening only `kinds` of file and keeping the
-// text up to `textLimit`. Throws what LoadBook throws.
+// text up to `textLimit`: an EPUB or an HTML file by its own contents, rich
+// and plain text by the chapter headings the reading finds. Throws what
+// LoadBook throws.
 AudioBookPlan PlanBookFile(const std::filesystem::path& bookFile, BookFileKinds kinds,
                            std::size_t textLimit);
 

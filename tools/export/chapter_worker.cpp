@@ -40,6 +40,7 @@ int RunChapterWorker(const ChapterJob& job, int pipe) {
     std::uint64_t spoken = 0;
     for (const TimedUtterance& utterance : job.chapter->utterances) {
       engine->SetPauseBeforeNext(utterance.pauseBeforeMs);
+      engine->SetPronunciationsForNext(utterance.words);
       engine->Speak(utterance.markup, kSpeakIsXml);
       Send(pipe, WorkerMessageKind::kSpoken, EncodeCount(++spoken, 4));
     }

@@ -34,6 +34,8 @@ ParsedExportOptions ParseExportOptions(const std::vector<std::string>& arguments
       onlyBookFollows = true;
     } else if (isOption && argument == "--split") {
       options.split = true;
+    } else if (isOption && argument == "--voices") {
+      options.listVoices = true;
     } else if (isOption && argument == "--progress") {
       options.progress = true;
     } else if (isOption && argument == "--force") {

@@ -22,6 +22,7 @@ struct ExportOptions {
   bool force = false;                 // replace existing files
   std::optional<std::string> output;  // the file, or the folder with --split
   std::optional<std::string> book;    // the reader's own book when absent
+  bool listVoices = false;  // --voices: list the voices --voice takes, and do nothing else
 };
 
 struct ParsedExportOptions {
@@ -37,6 +38,7 @@ ParsedExportOptions ParseExportOptions(const std::vector<std::string>& arguments
 
 inline constexpr const char* kExportUsage =
     "usage: tarnwell-export [--split] [--jobs N] [--bitrate K] [--voice NAME] [--rate X]\n"
-    "                       [--progress] [--force] [-o PATH] [BOOK]";
+    "                       [--progress] [--force] [-o PATH] [BOOK]\n"
+    "       tarnwell-export --voices";
 
 }  // namespace tarnwell

@@ -1,7 +1,6 @@
 #include "tools/export/speech_choice.h"
 
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "speech/built_in_engine.h"
@@ -16,13 +15,12 @@ void ApplySpeechChoice(SpeechEngine& engine, const SpeechChoice& choice) {
     engine.SetListenerChoices({ParseVoiceSetting(choice.voice, offered), choice.ratePercent});
     return;
   }
-  const std::optional<ListenerChoices> choices =
-      ChoicesByVoiceName(offered, choice.voice, choice.ratePercent);
-  if (!choices) {
-    throw UnknownVoiceError("unknown voice \"" + choice.voice +
-                            "\" (tarnwell-pipeline --voices lists them)");
-  }
-  engine.SetListenerChoices(*choices);
+  engine.SetListenerChoices(ChoicesForVoiceAskedFor(offered, choice.voice, choice.ratePercent,
+                                                    "tarnwell-export --voices"));
+}
+
+std::vector<VoiceOption> SpeechChoiceVoices() {
+  return BuiltInVoiceOptions();
 }
 
 std::unique_ptr<SpeechEngine> MakeChoiceEngine(const SpeechChoice& choice,

@@ -3,6 +3,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "speech/listener_choices.h"
 
 namespace tarnwell {
 
@@ -28,6 +31,10 @@ void ApplySpeechChoice(SpeechEngine& engine, const SpeechChoice& choice);
 // and SpeechError when the engine cannot be loaded.
 std::unique_ptr<SpeechEngine> MakeChoiceEngine(const SpeechChoice& choice,
                                                std::unique_ptr<AudioSink> sink);
+
+// The voices a SpeechChoice may name, by id and readable name. Throws
+// SpeechError when the engine cannot be loaded.
+std::vector<VoiceOption> SpeechChoiceVoices();
 
 // Throws UnknownVoiceError, as ApplySpeechChoice would in every worker, before
 // any worker starts. Loads the engine to list its voices only when a voice

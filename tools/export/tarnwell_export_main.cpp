@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "core/listener_settings.h"
 #include "platform/ini_file.h"
 #include "platform/program_locations.h"
 #include "platform/reader_book.h"
-#include "speech/listener_choices.h"
 #include "tools/export/audio_book_export.h"
 #include "tools/export/audio_book_files.h"
 #include "tools/export/audio_book_plan.h"
@@ -136,17 +136,25 @@ class Display final : public ExportObserver {
 // --voice and --rate, else what the reader saved. A saved voice of the
 // desktop's cannot speak into a file: the book's own voice speaks then.
 SpeechChoice SpeechFor(const ExportOptions& options) {
-  const IniFile settings(ReaderSettingsLocation().file);
+  const SavedSpeech saved = ReadSavedSpeech(IniFile(ReaderSettingsLocation().file));
   SpeechChoice speech;
-  speech.ratePercent = options.ratePercent.value_or(
-      ParseRateSetting(settings.ReadString(kSpeechSettingsSection, "Rate", "")));
+  speech.ratePercent = options.ratePercent.value_or(saved.ratePercent);
   speech.savedVoice = !options.voice;
-  speech.voice = options.voice.value_or(settings.ReadString(kSpeechSettingsSection, "Voice", ""));
+  speech.voice = options.voice.value_or(saved.voice);
   if (speech.voice == kBooksOwnVoice) speech.voice.clear();
   return speech;
 }
 
+// The voices --voice takes: the built-in engine's, by id and readable name.
+int ListVoices() {
+  for (const VoiceOption& voice : SpeechChoiceVoices()) {
+    std::cout << voice.id << '\t' << voice.name << '\n';
+  }
+  return 0;
+}
+
 int Run(const ExportOptions& options) {
+  if (options.listVoices) return ListVoices();
   ExportSettings settings;
   settings.speech = SpeechFor(options);
   // A voice the engine lacks is a wrong command line: refused before any work.

@@ -123,6 +123,41 @@ INSTANTIATE_TEST_SUITE_P(
                     "long\xE2\x80\xA6"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A book with its own contents is cut where the reading reaches each entry,
+// nested ones too, whatever the contents list first; headings of the
+// reading's own do not cut it. Its pronunciations go with their utterances.
+TEST(PlanAudioBook, CutsABookAtItsOwnContents) {
+  Book book;
+  book.document = PlainTextDocument(
+      "A Foreword. Two.\nCHAPTER I\nThe lamp was lit. Quill slept.\nCHAPTER II\nThe Tide\n"
+      "It rose.\n");
+  const std::string view = PlainText(book.document);
+  const auto at = [&](std::string_view text) { return view.find(text); };
+  book.toc = {{"Part One", 1, at("CHAPTER I")},
+              {"The Lamp", 2, at("The lamp")},
+              {"The Tide", 1, at("The Tide")},
+              {"High Water", 2, at("The Tide")}};
+  book.pronunciations = {{at("Quill"), at("Quill") + 5, "kwɪl", "ipa"}};
+  const AudioBookPlan plan = PlanAudioBook(book, {"The Lantern Keeper", "Ada Quill"});
+  EXPECT_EQ(plan.book, (BookCredits{"The Lantern Keeper", "Ada Quill"}));
+  std::vector<std::string> names;
+  std::vector<std::size_t> sentences;
+  for (const PlannedChapter& chapter : plan.chapters) {
+    names.push_back(chapter.name);
+    sentences.push_back(chapter.utterances.size());
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"The Lantern Keeper", "Part One", "The Lamp",
+                                             "The Tide - High Water"}));
+  EXPECT_EQ(sentences, (std::vector<std::size_t>{2, 1, 3, 2}));
+  ASSERT_EQ(plan.chapters.size(), 4u);
+  // The pause before a part ends the part before it, as at a heading.
+  EXPECT_EQ(plan.chapters[1].utterances[0].pauseBeforeMs, 0);
+  EXPECT_GT(plan.chapters[0].pauseAfterMs, 0);
+  const std::vector<WordPronunciation> quill = {{"Quill", "kwɪl", "ipa", 0}};
+  EXPECT_EQ(plan.chapters[2].utterances[1].words, quill);
+  EXPECT_TRUE(plan.chapters[2].utterances[0].words.empty());
+}
+
 // Title and author from the book's own description, else the title from the
 // file's name.
 TEST(CreditsFor, TakeTheBooksInfoElseItsFileName) {

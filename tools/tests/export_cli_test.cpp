@@ -20,6 +20,7 @@
 
 #include "core/progress_line.h"
 #include "testing/audio_files.h"
+#include "testing/epub_builder.h"
 #include "testing/file_contents.h"
 #include "testing/program_run.h"
 #include "testing/scoped_environment.h"
@@ -167,12 +168,28 @@ TEST_F(ExportedAudioBook, DecodesAndCarriesTheBooksTagsAndChapters) {
 struct TagsCase {
   const char* name;
   const char* bookFile;
-  const char* book;
+  std::string book;
   const char* audioBook;                                  // the file written
   std::vector<std::pair<std::string, std::string>> tags;  // "" for a tag that must be absent
 };
 void PrintTo(const TagsCase& c, std::ostream* os) {
   *os << c.name;
+}
+
+// A short EPUB with headings its contents do not name as they stand.
+std::string LanternKeeperEpub() {
+  test::EpubBook book;
+  book.chapters = {
+      {"text/one.xhtml", test::XhtmlDocument("One",
+                                             "<h1>The First Part</h1><p>The keeper woke.</p>"
+                                             "<h2 id=\"lamp\">A Lamp</h2><p>It was lit.</p>")},
+      {"text/two.xhtml",
+       test::XhtmlDocument("Two", "<h1>The Second Part</h1><p>The sea rose.</p>")},
+  };
+  book.contents = {{"Part One", "text/one.xhtml"},
+                   {"The Lamp", "text/one.xhtml#lamp", 2},
+                   {"Part Two", "text/two.xhtml"}};
+  return test::MakeEpub(book);
 }
 
 class ExportedTags : public ExportedAudioBook, public ::testing::WithParamInterface<TagsCase> {};
@@ -219,7 +236,20 @@ INSTANTIATE_TEST_SUITE_P(
                  "tale.opus",
                  {{"TITLE", "tale"},
                   {"CHAPTER000NAME", "Preface"},
-                  {"CHAPTER001NAME", "Chapter I. The Ferry"}}}),
+                  {"CHAPTER001NAME", "Chapter I. The Ferry"}}},
+        // An EPUB by its package's title and author and its own contents,
+        // nested entries too, whatever its file is called.
+        TagsCase{"EpubByItsPackageAndContents",
+                 "download.bin",
+                 LanternKeeperEpub(),
+                 "The Lantern Keeper.opus",
+                 {{"TITLE", "The Lantern Keeper"},
+                  {"ARTIST", "Ada Quill"},
+                  {"ALBUM", "The Lantern Keeper"},
+                  {"CHAPTER000NAME", "Part One"},
+                  {"CHAPTER001NAME", "The Lamp"},
+                  {"CHAPTER002NAME", "Part Two"},
+                  {"CHAPTER003NAME", ""}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The lines a program reads: every one parses, the percentage only rises, and// The lines a program
@@ -351,7 +381,18 @@ TEST(ExportCli, AnUnknownVoiceIsRefusedBeforeAnyWork) {
       {"--split", "--voice", "Nobody", "-o", (folder / "chapters").string(), ShortBook().string()});
   EXPECT_EQ(result.exitCode, 2);
   EXPECT_EQ(result.errors,
-            "tarnwell-export: unknown voice \"Nobody\" (tarnwell-pipeline --voices lists them)\n");
+            "tarnwell-export: unknown voice \"Nobody\" (tarnwell-export --voices lists them)\n");
+  EXPECT_TRUE(FolderContents(folder.path()).empty());
+}
+
+// --voices lists what --voice takes, by id and readable name, and nothing else
+// happens: no book is read, no file written.
+TEST(ExportCli, VoicesListsWhatVoiceTakes) {
+  const TempFolder folder;
+  const auto list = RunExport({"--voices"}, InFolder(folder.path()));
+  ASSERT_EQ(list.exitCode, 0) << list.errors;
+  EXPECT_NE(list.output.find("en-us\tEnglish (America), male\n"), std::string::npos) << list.output;
+  EXPECT_NE(list.output.find("en+f3\tEnglish (Great Britain), female 3\n"), std::string::npos);
   EXPECT_TRUE(FolderContents(folder.path()).empty());
 }
 

@@ -193,8 +193,12 @@ void PrintTo(const TextInputCase& c, std::ostream* os) {
 }
 
 const TextInputCase kTextInputCases[] = {
-    {"Utf8", "caf\xc3\xa9 \xe2\x80\x94 na\xc3\xafve\n", false, "caf\xc3\xa9 \xe2\x80\x94 na\xc3\xafve\r\n"},
-    {"Utf8WithByteOrderMark", "\xef\xbb\xbf" "caf\xc3\xa9\n", false, "caf\xc3\xa9\r\n"},
+    {"Utf8", "caf\xc3\xa9 \xe2\x80\x94 na\xc3\xafve\n", false,
+     "caf\xc3\xa9 \xe2\x80\x94 na\xc3\xafve\r\n"},
+    {"Utf8WithByteOrderMark",
+     "\xef\xbb\xbf"
+     "caf\xc3\xa9\n",
+     false, "caf\xc3\xa9\r\n"},
     {"CodePage1252", "caf\xe9 \x97 na\xefve \xff\n", false,
      "caf\xc3\xa9 \xe2\x80\x94 na\xc3\xafve \xc3\xbf\r\n"},
     {"CodePage1252OnStandardInput", "caf\xe9 \x97\n", true, "caf\xc3\xa9 \xe2\x80\x94\r\n"},

@@ -1,0 +1,232 @@
+// The listener's controls on a real X server: the context menu opened from
+// the keyboard at the caret and walked with keys, the status strip as it
+// reaches the screen, and a pause heard on a private sound server, where the
+// voice must fall silent at once.
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QScreen>
+#include <QTest>
+#include <QWindow>
+#include <optional>
+
+#include "app/tests/window_fixture.h"
+#include "app/tests/x_window_test.h"
+#include "speech/sp_voice.h"
+#include "testing/monitor_recording.h"
+#include "testing/private_sound_server.h"
+#include "testing/scoped_environment.h"
+
+namespace tarnwell::test {
+namespace {
+
+constexpr char kBook[] =
+    "CHAPTER I\r\n"
+    "The ferry crossed the river in the grey light of the morning, and the gulls followed it "
+    "all the way to the far bank, crying over the water as the mist lifted from the fields.\r\n"
+    "The men on the deck said nothing, and the boy watched the town grow small behind them.\r\n"
+    "CHAPTER II\r\n"
+    "By noon they had reached the mill.\r\n"
+    "CHAPTER III\r\n"
+    "And they walked him home at last.\r\n";
+
+constexpr int kMenuWaitMs = 10000;
+// The bound: the voice is silent this soon after a pause.
+constexpr double kSilentWithinMs = 200;
+
+QMenu* ActivePopup() {
+  return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+QString Shown(const QAction& action) {
+  return QString(action.text()).remove(QChar('&'));
+}
+
+void ShowActive(TfTarnwellMain& window) {
+  window.show();
+  window.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&window));
+}
+
+// A key pressed on the X server's keyboard, to whatever has the focus.
+void PressKey(TfTarnwellMain& window, QKeyCombination key) {
+  QTest::keyClick(window.windowHandle(), key.key(), key.keyboardModifiers());
+}
+
+QMenu* WaitForPopup() {
+  return QTest::qWaitFor([] { return ActivePopup() != nullptr; }, kMenuWaitMs) ? ActivePopup()
+                                                                               : nullptr;
+}
+
+// Moves the highlight down to the entry that starts with `start`.
+bool DownTo(QMenu& menu, const QString& start) {
+  for (qsizetype presses = 0; presses <= menu.actions().size(); ++presses) {
+    const QAction* active = menu.activeAction();
+    if (active != nullptr && Shown(*active).startsWith(start)) return true;
+    QTest::keyClick(&menu, Qt::Key_Down);
+  }
+  return false;
+}
+
+QImage GrabScreen() {
+  return QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+}
+
+}  // namespace
+
+class ControlsXTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // Shift+F10 and the Menu key open the text view's menu at the caret, with
+  // the focus on a button; the chapters are chosen there with keys.
+  void theKeyboardOpensTheMenuAtTheCaretAndChoosesAChapter_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier);
+    QTest::newRow("Menu key") << int(Qt::Key_Menu) << int(Qt::NoModifier);
+  }
+
+  void theKeyboardOpensTheMenuAtTheCaretAndChoosesAChapter() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    ReaderFixture reader(kBook);
+    TfTarnwellMain& window = *reader.window;
+    ShowActive(window);
+    window.riched->SetSelection(PositionOf(window, "The men"), 0);
+    window.riched->ScrollCaret();
+    QVERIFY(window.btnRead->hasFocus());
+
+    PressKey(window, QKeyCombination(Qt::KeyboardModifiers(modifiers), Qt::Key(key)));
+    QMenu* menu = WaitForPopup();
+    QVERIFY2(menu != nullptr, "no menu opened");
+    const QPoint caret =
+        window.riched->Viewport()->mapToGlobal(window.riched->CaretRect().bottomLeft());
+    const QRect opened = menu->geometry();
+    QVERIFY2((opened.topLeft() - caret).manhattanLength() < 40,
+             qPrintable(QString("menu at %1,%2, caret at %3,%4")
+                            .arg(opened.left())
+                            .arg(opened.top())
+                            .arg(caret.x())
+                            .arg(caret.y())));
+
+    QVERIFY(DownTo(*menu, "Chapters"));
+    QTest::keyClick(menu, Qt::Key_Right);
+    QMenu* chapters = menu->activeAction()->menu();
+    QVERIFY(QTest::qWaitFor([&] { return ActivePopup() == chapters; }, kMenuWaitMs));
+    QCOMPARE(chapters->actions().size(), 3);
+    QVERIFY(chapters->actions().at(0)->isChecked());  // the chapter the caret is in
+    QVERIFY(DownTo(*chapters, "CHAPTER III"));
+    QTest::keyClick(chapters, Qt::Key_Return);
+    QTRY_COMPARE(window.riched->SelStart(), PositionOf(window, "CHAPTER III"));
+    QVERIFY(ActivePopup() == nullptr);
+  }
+
+  void ctrlGOpensTheChapters() {
+    ReaderFixture reader(kBook);
+    TfTarnwellMain& window = *reader.window;
+    ShowActive(window);
+    PressKey(window, Qt::CTRL | Qt::Key_G);
+    QMenu* chapters = WaitForPopup();
+    QVERIFY(chapters != nullptr);
+    QVERIFY(DownTo(*chapters, "CHAPTER II"));
+    QTest::keyClick(chapters, Qt::Key_Return);
+    QTRY_COMPARE(window.riched->SelStart(), PositionOf(window, "CHAPTER II"));
+    QCOMPARE(window.FChapter, 2);
+  }
+
+  // The strip under the text view shows the status on the screen, inside the
+  // window's bottom edge and below every designed control.
+  void theStatusStripReachesTheScreen() {
+    ReaderFixture reader(kBook);
+    TfTarnwellMain& window = *reader.window;
+    ShowActive(window);
+    window.riched->SetSelection(PositionOf(window, "By noon"), 0);
+    QTRY_VERIFY(window.statusLine->text().startsWith("Chapter 2 of 3"));
+    const QRect strip(window.statusLine->mapToGlobal(QPoint(0, 0)), window.statusLine->size());
+    for (QWidget* designed : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (designed == window.statusLine) continue;
+      QVERIFY2(!designed->geometry().intersects(window.statusLine->geometry()),
+               qPrintable(designed->objectName()));
+    }
+    QVERIFY(window.statusLine->geometry().bottom() < window.height());
+    QVERIFY(window.statusLine->height() >= 20 && window.statusLine->height() <= 25);
+    const QColor background = window.palette().color(QPalette::Window);
+    QImage screen;
+    int text = 0;
+    // The X server paints when it gets to it; a slow (sanitised) build takes longer.
+    const auto textPixels = [&] {
+      screen = GrabScreen();
+      text = 0;
+      for (int y = strip.top(); y <= strip.bottom(); ++y) {
+        for (int x = strip.left(); x <= strip.right(); ++x) {
+          const QColor pixel = screen.pixelColor(x, y);
+          if (std::abs(pixel.lightness() - background.lightness()) > 60) ++text;
+        }
+      }
+      return text;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(textPixels() > 200, 5000);
+    QVERIFY2(text > 200, qPrintable(QString("%1 text pixels in the strip").arg(text)));
+    screen.copy(window.frameGeometry()).save(QDir::temp().filePath("tarnwell-status-strip.png"));
+  }
+
+  // A pause silences the voice at once on the sound server, and a resume
+  // speaks again.
+  void aPauseIsSilentAtOnceAndResumeSpeaksAgain() {
+    if (!SoundServerInstalled() || !MonitorRecorderInstalled())
+      QSKIP("pulseaudio or pulseaudio-utils is not installed");
+    PrivateSoundServer sound;
+    QVERIFY(sound.Running());
+    const ScopedEnvironment useServer("PULSE_SERVER", sound.Address());
+    MessageBoxCatcher boxes;
+    BookFolder folder;
+    folder.WriteBook(kBook);
+    TfTarnwellMain window([] { return ConnectSpeechEngine(); }, folder.SettingsFile());
+    ShowActive(window);
+    window.riched->SetSelection(PositionOf(window, "The ferry"), 0);
+
+    MonitorRecording recording(sound.Address());
+    QVERIFY(recording.Running());
+    std::optional<MonitorRecording::Clock::time_point> pausedAt;
+    std::optional<MonitorRecording::Clock::time_point> resumedAt;
+    // Well into the long first sentence, then a second of pause.
+    QTimer::singleShot(2500, &window, [&] {
+      pausedAt = MonitorRecording::Clock::now();
+      PressKey(window, Qt::CTRL | Qt::Key_Space);
+      QTimer::singleShot(1500, &window, [&] {
+        resumedAt = MonitorRecording::Clock::now();
+        PressKey(window, Qt::CTRL | Qt::Key_Space);
+        QTimer::singleShot(1500, &window, [&] { window.btnStop->click(); });
+      });
+    });
+    QTest::mouseClick(window.btnRead, Qt::LeftButton);  // returns when the reading ends
+    QTest::qWait(300);
+    QVERIFY(pausedAt && resumedAt);
+    const double pausedMs = recording.PositionMs(*pausedAt);
+    const double resumedMs = recording.PositionMs(*resumedAt);
+    const std::vector<std::int16_t> samples = recording.Stop();
+    QVERIFY(boxes.boxes().empty());
+
+    // The resumed sentence starts at once, and the recording's clock is good
+    // to some milliseconds: the last half second before the resume is left
+    // out. A voice that went on would still be heard up to there.
+    const double lastBefore = LastSoundMs(Slice(samples, 0, resumedMs - 500));
+    QVERIFY2(lastBefore > 0, "nothing was heard before the pause");
+    const double silentAfterMs = lastBefore - pausedMs;
+    qInfo("pause to silence: %.0f ms (last sound %.0f ms after the pause)",
+          std::max(0.0, silentAfterMs), silentAfterMs);
+    QVERIFY2(silentAfterMs < kSilentWithinMs, qPrintable(QString::number(silentAfterMs)));
+    QVERIFY2(pausedMs - lastBefore < 300, "the voice was silent well before the pause");
+    // Heard again within a second of the resume (looked for from a little
+    // before it, for the recording clock's sake).
+    const double soundAgain = FirstSoundAfterMs(samples, resumedMs - 200) - 200;
+    QVERIFY2(soundAgain > -200 && soundAgain < 1000,
+             qPrintable(QString("sound %1 ms after the resume").arg(soundAgain)));
+  }
+};
+
+}  // namespace tarnwell::test
+
+TARNWELL_X_TEST_MAIN(tarnwell::test::ControlsXTest)
+#include "controls_x_test.moc"
