@@ -22,7 +22,9 @@ cst_voice* register_cmu_us_kal16(const char* voxdir);
 #include <utility>
 
 #include "speech/flite_markup.h"
+#include "speech/markup_tokens.h"
 #include "speech/reading_pauses.h"
+#include "speech/voice_names.h"
 #include "speech/voice_pace.h"
 
 namespace tarnwell {
@@ -44,13 +46,31 @@ struct FliteVoice {
   cst_voice* (*registerVoice)(const char*);
 };
 
-// slt first: the clearest of them to a listener.
+// The names read "family, entry" as the voice menu groups them.
 constexpr std::array<FliteVoice, 4> kVoices = {{
-    {"flite:slt", "Flite slt, American English, female", register_cmu_us_slt},
-    {"flite:rms", "Flite rms, American English, male", register_cmu_us_rms},
-    {"flite:awb", "Flite awb, Scottish English, male", register_cmu_us_awb},
-    {"flite:kal16", "Flite kal16, American English, male (diphone)", register_cmu_us_kal16},
+    {"flite:slt", "Flite, slt (American English, female)", register_cmu_us_slt},
+    {"flite:rms", "Flite, rms (American English, male)", register_cmu_us_rms},
+    {"flite:awb", "Flite, awb (Scottish English, male)", register_cmu_us_awb},
+    {"flite:kal16", "Flite, kal16 (American English, male, diphone)", register_cmu_us_kal16},
 }};
+
+std::size_t VoiceIndex(std::string_view id) {
+  const auto found = std::find_if(kVoices.begin(), kVoices.end(),
+                                  [&](const FliteVoice& voice) { return voice.id == id; });
+  return static_cast<std::size_t>(found - kVoices.begin());
+}
+
+// The voice the book asks for in an utterance, as the reader's own voice
+// answers it.
+std::size_t BooksOwnVoiceIndex(std::string_view markupCp1252) {
+  for (const MarkupToken& token : TokenizeMarkup(markupCp1252)) {
+    if (token.kind != MarkupKind::kVoiceOpen) continue;
+    const std::size_t index = VoiceIndex(FliteVoiceForName(token.text).value_or(""));
+    if (index < kVoices.size()) return index;
+    break;
+  }
+  return VoiceIndex(kDefaultFliteVoice);
+}
 
 // Emphasis: about a quarter higher, a little slower and louder.
 constexpr float kEmphasisPitch = 1.25F;
@@ -512,6 +532,7 @@ std::vector<VoiceOption> FliteVoiceOptions() {
 
 FliteEngine::FliteEngine(std::unique_ptr<AudioSink> sink)
     : sink_(std::make_unique<TimelineSink>(std::move(sink))) {
+  voiceIndex_ = VoiceIndex(kDefaultFliteVoice);
   const std::lock_guard lock(FliteMutex());
   LoadedVoice(voiceIndex_);
 }
@@ -525,15 +546,14 @@ void FliteEngine::SetListenerChoices(const ListenerChoices& choices) {
                       std::to_string(choices.ratePercent));
   }
   const std::string_view id = choices.voiceId.empty() ? kDefaultFliteVoice : choices.voiceId;
-  const auto found = std::find_if(kVoices.begin(), kVoices.end(),
-                                  [&](const FliteVoice& voice) { return voice.id == id; });
-  if (found == kVoices.end()) throw SpeechError("No such voice: " + choices.voiceId);
-  const auto index = static_cast<std::size_t>(found - kVoices.begin());
+  const std::size_t index = VoiceIndex(id);
+  if (index == kVoices.size()) throw SpeechError("No such voice: " + choices.voiceId);
   {
     const std::lock_guard lock(FliteMutex());
     LoadedVoice(index);
   }
   voiceIndex_ = index;
+  booksOwnVoice_ = choices.voiceId.empty();
   ratePercent_ = choices.ratePercent;
 }
 
@@ -573,6 +593,7 @@ void FliteEngine::SpeakPhrases(std::string_view markupCp1252, std::uint32_t flag
       phrases.insert(lead, std::move(cut[0]));
     }
   }
+  if (booksOwnVoice_) voiceIndex_ = BooksOwnVoiceIndex(markupCp1252);
   const std::lock_guard lock(FliteMutex());
   cst_voice* voice = LoadedVoice(voiceIndex_);
   const double engineRatePercent =

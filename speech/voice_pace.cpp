@@ -60,7 +60,8 @@ int NormalPacePercent(std::string_view voiceId) {
 
 double VoiceWordsPerMinute(std::string_view voiceId) {
   const VoicePace* pace = PaceOf(voiceId);
-  return pace != nullptr ? pace->wordsPerMinute : PaceOf("")->wordsPerMinute;
+  return pace != nullptr && !voiceId.empty() ? pace->wordsPerMinute
+                                             : PaceOf(kDefaultFliteVoice)->wordsPerMinute;
 }
 
 }  // namespace tarnwell

@@ -15,8 +15,9 @@ int NormalPacePercent(std::string_view voiceId);
 
 // Words a minute a voice speaks at 1.0x, the reader's pauses and the silence
 // elements left out: what an estimate of a reading's time takes for its words
-// (see reading_time.h). A voice not in the table (a desktop voice) takes the
-// reader's own voice's until the reading has corrected it. Never fails.
+// (see reading_time.h). The empty id is the book's own voice, Flite's rms; a
+// voice not in the table (a desktop voice) takes the reader's own voice's
+// until the reading has corrected it. Never fails.
 double VoiceWordsPerMinute(std::string_view voiceId);
 
 // The rate an engine is asked for: the listener's rate (a multiple of the

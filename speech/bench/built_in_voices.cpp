@@ -112,7 +112,7 @@ void Measure(const std::string& voice, const std::vector<TimedUtterance>& uttera
              std::size_t words) {
   auto sink = std::make_unique<TimingSink>();
   TimingSink& timing = *sink;
-  std::unique_ptr<SpeechEngine> engine = MakeBuiltInEngine(voice, std::move(sink));
+  std::unique_ptr<SpeechEngine> engine = std::make_unique<BuiltInEngine>(std::move(sink));
   engine->SetListenerChoices({voice, kNormalRatePercent});
   engine->Speak(utterances.front().markup, kSpeakIsXml);  // loads the voice
   timing.samples_ = 0;
@@ -135,7 +135,7 @@ void Measure(const std::string& voice, const std::vector<TimedUtterance>& uttera
   const double targetSeconds = static_cast<double>(words) * 60 / kTargetWordsPerMinute;
   const double paceForTarget = pace * (audioSeconds - fixed) / (targetSeconds - fixed);
   std::printf("%-16s %9.1f %9.1f %10.0fx %10.0f %12.0f %9.0f %10d %9.0f\n",
-              voice.empty() ? "en-us (eSpeak)" : voice.c_str(), Percentile(firstMs, 0.5),
+              voice.empty() ? "book's own" : voice.c_str(), Percentile(firstMs, 0.5),
               Percentile(firstMs, 0.9), audioSeconds / cpu,
               static_cast<double>(words) / (audioSeconds / 60),
               SpokenWordsOf(utterances) / ((audioSeconds - fixed) / 60), audioSeconds, pace,

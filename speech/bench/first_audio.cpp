@@ -7,11 +7,10 @@
 //
 //   first_audio [COUNT] [VOICE...]
 //
-// COUNT utterances per voice (default 12); the voices by id (default: the
-// eSpeak NG default and every Flite voice). Prints the median, the slowest and
-// how much later than the first voice's median each median is. Needs
-// pulseaudio and pulseaudio-utils; the sound server is private and ended when
-// the program ends.
+// COUNT utterances per voice (default 12); the voices by id (default: eSpeak
+// NG's en-us and every Flite voice, rms among them the reader's own). Prints the median, the
+// slowest and how much later than the first voice's median each median is. Needs pulseaudio and
+// pulseaudio-utils; the sound server is private and ended when the program ends.
 //
 // The null sink plays as soon as it is given sound, so the server adds nothing
 // here that a sound card would add to every voice alike; a median of 0 means
@@ -64,7 +63,7 @@ std::vector<double> FirstAudioMs(const std::string& voice,
                                  const std::vector<std::string>& utterances,
                                  const std::string& pulseAddress) {
   std::unique_ptr<SpeechEngine> engine =
-      MakeBuiltInEngine(voice, std::make_unique<PulseAudioSink>());
+      std::make_unique<BuiltInEngine>(std::make_unique<PulseAudioSink>());
   engine->SetListenerChoices({voice, kNormalRatePercent});
   // The window's engine is loaded and connected before the first Read.
   engine->Speak(utterances.front(), kSpeakIsXml);
@@ -99,7 +98,7 @@ int main(int argc, char** argv) {
   const std::size_t count = argc > 1 ? std::max(1, std::atoi(argv[1])) : 12;
   std::vector<std::string> voices(argv + std::min(argc, 2), argv + argc);
   if (voices.empty()) {
-    voices.emplace_back("");
+    voices.emplace_back("en-us");
     for (const VoiceOption& voice : FliteVoiceOptions()) voices.push_back(voice.id);
   }
   if (!test::SoundServerInstalled() || !test::MonitorRecorderInstalled()) {
@@ -122,7 +121,7 @@ int main(int argc, char** argv) {
     const std::vector<double> firstMs = FirstAudioMs(voice, utterances, sound.Address());
     const double median = Median(firstMs);
     if (voice == voices.front()) reference = median;
-    std::printf("%-14s %10.0f %10.0f %9.0f ms  ", voice.empty() ? "en-us (eSpeak)" : voice.c_str(),
+    std::printf("%-14s %10.0f %10.0f %9.0f ms  ", voice.empty() ? "book's own" : voice.c_str(),
                 median, *std::max_element(firstMs.begin(), firstMs.end()), median - reference);
     for (const double ms : firstMs) std::printf(" %.0f", ms);
     std::printf("\n");

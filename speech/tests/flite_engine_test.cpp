@@ -247,7 +247,8 @@ TEST_F(FliteEngineTest, BooksVoiceRequestSpeaksInTheListenersVoice) {
 TEST_F(FliteEngineTest, OffersItsVoicesAndEachOneSpeaks) {
   const std::vector<VoiceOption> voices = engine_->ListenerVoices();
   ASSERT_EQ(voices.size(), 4u);
-  EXPECT_EQ(voices.front().id, kDefaultFliteVoice);
+  EXPECT_NE(FindVoiceOption(voices, kDefaultFliteVoice), nullptr);
+  EXPECT_EQ(voices.front().id, "flite:slt");
   std::vector<double> pitches;
   for (const VoiceOption& voice : voices) {
     EXPECT_TRUE(voice.id.starts_with(kFliteVoicePrefix)) << voice.id;

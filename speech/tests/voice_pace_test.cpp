@@ -33,7 +33,7 @@ class VoicePaceTest : public ::testing::TestWithParam<PaceCase> {};
 TEST_P(VoicePaceTest, SpeedIsAMultipleOfTheVoicesPace) {
   auto sink = std::make_unique<MemoryAudioSink>();
   MemoryAudioSink& memory = *sink;
-  const std::unique_ptr<SpeechEngine> engine = MakeBuiltInEngine(GetParam().voice, std::move(sink));
+  const std::unique_ptr<SpeechEngine> engine = std::make_unique<BuiltInEngine>(std::move(sink));
   const auto lengthAt = [&](int ratePercent) {
     engine->SetListenerChoices({GetParam().voice, ratePercent});
     engine->Speak(kSentence, kSpeakIsXml);
@@ -58,7 +58,7 @@ TEST_P(VoicePaceTest, TheEstimatesWordsAMinuteAreWhatIsHeard) {
       "beyond it the long road that climbed toward the farms on the hill.</VOICE>";
   auto sink = std::make_unique<MemoryAudioSink>();
   MemoryAudioSink& memory = *sink;
-  const std::unique_ptr<SpeechEngine> engine = MakeBuiltInEngine(GetParam().voice, std::move(sink));
+  const std::unique_ptr<SpeechEngine> engine = std::make_unique<BuiltInEngine>(std::move(sink));
   engine->SetListenerChoices({GetParam().voice, 100});
   engine->Speak(paragraph, kSpeakIsXml);
   const double heardMs = test::SpokenLengthMs(memory.Samples(), memory.SampleRate());

@@ -78,7 +78,7 @@ double SpeakToNullSink(const AudioBookPlan& plan, const std::string& voice) {
   if (child == 0) {
     auto sink = std::make_unique<CountingSink>();
     const CountingSink& counter = *sink;
-    const std::unique_ptr<SpeechEngine> engine = MakeBuiltInEngine(voice, std::move(sink));
+    const std::unique_ptr<SpeechEngine> engine = std::make_unique<BuiltInEngine>(std::move(sink));
     const std::optional<ListenerChoices> choices =
         ChoicesByVoiceName(engine->ListenerVoices(), voice, kNormalRatePercent);
     if (!choices) std::exit(2);

@@ -20,12 +20,12 @@ void ApplySpeechChoice(SpeechEngine& engine, const SpeechChoice& choice) {
 }
 
 std::vector<VoiceOption> SpeechChoiceVoices() {
-  return BuiltInVoiceOptions();
+  return BuiltInEngine(std::make_unique<MemoryAudioSink>()).ListenerVoices();
 }
 
 std::unique_ptr<SpeechEngine> MakeChoiceEngine(const SpeechChoice& choice,
                                                std::unique_ptr<AudioSink> sink) {
-  std::unique_ptr<SpeechEngine> engine = MakeBuiltInEngine(choice.voice, std::move(sink));
+  std::unique_ptr<SpeechEngine> engine = std::make_unique<BuiltInEngine>(std::move(sink));
   ApplySpeechChoice(*engine, choice);
   return engine;
 }

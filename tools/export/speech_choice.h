@@ -26,8 +26,8 @@ struct SpeechChoice {
 // does not offer by that id or name.
 void ApplySpeechChoice(SpeechEngine& engine, const SpeechChoice& choice);
 
-// The built-in engine whose voice the choice names (see MakeBuiltInEngine),
-// speaking into `sink` with the choice applied. Throws as ApplySpeechChoice,
+// The reader's built-in voices (BuiltInEngine) speaking into `sink` with the
+// choice applied. Throws as ApplySpeechChoice,
 // and SpeechError when the engine cannot be loaded.
 std::unique_ptr<SpeechEngine> MakeChoiceEngine(const SpeechChoice& choice,
                                                std::unique_ptr<AudioSink> sink);
