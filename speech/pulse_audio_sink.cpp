@@ -11,14 +11,12 @@
 namespace tarnwell {
 namespace {
 
-// How much sound the server holds before it starts to play a stream: enough
-// to ride over the gaps between an engine's first chunks.
-constexpr pa_usec_t kStartAfterUsec = 20000;
-// How far the sound may run ahead of what is heard, the device's own buffer
-// included: the server's default of two seconds would let Speak return, and
-// the next sentence be tinted, while the last one is still heard. A Pause
-// does not wait for it: Abort flushes what is held.
-constexpr pa_usec_t kBufferUsec = 300000;
+// What the server keeps ahead of what is heard, and holds before it starts a
+// stream. The server's default, two seconds, would be heard after the reader
+// has fallen silent and hold back the first words of an engine that streams.
+// Starting a stream on less than this made a drain on the server return
+// before the sound was heard, so the start waits for the whole of it.
+constexpr pa_usec_t kBufferUsec = 150000;
 
 }  // namespace
 
@@ -39,14 +37,10 @@ void PulseAudioSink::Begin(int sampleRate) {
     stream_.reset();
   }
   const pa_sample_spec spec{PA_SAMPLE_S16LE, static_cast<std::uint32_t>(sampleRate), 1};
-  // The server's default waits for two seconds of sound before it plays a
-  // stream, so an engine that streams would be heard only once that much is
-  // made, or the utterance ends. Playing from the first few milliseconds lets
-  // the first words be heard while the rest is made.
   pa_buffer_attr buffering{};
   buffering.maxlength = static_cast<std::uint32_t>(-1);
   buffering.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(kBufferUsec, &spec));
-  buffering.prebuf = static_cast<std::uint32_t>(pa_usec_to_bytes(kStartAfterUsec, &spec));
+  buffering.prebuf = static_cast<std::uint32_t>(-1);
   buffering.minreq = static_cast<std::uint32_t>(-1);
   buffering.fragsize = static_cast<std::uint32_t>(-1);
   int error = 0;
