@@ -130,7 +130,8 @@ void Measure(const std::string& voice, const std::vector<TimedUtterance>& uttera
   const double cpu = CpuSeconds() - cpuStart;
   const double audioSeconds = static_cast<double>(timing.samples_) / timing.sampleRate_;
   const double fixed = FixedSilenceSeconds(utterances);
-  const int pace = NormalPacePercent(voice);
+  // The book's own voice is rms.
+  const int pace = NormalPacePercent(voice.empty() ? kDefaultFliteVoice : voice);
   // The speech part scales with 1/pace; the fixed silence does not.
   const double targetSeconds = static_cast<double>(words) * 60 / kTargetWordsPerMinute;
   const double paceForTarget = pace * (audioSeconds - fixed) / (targetSeconds - fixed);
