@@ -83,8 +83,8 @@ recognise() {  # wav-file hypothesis-file
 normalise <"$chapter" >"$work/reference.txt"
 words=$(wc -w <"$work/reference.txt")
 
-# id|label: the reader's default voice, then every Flite voice.
-voices=("|eSpeak NG en-us (the reader's default)")
+# id|label: eSpeak NG's en-us, then every Flite voice (rms is the reader's own).
+voices=("en-us|eSpeak NG en-us")
 while IFS=$'\t' read -r id name; do
   [[ "$id" == flite:* ]] && voices+=("$id|$name")
 done < <("$pipeline" --voices)

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include "speech/ssml_mapping.h"
 #include "speech/voice_catalog.h"
 #include "speech/voice_names.h"
+#include "speech/voice_pace.h"
 
 namespace tarnwell {
 namespace {
@@ -139,19 +141,22 @@ std::vector<InstalledVoice> ListInstalled(const char* language) {
   return voices;
 }
 
-// eSpeak NG's word rate for a rate in percent of the voice's normal one. The
-// voice's own speed setting is applied on top by eSpeak NG itself.
-int WordsPerMinute(int ratePercent) {
-  return (espeakRATE_NORMAL * ratePercent + 50) / 100;
+// eSpeak NG's word rate for the listener's rate in percent of the voice's
+// normal pace (see NormalPacePercent). The voice's own speed setting is
+// applied on top by eSpeak NG itself.
+int WordsPerMinute(int ratePercent, int pacePercent) {
+  return static_cast<int>(
+      std::lround(espeakRATE_NORMAL * EngineRatePercent(ratePercent, pacePercent) / 100));
 }
 
 // How long a silence element lasts at a rate, in percent of what it asks for,
-// so that it is heard for 1/rate of its length. Below espeakRATE_MAXIMUM words
-// a minute eSpeak NG stretches a break back to the length asked for, so we
-// ask for less; from there on it speeds its whole output up with sonic, which
-// shortens the break by the rate itself.
-int SilencePercent(int ratePercent) {
-  if (WordsPerMinute(ratePercent) >= espeakRATE_MAXIMUM) return 100;
+// so that it is heard for 1/rate of its length whatever the voice's pace.
+// Below espeakRATE_MAXIMUM words a minute eSpeak NG stretches a break back to
+// the length asked for, so we ask for less; from there on it speeds its whole
+// output up with sonic, which shortens the break by the word rate itself, so
+// the pace is given back.
+int SilencePercent(int ratePercent, int pacePercent) {
+  if (WordsPerMinute(ratePercent, pacePercent) >= espeakRATE_MAXIMUM) return pacePercent;
   return (100 * 100 + ratePercent / 2) / ratePercent;
 }
 
@@ -166,8 +171,9 @@ EspeakEngine::EspeakEngine(std::unique_ptr<AudioSink> sink)
     LoadLibraryOnce();
     sampleRate_ = espeak_ng_GetSampleRate();
     voices_ = EnglishVoiceOptions(ListInstalled(nullptr), ListInstalled("variant"));
-    // The library keeps the last engine's settings; every engine starts afresh.
-    ThrowIfFailed(espeak_ng_SetParameter(espeakRATE, WordsPerMinute(kNormalRatePercent), 0));
+    // The library keeps the last engine's settings; every engine starts afresh,
+    // its rate set before its voice, whose loading applies the rate.
+    ApplyRate();
     SelectVoice(std::string(kDefaultEspeakVoice));
   } catch (...) {
     g_engineExists = false;
@@ -188,8 +194,8 @@ void EspeakEngine::SetListenerChoices(const ListenerChoices& choices) {
   if (!choices.voiceId.empty() && ParseVoiceSetting(choices.voiceId, voices_) != choices.voiceId) {
     throw SpeechError("No such voice: " + choices.voiceId);
   }
-  ThrowIfFailed(espeak_ng_SetParameter(espeakRATE, WordsPerMinute(choices.ratePercent), 0));
   choices_ = choices;
+  ApplyRate();
 }
 
 void EspeakEngine::SetPronunciationsForNext(std::vector<WordPronunciation> words) {
@@ -206,17 +212,25 @@ void EspeakEngine::SetPronunciationsForNext(std::vector<WordPronunciation> words
 std::uint32_t EspeakEngine::Speak(std::string_view markupCp1252, std::uint32_t flags) {
   const std::vector<BookWordPhonemes> bookWords = std::exchange(bookWordsForNext_, {});
   if (cancelled_) return ++streamNumber_;
-  const SsmlOptions options{.silencePercent = SilencePercent(choices_.ratePercent),
-                            .bookWords = bookWords};
-  const MappedUtterance utterance = (flags & kSpeakIsXml) != 0
-                                        ? MapMarkupToSsml(markupCp1252, options)
-                                        : MappedUtterance{"", EscapeBookText(markupCp1252)};
+  const auto map = [&](int pacePercent) {
+    const SsmlOptions options{.silencePercent = SilencePercent(choices_.ratePercent, pacePercent),
+                              .bookWords = bookWords};
+    return (flags & kSpeakIsXml) != 0 ? MapMarkupToSsml(markupCp1252, options)
+                                      : MappedUtterance{"", EscapeBookText(markupCp1252)};
+  };
   // The listener's voice takes the place of the reader's own: the one the
   // book asks for, and the one spoken when no known voice is asked for.
   const std::string readerVoice =
       choices_.voiceId.empty() ? std::string(kDefaultEspeakVoice) : choices_.voiceId;
-  SelectVoice(utterance.voice.empty() || utterance.voice == kDefaultEspeakVoice ? readerVoice
-                                                                                : utterance.voice);
+  MappedUtterance utterance = map(NormalPacePercent(readerVoice));
+  const std::string voice = utterance.voice.empty() || utterance.voice == kDefaultEspeakVoice
+                                ? readerVoice
+                                : utterance.voice;
+  // A voice the book asks for by name may have a pace of its own.
+  if (NormalPacePercent(voice) != NormalPacePercent(readerVoice)) {
+    utterance = map(NormalPacePercent(voice));
+  }
+  SelectVoice(voice);
   sink_->SetPauseBeforeNext(
       PauseAtRate(std::exchange(pauseBeforeNextMs_, 0), choices_.ratePercent));
   sink_->Begin(sampleRate_);
@@ -242,6 +256,14 @@ void EspeakEngine::SelectVoice(const std::string& voice) {
   const espeak_VOICE* current = espeak_GetCurrentVoice();
   lastVoiceIdentifier_ =
       current != nullptr && current->identifier != nullptr ? current->identifier : "";
+  ApplyRate();
+}
+
+void EspeakEngine::ApplyRate() {
+  const int wordsPerMinute = WordsPerMinute(choices_.ratePercent, NormalPacePercent(currentVoice_));
+  if (wordsPerMinute == appliedWordsPerMinute_) return;
+  ThrowIfFailed(espeak_ng_SetParameter(espeakRATE, wordsPerMinute, 0));
+  appliedWordsPerMinute_ = wordsPerMinute;
 }
 
 void EspeakEngine::Synthesize(const std::string& ssml) {

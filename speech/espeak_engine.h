@@ -42,7 +42,8 @@ class EspeakEngine final : public SpeechEngine {
   std::vector<VoiceOption> ListenerVoices() const override { return voices_; }
 
   // Applies the rate at once (eSpeak NG's word rate, its pauses and the
-  // silence elements all follow it) and the voice from the next utterance.
+  // silence elements all follow it; 1.0x is the voice's normal pace, see
+  // NormalPacePercent) and the voice from the next utterance.
   // Throws SpeechError as SpeechEngine says.
   void SetListenerChoices(const ListenerChoices& choices) override;
 
@@ -74,6 +75,9 @@ class EspeakEngine final : public SpeechEngine {
 
  private:
   void SelectVoice(const std::string& voice);
+  // Sets eSpeak NG's word rate for the listener's rate and the pace of the
+  // voice in use.
+  void ApplyRate();
   void Synthesize(const std::string& ssml);
 
   std::unique_ptr<TimelineSink> sink_;
@@ -83,6 +87,7 @@ class EspeakEngine final : public SpeechEngine {
   std::string lastVoiceIdentifier_;
   std::vector<VoiceOption> voices_;
   ListenerChoices choices_;
+  int appliedWordsPerMinute_ = 0;
   std::uint32_t streamNumber_ = 0;
   int pauseBeforeNextMs_ = 0;
   std::vector<BookWordPhonemes> bookWordsForNext_;

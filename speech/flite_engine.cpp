@@ -22,7 +22,10 @@ cst_voice* register_cmu_us_kal16(const char* voxdir);
 #include <utility>
 
 #include "speech/flite_markup.h"
+#include "speech/markup_tokens.h"
 #include "speech/reading_pauses.h"
+#include "speech/voice_names.h"
+#include "speech/voice_pace.h"
 
 namespace tarnwell {
 namespace {
@@ -32,9 +35,9 @@ constexpr unsigned kNoiseSeed = 1;
 // How Flite can raise the pitch of a few words inside an utterance.
 enum class PitchMethod {
   kTokenShift,  // diphone voices: the intonation model takes a shift per word
-  kRaisedCopy,  // clustergen voices: only a whole utterance can be raised, so
-                // a raised copy, timed exactly alike, lends its emphasised words
-  kNone,        // clustergen voices with their own accent model ignore both
+  kParameters,  // clustergen voices: their pitch is a track of parameters made
+                // for the whole utterance before the vocoder runs; it is
+                // raised there, frame by frame, under the emphasised words
 };
 
 struct FliteVoice {
@@ -43,20 +46,40 @@ struct FliteVoice {
   cst_voice* (*registerVoice)(const char*);
 };
 
-// slt first: the clearest of them to a listener.
+// The names read "family, entry" as the voice menu groups them.
 constexpr std::array<FliteVoice, 4> kVoices = {{
-    {"flite:slt", "Flite slt, American English, female", register_cmu_us_slt},
-    {"flite:rms", "Flite rms, American English, male", register_cmu_us_rms},
-    {"flite:awb", "Flite awb, Scottish English, male", register_cmu_us_awb},
-    {"flite:kal16", "Flite kal16, American English, male (diphone)", register_cmu_us_kal16},
+    {"flite:slt", "Flite, slt (American English, female)", register_cmu_us_slt},
+    {"flite:rms", "Flite, rms (American English, male)", register_cmu_us_rms},
+    {"flite:awb", "Flite, awb (Scottish English, male)", register_cmu_us_awb},
+    {"flite:kal16", "Flite, kal16 (American English, male, diphone)", register_cmu_us_kal16},
 }};
+
+std::size_t VoiceIndex(std::string_view id) {
+  const auto found = std::find_if(kVoices.begin(), kVoices.end(),
+                                  [&](const FliteVoice& voice) { return voice.id == id; });
+  return static_cast<std::size_t>(found - kVoices.begin());
+}
+
+// The voice the book asks for in an utterance, as the reader's own voice
+// answers it.
+std::size_t BooksOwnVoiceIndex(std::string_view markupCp1252) {
+  for (const MarkupToken& token : TokenizeMarkup(markupCp1252)) {
+    if (token.kind != MarkupKind::kVoiceOpen) continue;
+    const std::size_t index = VoiceIndex(FliteVoiceForName(token.text).value_or(""));
+    if (index < kVoices.size()) return index;
+    break;
+  }
+  return VoiceIndex(kDefaultFliteVoice);
+}
 
 // Emphasis: about a quarter higher, a little slower and louder.
 constexpr float kEmphasisPitch = 1.25F;
 constexpr float kEmphasisStretch = 1.12F;
 constexpr double kEmphasisGain = 1.3;
-// The raised words are faded in and out over this long, so the join is not heard.
+// The louder words are faded in and out over this long, so the join is not
+// heard; the pitch glides up and down over the longer time, as a voice does.
 constexpr double kEmphasisRampSeconds = 0.010;
+constexpr double kPitchGlideSeconds = 0.040;
 // Flite pads every utterance with silence. Where a silence element joins two
 // phrases, the padding is cut down to this much so the pause is the one asked for.
 constexpr double kPaddingKeptSeconds = 0.030;
@@ -84,9 +107,8 @@ cst_voice* LoadedVoice(std::size_t index) {
 }
 
 PitchMethod PitchMethodOf(const cst_voice* voice) {
-  if (!feat_present(voice->features, "cg_db")) return PitchMethod::kTokenShift;
-  const cst_cg_db* db = val_cg_db(feat_val(voice->features, "cg_db"));
-  return db->spamf0 ? PitchMethod::kNone : PitchMethod::kRaisedCopy;
+  return feat_present(voice->features, "cg_db") ? PitchMethod::kParameters
+                                                : PitchMethod::kTokenShift;
 }
 
 // The word's phones as Flite's lexicon gives them for the part of speech, or
@@ -113,7 +135,10 @@ std::string LexiconPhones(cst_voice* voice, std::string_view word, PartOfSpeech 
 // does, with our marks on each token. The text is never read as markup.
 class UtteranceBuilder {
  public:
-  UtteranceBuilder(cst_voice* voice, PitchMethod pitch) : voice_(voice), pitch_(pitch) {}
+  // With `slowEmphasis` off, emphasised words are marked but keep their
+  // length: the words as they would sound without emphasis.
+  UtteranceBuilder(cst_voice* voice, PitchMethod pitch, bool slowEmphasis = true)
+      : voice_(voice), pitch_(pitch), slowEmphasis_(slowEmphasis) {}
 
   cst_utterance* Build(const FlitePhrase& phrase) const {
     cst_utterance* utterance = new_utterance();
@@ -178,12 +203,14 @@ class UtteranceBuilder {
   void Mark(cst_item* token, bool emphasised) const {
     if (!emphasised) return;
     item_set_int(token, "tarnwell_emphasis", 1);
+    if (!slowEmphasis_) return;
     item_set_float(token, "local_duration_stretch", kEmphasisStretch);
     if (pitch_ == PitchMethod::kTokenShift) item_set_float(token, "local_f0_shift", kEmphasisPitch);
   }
 
   cst_voice* voice_;
   PitchMethod pitch_;
+  bool slowEmphasis_;
 };
 
 struct SampleSpan {
@@ -216,22 +243,91 @@ std::vector<SampleSpan> EmphasisSpans(const cst_utterance* utterance) {
   return spans;
 }
 
-// What of an utterance is kept: all of it, or with Flite's padding cut down
-// on a side where a silence element takes over.
-SampleSpan KeptSamples(const cst_utterance* utterance, bool trimStart, bool trimEnd) {
+// What of a phrase is kept: Flite pads each with silence, and with some
+// voices (awb) with a quarter second of breath and noise that a level
+// threshold takes for sound. Wherever a phrase ends, a pause, the next part
+// of a cut phrase or the reader's own pause takes over, so the padding is cut
+// down on both sides by Flite's own segment times.
+SampleSpan KeptSamples(const cst_utterance* utterance) {
   SampleSpan kept{0, static_cast<std::size_t>(-1)};
   const cst_item* first = utt_rel_head(utterance, "Segment");
   const cst_item* last = relation_tail(utt_relation(utterance, "Segment"));
   if (first == nullptr || last == nullptr) return kept;
   const std::size_t margin = ToSample(static_cast<float>(kPaddingKeptSeconds));
-  if (trimStart && std::string_view(item_feat_string(first, "name")) == "pau") {
+  if (std::string_view(item_feat_string(first, "name")) == "pau") {
     const std::size_t end = ToSample(item_feat_float(first, "end"));
     kept.begin = end > margin ? end - margin : 0;
   }
-  if (trimEnd && last != first && std::string_view(item_feat_string(last, "name")) == "pau") {
+  if (last != first && std::string_view(item_feat_string(last, "name")) == "pau") {
     kept.end = ToSample(item_feat_float(item_prev(last), "end")) + margin;
   }
   return kept;
+}
+
+// How much of the emphasis applies at sample `at`: 1 inside a span, ramping
+// from 0 at its edges over `rampSamples`.
+double EmphasisWeight(const std::vector<SampleSpan>& spans, std::size_t at, double rampSamples) {
+  for (const SampleSpan& span : spans) {
+    if (at < span.begin || at >= span.end) continue;
+    const double fromEdge = static_cast<double>(std::min(at - span.begin, span.end - 1 - at));
+    return std::min(1.0, (fromEdge + 1) / rampSamples);
+  }
+  return 0;
+}
+
+// The pitch track of a clustergen utterance whose parameters are made: the
+// first channel of each frame, 0 where unvoiced.
+cst_track* PitchTrack(cst_utterance* utterance) {
+  if (!feat_present(utterance->features, "param_track")) return nullptr;
+  return val_track(utt_feat_val(utterance, "param_track"));
+}
+
+// The mean pitch of the voiced frames in each span, 0 for a span with none.
+std::vector<double> MeanPitches(const cst_track* parameters, const std::vector<SampleSpan>& spans) {
+  std::vector<double> means;
+  for (const SampleSpan& span : spans) {
+    double sum = 0;
+    int voiced = 0;
+    for (int frame = 0; frame < parameters->num_frames; ++frame) {
+      const std::size_t at = ToSample(parameters->times[frame]);
+      const float f0 = parameters->frames[frame][0];
+      if (at < span.begin || at >= span.end || f0 <= 0) continue;
+      sum += f0;
+      ++voiced;
+    }
+    means.push_back(voiced > 0 ? sum / voiced : 0);
+  }
+  return means;
+}
+
+// Raises the pitch under the emphasised words of a clustergen utterance whose
+// parameters are made and not yet vocoded, so that each word's mean pitch is
+// kEmphasisPitch times what it is in `plain`, the same words made without
+// emphasis: a voice's accent model may lower a slowed word by itself. The
+// timing stays as it is; the pitch glides up before the word and down after
+// it, so the whole word is raised.
+void RaiseEmphasisedPitch(cst_utterance* utterance, cst_utterance* plain) {
+  std::vector<SampleSpan> spans = EmphasisSpans(utterance);
+  cst_track* parameters = PitchTrack(utterance);
+  const cst_track* plainParameters = PitchTrack(plain);
+  if (spans.empty() || parameters == nullptr || plainParameters == nullptr) return;
+  const std::vector<double> plainMeans = MeanPitches(plainParameters, EmphasisSpans(plain));
+  const std::vector<double> means = MeanPitches(parameters, spans);
+  const double glide = kPitchGlideSeconds * FliteEngine::kSampleRate;
+  for (std::size_t i = 0; i < spans.size(); ++i) {
+    const bool measured = i < plainMeans.size() && plainMeans[i] > 0 && means[i] > 0;
+    const double most = static_cast<double>(kEmphasisPitch) * kEmphasisPitch;
+    const double factor = measured
+                              ? std::clamp(kEmphasisPitch * plainMeans[i] / means[i], 1.0, most)
+                              : kEmphasisPitch;
+    const std::vector<SampleSpan> word = {
+        {spans[i].begin - std::min(spans[i].begin, static_cast<std::size_t>(glide)),
+         spans[i].end + static_cast<std::size_t>(glide)}};
+    for (int frame = 0; frame < parameters->num_frames; ++frame) {
+      const double weight = EmphasisWeight(word, ToSample(parameters->times[frame]), glide);
+      if (weight > 0) parameters->frames[frame][0] *= static_cast<float>(1 + (factor - 1) * weight);
+    }
+  }
 }
 
 std::int16_t Saturated(double value) {
@@ -239,16 +335,11 @@ std::int16_t Saturated(double value) {
 }
 
 // One phrase on its way to the sink: Flite's chunks, with the emphasised words
-// raised and made louder and the padding cut where a pause takes over.
+// made louder and Flite's padding cut down.
 class PhraseStream {
  public:
-  PhraseStream(AudioSink& sink, const std::atomic<bool>& cancelled, const cst_wave* raised,
-               bool trimStart, bool trimEnd)
-      : sink_(sink),
-        cancelled_(cancelled),
-        raised_(raised),
-        trimStart_(trimStart),
-        trimEnd_(trimEnd) {}
+  PhraseStream(AudioSink& sink, const std::atomic<bool>& cancelled)
+      : sink_(sink), cancelled_(cancelled) {}
 
   void Attach(const cst_utterance* utterance) { utterance_ = utterance; }
 
@@ -278,20 +369,8 @@ class PhraseStream {
  private:
   void Prepare() {
     spans_ = EmphasisSpans(utterance_);
-    kept_ = KeptSamples(utterance_, trimStart_, trimEnd_);
+    kept_ = KeptSamples(utterance_);
     prepared_ = true;
-  }
-
-  // The weight of the emphasised form at sample `at`: 1 inside a span, ramping
-  // from 0 at its edges.
-  double EmphasisWeight(std::size_t at) const {
-    const double ramp = kEmphasisRampSeconds * FliteEngine::kSampleRate;
-    for (const SampleSpan& span : spans_) {
-      if (at < span.begin || at >= span.end) continue;
-      const double fromEdge = static_cast<double>(std::min(at - span.begin, span.end - 1 - at));
-      return std::min(1.0, (fromEdge + 1) / ramp);
-    }
-    return 0;
   }
 
   void Write(const cst_wave* wave, std::size_t start, std::size_t size) {
@@ -299,24 +378,17 @@ class PhraseStream {
     for (std::size_t at = start; at < start + size; ++at) {
       if (at < kept_.begin || at >= kept_.end) continue;
       const double plain = wave->samples[at];
-      const double weight = spans_.empty() ? 0 : EmphasisWeight(at);
-      if (weight == 0) {
-        out_.push_back(static_cast<std::int16_t>(plain));
-        continue;
-      }
-      const bool haveRaised =
-          raised_ != nullptr && at < static_cast<std::size_t>(raised_->num_samples);
-      const double emphasised = (haveRaised ? raised_->samples[at] : plain) * kEmphasisGain;
-      out_.push_back(Saturated(plain * (1 - weight) + emphasised * weight));
+      const double weight =
+          spans_.empty()
+              ? 0
+              : EmphasisWeight(spans_, at, kEmphasisRampSeconds * FliteEngine::kSampleRate);
+      out_.push_back(Saturated(plain * (1 + (kEmphasisGain - 1) * weight)));
     }
     if (!out_.empty()) sink_.Write(out_);
   }
 
   AudioSink& sink_;
   const std::atomic<bool>& cancelled_;
-  const cst_wave* raised_;
-  const bool trimStart_;
-  const bool trimEnd_;
   const cst_utterance* utterance_ = nullptr;
   bool prepared_ = false;
   bool tookAudio_ = false;
@@ -348,9 +420,16 @@ bool HasEmphasis(const FlitePhrase& phrase) {
                      [](const FliteWords& words) { return words.emphasised; });
 }
 
+// Where a phrase's phones go, and what separates them from the phrase before.
+struct PhoneTrace {
+  std::string* phones = nullptr;  // null: not traced
+  const char* separator = " | ";
+};
+
 // Appends the phones Flite spoke, its pauses left out.
-void TracePhones(cst_utterance* utterance, std::string& trace) {
-  if (!trace.empty()) trace += " | ";
+void TracePhones(cst_utterance* utterance, const PhoneTrace& to) {
+  std::string& trace = *to.phones;
+  if (!trace.empty()) trace += to.separator;
   bool first = true;
   for (const cst_item* segment = utt_rel_head(utterance, "Segment"); segment;
        segment = item_next(segment)) {
@@ -362,32 +441,72 @@ void TracePhones(cst_utterance* utterance, std::string& trace) {
   }
 }
 
-// Speaks one phrase with words into the sink; adds its phones to `trace`
+int StopAtOnce(const cst_wave*, int, int, int, cst_audio_streaming_info*) {
+  return CST_AUDIO_STREAM_STOP;
+}
+
+// Makes a clustergen utterance's parameters without vocoding them.
+UtterancePtr MakeParameters(cst_voice* voice, cst_utterance* utterance, float durationStretch) {
+  cst_audio_streaming_info* info = new_audio_streaming_info();  // the utterance owns it
+  info->asc = &StopAtOnce;
+  feat_set(utterance->features, "streaming_info", audio_streaming_info_val(info));
+  return Synthesise(voice, utterance, durationStretch);
+}
+
+// Owns a streaming info that no utterance owns.
+struct StreamingInfoDeleter {
+  void operator()(cst_audio_streaming_info* info) const { delete_audio_streaming_info(info); }
+};
+
+// Runs Flite's clustergen vocoder over the utterance's parameters, as its own
+// synthesis ends, streaming the audio to `stream`.
+void Vocode(cst_utterance* utterance, PhraseStream& stream) {
+  cst_cg_db* db = val_cg_db(utt_feat_val(utterance, "cg_db"));
+  const cst_track* parameters = val_track(utt_feat_val(utterance, "param_track"));
+  const cst_track* excitation =
+      db->mixed_excitation && feat_present(utterance->features, "str_track")
+          ? val_track(utt_feat_val(utterance, "str_track"))
+          : nullptr;
+  const std::unique_ptr<cst_audio_streaming_info, StreamingInfoDeleter> info(
+      new_audio_streaming_info());
+  info->asc = &OnFliteAudio;
+  info->userdata = &stream;
+  info->utt = utterance;
+  cst_track* smoothed = db->do_mlpg ? mlpg(parameters, db) : nullptr;
+  cst_wave* wave =
+      mlsa_resynthesis(smoothed != nullptr ? smoothed : parameters, excitation, db, info.get(), 0);
+  if (smoothed != nullptr) delete_track(smoothed);
+  if (wave != nullptr) utt_set_wave(utterance, wave);
+}
+
+// Speaks one phrase with words into the sink; adds its phones to the trace
 // when there is one.
 void SpeakPhrase(AudioSink& sink, const std::atomic<bool>& cancelled, cst_voice* voice,
-                 const FlitePhrase& phrase, int ratePercent, bool trimStart, bool trimEnd,
-                 std::string* trace) {
+                 const FlitePhrase& phrase, double engineRatePercent, const PhoneTrace& trace) {
   const PitchMethod pitch = PitchMethodOf(voice);
   const UtteranceBuilder builder(voice, pitch);
-  const float durationStretch = 100.0F / static_cast<float>(ratePercent);
+  const auto durationStretch = static_cast<float>(100.0 / engineRatePercent);
+  // Emphasis on a clustergen voice: the parameters are made first, without
+  // sound, then raised and vocoded.
+  const bool raiseParameters = pitch == PitchMethod::kParameters && HasEmphasis(phrase);
 
-  UtterancePtr raised;
-  if (pitch == PitchMethod::kRaisedCopy && HasEmphasis(phrase)) {
-    cst_utterance* copy = builder.Build(phrase);
-    feat_set_float(copy->features, "f0_shift", kEmphasisPitch);
-    raised = Synthesise(voice, copy, durationStretch);
-  }
-  PhraseStream stream(sink, cancelled, raised ? utt_wave(raised.get()) : nullptr, trimStart,
-                      trimEnd);
+  PhraseStream stream(sink, cancelled);
   cst_utterance* utterance = builder.Build(phrase);
   stream.Attach(utterance);
   cst_audio_streaming_info* info = new_audio_streaming_info();  // the utterance owns it
-  info->asc = &OnFliteAudio;
+  info->asc = raiseParameters ? &StopAtOnce : &OnFliteAudio;
   info->userdata = &stream;
   feat_set(utterance->features, "streaming_info", audio_streaming_info_val(info));
   const UtterancePtr spoken = Synthesise(voice, utterance, durationStretch);
+  if (spoken && raiseParameters && !cancelled) {
+    RaiseEmphasisedPitch(
+        spoken.get(),
+        MakeParameters(voice, UtteranceBuilder(voice, pitch, false).Build(phrase), durationStretch)
+            .get());
+    Vocode(spoken.get(), stream);
+  }
   stream.RethrowFailure();
-  if (trace != nullptr && spoken) TracePhones(spoken.get(), *trace);
+  if (trace.phones != nullptr && spoken) TracePhones(spoken.get(), trace);
   // A voice that does not stream hands over its whole wave at the end.
   const cst_wave* wave = spoken ? utt_wave(spoken.get()) : nullptr;
   if (!stream.TookAudio() && wave != nullptr && !cancelled) {
@@ -413,6 +532,7 @@ std::vector<VoiceOption> FliteVoiceOptions() {
 
 FliteEngine::FliteEngine(std::unique_ptr<AudioSink> sink)
     : sink_(std::make_unique<TimelineSink>(std::move(sink))) {
+  voiceIndex_ = VoiceIndex(kDefaultFliteVoice);
   const std::lock_guard lock(FliteMutex());
   LoadedVoice(voiceIndex_);
 }
@@ -426,20 +546,22 @@ void FliteEngine::SetListenerChoices(const ListenerChoices& choices) {
                       std::to_string(choices.ratePercent));
   }
   const std::string_view id = choices.voiceId.empty() ? kDefaultFliteVoice : choices.voiceId;
-  const auto found = std::find_if(kVoices.begin(), kVoices.end(),
-                                  [&](const FliteVoice& voice) { return voice.id == id; });
-  if (found == kVoices.end()) throw SpeechError("No such voice: " + choices.voiceId);
-  const auto index = static_cast<std::size_t>(found - kVoices.begin());
+  const std::size_t index = VoiceIndex(id);
+  if (index == kVoices.size()) throw SpeechError("No such voice: " + choices.voiceId);
   {
     const std::lock_guard lock(FliteMutex());
     LoadedVoice(index);
   }
   voiceIndex_ = index;
+  booksOwnVoice_ = choices.voiceId.empty();
   ratePercent_ = choices.ratePercent;
 }
 
 std::uint32_t FliteEngine::Speak(std::string_view markupCp1252, std::uint32_t flags) {
-  cancelled_ = false;
+  if (cancelled_) {
+    pauseBeforeNextMs_ = 0;
+    return ++streamNumber_;
+  }
   sink_->SetPauseBeforeNext(PauseAtRate(std::exchange(pauseBeforeNextMs_, 0), ratePercent_));
   sink_->Begin(kSampleRate);
   SpeakPhrases(markupCp1252, flags);
@@ -447,13 +569,35 @@ std::uint32_t FliteEngine::Speak(std::string_view markupCp1252, std::uint32_t fl
   return ++streamNumber_;
 }
 
+void FliteEngine::Cancel() {
+  cancelled_ = true;
+  sink_->Abort();
+}
+
+void FliteEngine::ClearCancel() {
+  cancelled_ = false;
+  sink_->ClearAbort();
+}
+
 void FliteEngine::SpeakPhrases(std::string_view markupCp1252, std::uint32_t flags) {
-  const std::vector<FlitePhrase> phrases =
+  std::vector<FlitePhrase> phrases =
       (flags & kSpeakIsXml) != 0
           ? MapMarkupToFlitePhrases(markupCp1252)
           : std::vector<FlitePhrase>{{{{FliteText(markupCp1252), false, std::nullopt}}, 0}};
+  // The first words are heard while Flite makes the rest of the phrase.
+  const auto lead = std::find_if(phrases.begin(), phrases.end(), HasWords);
+  if (lead != phrases.end()) {
+    std::vector<FlitePhrase> cut = CutLeadPhrase(*lead);
+    if (cut.size() == 2) {
+      *lead = std::move(cut[1]);
+      phrases.insert(lead, std::move(cut[0]));
+    }
+  }
+  if (booksOwnVoice_) voiceIndex_ = BooksOwnVoiceIndex(markupCp1252);
   const std::lock_guard lock(FliteMutex());
   cst_voice* voice = LoadedVoice(voiceIndex_);
+  const double engineRatePercent =
+      EngineRatePercent(ratePercent_, NormalPacePercent(kVoices[voiceIndex_].id));
   // The voices mix C's rand() noise into their sound: a fixed seed makes an
   // utterance sound the same every time, so its silence is cut at the same
   // place and an export does not depend on which worker spoke it.
@@ -462,9 +606,9 @@ void FliteEngine::SpeakPhrases(std::string_view markupCp1252, std::uint32_t flag
   for (std::size_t i = 0; i < phrases.size() && !cancelled_; ++i) {
     const FlitePhrase& phrase = phrases[i];
     if (HasWords(phrase)) {
-      const bool afterPause = i > 0 && phrases[i - 1].pauseAfterMs > 0;
-      SpeakPhrase(*sink_, cancelled_, voice, phrase, ratePercent_, afterPause,
-                  phrase.pauseAfterMs > 0, tracePhones_ ? &lastPhones_ : nullptr);
+      const PhoneTrace trace{tracePhones_ ? &lastPhones_ : nullptr,
+                             i > 0 && phrases[i - 1].continues ? " " : " | "};
+      SpeakPhrase(*sink_, cancelled_, voice, phrase, engineRatePercent, trace);
     }
     // Pauses follow the rate as the words do.
     if (phrase.pauseAfterMs > 0 && !cancelled_) {

@@ -18,8 +18,9 @@ namespace tarnwell {
 
 // Every Flite voice id begins with this.
 inline constexpr std::string_view kFliteVoicePrefix = "flite:";
-// The voice a Flite engine speaks in until the listener chooses another.
-inline constexpr std::string_view kDefaultFliteVoice = "flite:slt";
+// The reader's own voice: the one a listener who never chose a voice hears
+// when the book asks for its usual voice, or for none we know.
+inline constexpr std::string_view kDefaultFliteVoice = "flite:rms";
 
 // The Flite voices the reader offers, by id and readable name, without
 // loading any of them. Never fails.
@@ -50,15 +51,20 @@ class FliteEngine final : public SpeechEngine {
 
   std::vector<VoiceOption> ListenerVoices() const override { return FliteVoiceOptions(); }
 
-  // Applies the rate and the voice (empty: the default voice) from the next
-  // utterance. Throws SpeechError as SpeechEngine says.
+  // Applies the rate and the voice from the next utterance. With no voice
+  // chosen each utterance answers the book's request (FliteVoiceForName), in
+  // the default voice when the request names none we know. Throws
+  // SpeechError as SpeechEngine says.
   void SetListenerChoices(const ListenerChoices& choices) override;
 
   // See SpeechEngine; scaled with the rate in force when the utterance is spoken.
   void SetPauseBeforeNext(int milliseconds) override { pauseBeforeNextMs_ = milliseconds; }
 
-  // Ends the utterance being spoken after the chunk in hand. Any thread.
-  void Cancel() override { cancelled_ = true; }
+  // Ends the utterance being spoken after the chunk in hand and silences the
+  // sink at once (see AudioSink::Abort); Speak returns without an error, and
+  // later ones return at once without a sound, until ClearCancel. Any thread.
+  void Cancel() override;
+  void ClearCancel() override;
 
   // When on, each Speak records the phones Flite spoke (its own phone names,
   // blank-separated, phrases separated by " | ", pauses left out) for
@@ -74,6 +80,7 @@ class FliteEngine final : public SpeechEngine {
 
   std::unique_ptr<TimelineSink> sink_;
   std::size_t voiceIndex_ = 0;
+  bool booksOwnVoice_ = true;
   int pauseBeforeNextMs_ = 0;
   int ratePercent_ = kNormalRatePercent;
   std::atomic<bool> cancelled_{false};

@@ -1,6 +1,8 @@
 #include "speech/flite_markup.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 
 #include "speech/markup_structure.h"
 #include "speech/respelling_lexicon.h"
@@ -94,7 +96,103 @@ void WriteText(PhraseWriter& out, const std::vector<MarkupToken>& tokens, std::s
   out.Text(text.substr(written), emphasised);
 }
 
+// A blank-separated token of a phrase: where it lies among the phrase's words.
+struct PhraseToken {
+  std::size_t entry = 0;  // index into FlitePhrase::words
+  std::size_t begin = 0;  // within that entry's text
+  std::size_t end = 0;
+  std::string_view text;
+  bool isWord = false;  // has a letter or digit; a lone dash or quote has none
+};
+
+std::vector<PhraseToken> TokensOf(const FlitePhrase& phrase) {
+  std::vector<PhraseToken> tokens;
+  for (std::size_t entry = 0; entry < phrase.words.size(); ++entry) {
+    const std::string_view text = phrase.words[entry].text;
+    for (std::size_t at = text.find_first_not_of(" \t"); at != std::string_view::npos;) {
+      const std::size_t end = std::min(text.find_first_of(" \t", at), text.size());
+      const std::string_view token = text.substr(at, end - at);
+      tokens.push_back({entry, at, end, token, std::any_of(token.begin(), token.end(), [](char c) {
+                          return std::isalnum(static_cast<unsigned char>(c)) != 0;
+                        })});
+      at = text.find_first_not_of(" \t", end);
+    }
+  }
+  return tokens;
+}
+
+bool EndsAClause(std::string_view token) {
+  while (!token.empty() && (token.back() == '"' || token.back() == '\'' || token.back() == ')')) {
+    token.remove_suffix(1);
+  }
+  return !token.empty() &&
+         (token.back() == ',' || token.back() == ';' || token.back() == ':' || token.back() == '-');
+}
+
+bool OpensAClause(std::string_view token) {
+  static constexpr std::array<std::string_view, 22> kOpeners = {
+      "and",      "but",   "or",     "nor",   "yet",     "so",     "which",   "who",
+      "whom",     "whose", "that",   "when",  "where",   "while",  "because", "though",
+      "although", "until", "unless", "since", "whereas", "whether"};
+  std::string lower(token);
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) {
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  });
+  return std::find(kOpeners.begin(), kOpeners.end(), lower) != kOpeners.end();
+}
+
+// The phrase split right after token `last`, the blanks after it going with
+// the rest.
+std::vector<FlitePhrase> SplitAfter(const FlitePhrase& phrase, const PhraseToken& last) {
+  FlitePhrase lead{{}, 0, true};
+  FlitePhrase rest{{}, phrase.pauseAfterMs, phrase.continues};
+  for (std::size_t entry = 0; entry < phrase.words.size(); ++entry) {
+    const FliteWords& words = phrase.words[entry];
+    if (entry < last.entry) {
+      lead.words.push_back(words);
+    } else if (entry > last.entry) {
+      rest.words.push_back(words);
+    } else {
+      lead.words.push_back({words.text.substr(0, last.end), words.emphasised, words.partOfSpeech});
+      if (last.end < words.text.size()) {
+        rest.words.push_back({words.text.substr(last.end), words.emphasised, words.partOfSpeech});
+      }
+    }
+  }
+  return {std::move(lead), std::move(rest)};
+}
+
 }  // namespace
+
+std::vector<FlitePhrase> CutLeadPhrase(const FlitePhrase& phrase) {
+  const std::vector<PhraseToken> tokens = TokensOf(phrase);
+  std::vector<std::size_t> words;  // indices of the tokens that are words
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (tokens[i].isWord) words.push_back(i);
+  }
+  const auto total = static_cast<int>(words.size());
+  if (total < kMinWordsToCut) return {phrase};
+  // Word n (counted from 1) ends the lead: the cut comes after it.
+  for (const int longest : {kShortLeadWords, kMaxLeadWords}) {
+    const auto leadFits = [&](int n) {
+      return n >= kMinLeadWords && n <= longest && total - n >= kMinLeadWords;
+    };
+    for (int n = 1; n < total; ++n) {
+      // A mark on the word itself or on the tokens between it and the next word.
+      bool marked = false;
+      for (std::size_t t = words[n - 1]; t < words[n]; ++t) {
+        marked = marked || EndsAClause(tokens[t].text);
+      }
+      if (marked && leadFits(n)) return SplitAfter(phrase, tokens[words[n] - 1]);
+    }
+    for (int n = 1; n < total; ++n) {
+      if (leadFits(n) && OpensAClause(tokens[words[n]].text)) {
+        return SplitAfter(phrase, tokens[words[n] - 1]);
+      }
+    }
+  }
+  return {phrase};
+}
 
 std::string FliteText(std::string_view textCp1252) {
   std::string out;

@@ -28,6 +28,9 @@ struct FliteWords {
 struct FlitePhrase {
   std::vector<FliteWords> words;  // empty for a pause before any words
   int pauseAfterMs = 0;
+  // Set when the next phrase goes on from this one without a pause: the
+  // phrase was cut (see CutLeadPhrase), not ended by a silence element.
+  bool continues = false;
 
   friend bool operator==(const FlitePhrase&, const FlitePhrase&) = default;
 };
@@ -41,6 +44,22 @@ struct FlitePhrase {
 // speaks). An opening or closing tag without its partner is dropped, and
 // everything else is book text, its character entities decoded. Never fails.
 std::vector<FlitePhrase> MapMarkupToFlitePhrases(std::string_view markupCp1252);
+
+// Where a long phrase is cut so that its first words can be heard while Flite
+// makes the rest (its voices make a whole phrase's parameters before the first
+// sample, so the time to the first sound grows with the phrase): after a
+// clause mark (",", ";", ":" or a dash), else before a word that opens a
+// clause ("and", "which", "when" ...), where a speaker may pause too. The lead
+// has at least kMinLeadWords words; a place within kShortLeadWords is taken
+// first, then one within kMaxLeadWords. A phrase of fewer than kMinWordsToCut
+// words, or one without such a place, or one whose rest would be shorter than
+// kMinLeadWords, stays whole. Returns one phrase, or two where the first
+// `continues` and the second keeps the pause after. Never fails.
+inline constexpr int kMinLeadWords = 3;
+inline constexpr int kShortLeadWords = 8;
+inline constexpr int kMaxLeadWords = 12;
+inline constexpr int kMinWordsToCut = 8;
+std::vector<FlitePhrase> CutLeadPhrase(const FlitePhrase& phrase);
 
 // Book text in code page 1252 as Flite reads it best: plain ASCII. Curly
 // quotes, dashes and the ellipsis become their ASCII forms, accented letters

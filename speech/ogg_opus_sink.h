@@ -46,6 +46,8 @@ class OggOpusSink final : public AudioSink {
   // number of samples per 20 ms; later calls must give the same rate. Throws
   // SpeechError otherwise, or when libopusenc refuses the settings.
   void Begin(int sampleRate) override;
+  // The sample rate of the speech, from the first Begin on (0 before).
+  int SampleRate() const { return sampleRate_; }
   // Encodes the samples. Throws SpeechError, or the writer's own error.
   void Write(std::span<const std::int16_t> samples) override;
   // Utterances follow one another in the stream: nothing to wait for.

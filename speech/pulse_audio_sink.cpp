@@ -3,13 +3,22 @@
 #include <pulse/error.h>
 #include <pulse/sample.h>
 #include <pulse/simple.h>
-#include <pulse/timeval.h>
 
 #include <string>
 
 #include "speech/speech_error.h"
 
 namespace tarnwell {
+namespace {
+
+// What the server keeps ahead of what is heard, and holds before it starts a
+// stream. The server's default, two seconds, would be heard after the reader
+// has fallen silent and hold back the first words of an engine that streams.
+// Starting a stream on less than this made a drain on the server return
+// before the sound was heard, so the start waits for the whole of it.
+constexpr pa_usec_t kBufferUsec = 150000;
+
+}  // namespace
 
 struct PulseAudioSink::Stream {
   pa_simple* connection = nullptr;
@@ -21,16 +30,6 @@ struct PulseAudioSink::Stream {
 PulseAudioSink::PulseAudioSink() = default;
 PulseAudioSink::~PulseAudioSink() = default;
 
-namespace {
-
-// What the server keeps ahead of what is heard. The server's default, two
-// seconds, would be heard after the reader has fallen silent: a Pause must
-// silence the voice at once. A tenth of a second more than eSpeak NG needs
-// to make the next stretch of sound.
-constexpr int kTargetLatencyMs = 150;
-
-}  // namespace
-
 void PulseAudioSink::Begin(int sampleRate) {
   if (stream_ && sampleRate == sampleRate_) return;
   {
@@ -38,16 +37,17 @@ void PulseAudioSink::Begin(int sampleRate) {
     stream_.reset();
   }
   const pa_sample_spec spec{PA_SAMPLE_S16LE, static_cast<std::uint32_t>(sampleRate), 1};
-  const auto latencyBytes =
-      static_cast<std::uint32_t>(pa_usec_to_bytes(kTargetLatencyMs * PA_USEC_PER_MSEC, &spec));
-  const pa_buffer_attr buffer{static_cast<std::uint32_t>(-1), latencyBytes,
-                              static_cast<std::uint32_t>(-1), static_cast<std::uint32_t>(-1),
-                              static_cast<std::uint32_t>(-1)};
+  pa_buffer_attr buffering{};
+  buffering.maxlength = static_cast<std::uint32_t>(-1);
+  buffering.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(kBufferUsec, &spec));
+  buffering.prebuf = static_cast<std::uint32_t>(-1);
+  buffering.minreq = static_cast<std::uint32_t>(-1);
+  buffering.fragsize = static_cast<std::uint32_t>(-1);
   int error = 0;
   // Without a server this returns at once with "Connection refused"; as root
   // or without the server binary nothing is spawned.
   pa_simple* connection = pa_simple_new(nullptr, "Tarnwell", PA_STREAM_PLAYBACK, nullptr,
-                                        "Reading aloud", &spec, nullptr, &buffer, &error);
+                                        "Reading aloud", &spec, nullptr, &buffering, &error);
   if (connection == nullptr) Fail("Cannot initialize the audio device", error);
   auto stream = std::make_unique<Stream>();
   stream->connection = connection;

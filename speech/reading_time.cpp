@@ -1,7 +1,6 @@
 #include "speech/reading_time.h"
 
 #include <algorithm>
-#include <array>
 #include <string>
 
 #include "reading/pronunciation_table.h"
@@ -29,22 +28,6 @@ int InnerSilenceMs(std::string_view markupCp1252) {
   const EdgeSilences edges = EdgeSilencesOf(markupCp1252);
   return all - edges.leadingMs - edges.trailingMs;
 }
-
-// Measured words a minute at the normal rate, the pauses this timeline counts
-// left out. The Flite voices: `build/speech/bench/built_in_voices cmu_us_slt
-// ...` (the "speech only" column). eSpeak NG's English voices, the book's own
-// among them: the novel's chapters 2 to 6 spoken by `tarnwell-pipeline --wav`,
-// their length less the pauses ReadingTimeline counts, over the words it
-// counts (3998 words in 1107 s). Its variants speak at their base voice's pace.
-struct MeasuredPace {
-  std::string_view voicePrefix;
-  double wordsPerMinute;
-};
-constexpr std::array kMeasuredPaces = {
-    MeasuredPace{"cmu_us_slt", 190}, MeasuredPace{"cmu_us_rms", 176},
-    MeasuredPace{"cmu_us_awb", 184}, MeasuredPace{"cmu_us_kal16", 187},
-    MeasuredPace{"", 217},  // eSpeak NG's English voices
-};
 
 }  // namespace
 
@@ -85,13 +68,6 @@ ReadingAmount AmountBetween(const std::vector<TimedPlace>& timeline, std::size_t
     amount.silenceMs += it->pauseMs + it->innerSilenceMs;
   }
   return amount;
-}
-
-double VoiceWordsPerMinute(std::string_view voiceId) {
-  for (const MeasuredPace& pace : kMeasuredPaces) {
-    if (voiceId.starts_with(pace.voicePrefix)) return pace.wordsPerMinute;
-  }
-  return kMeasuredPaces.back().wordsPerMinute;
 }
 
 double EstimatedSeconds(const ReadingAmount& amount, double wordsPerMinute, int ratePercent,

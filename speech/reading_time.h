@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "speech/voice_pace.h"
+
 namespace tarnwell {
 
 // One utterance of a whole reading, as far as its time depends on it.
@@ -39,12 +41,6 @@ struct ReadingAmount {
 // The utterances of `timeline` whose sentence starts in [from, to).
 ReadingAmount AmountBetween(const std::vector<TimedPlace>& timeline, std::size_t from,
                             std::size_t to);
-
-// Words a minute a voice speaks at the normal rate, its pauses left out, as
-// `speech/bench/built_in_voices` measures them. A voice not measured (a
-// desktop voice) takes the reader's own voice's pace until the reading has
-// corrected it.
-double VoiceWordsPerMinute(std::string_view voiceId);
 
 // Seconds `amount` takes at `ratePercent` (50..300) in a voice that speaks
 // `wordsPerMinute` at the normal rate, times `correction` (see

@@ -5,13 +5,13 @@
 #include <string>
 #include <utility>
 
-#include "speech/espeak_engine.h"
+#include "speech/built_in_engine.h"
 #include "speech/pulse_audio_sink.h"
 
 namespace tarnwell {
 
 std::unique_ptr<SpeechEngine> ConnectSpeechEngine() {
-  return std::make_unique<EspeakEngine>(std::make_unique<PulseAudioSink>());
+  return std::make_unique<BuiltInEngine>(std::make_unique<PulseAudioSink>());
 }
 
 TSpVoice::TSpVoice(std::unique_ptr<SpeechEngine> engine, std::unique_ptr<SpeechWait> wait)

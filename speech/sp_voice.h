@@ -16,8 +16,9 @@
 
 namespace tarnwell {
 
-// Connects the reader's default engine: eSpeak NG speaking on the sound
-// device. Throws SpeechError when no engine can be had (the reader then ends
+// Connects the reader's own engine: its built-in voices (BuiltInEngine)
+// speaking on the sound device. Throws SpeechError when neither eSpeak NG nor
+// Flite can be had (the reader then ends
 // with exit code 1 before its window opens). A missing sound device is not
 // an error here; it makes each Speak fail instead.
 std::unique_ptr<SpeechEngine> ConnectSpeechEngine();

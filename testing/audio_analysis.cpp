@@ -59,7 +59,21 @@ double SpokenLengthMs(std::span<const std::int16_t> samples, int sampleRate) {
   return static_cast<double>(last - first) * 1000.0 / sampleRate;
 }
 
-double MedianPitchHz(std::span<const std::int16_t> samples, int sampleRate) {
+double SoundingLengthMs(std::span<const std::int16_t> samples, int sampleRate) {
+  const auto window = static_cast<std::size_t>(std::max(sampleRate / 100, 1));
+  std::size_t first = samples.size();
+  std::size_t last = 0;
+  for (std::size_t begin = 0; begin < samples.size(); begin += window) {
+    const auto frame = samples.subspan(begin, std::min(window, samples.size() - begin));
+    if (Rms(frame) <= kQuietLevel) continue;
+    first = std::min(first, begin);
+    last = begin + frame.size();
+  }
+  if (first >= last) return 0;
+  return static_cast<double>(last - first) * 1000.0 / sampleRate;
+}
+
+std::vector<double> WindowPitchesHz(std::span<const std::int16_t> samples, int sampleRate) {
   const auto window = static_cast<std::size_t>(sampleRate * 30 / 1000);
   const auto shortestLag = static_cast<std::size_t>(sampleRate / 400);
   const auto longestLag = static_cast<std::size_t>(sampleRate / 60);
@@ -69,23 +83,40 @@ double MedianPitchHz(std::span<const std::int16_t> samples, int sampleRate) {
     double energy = 0;
     for (std::size_t i = 0; i < window; ++i) energy += static_cast<double>(frame[i]) * frame[i];
     if (energy < window * 1000.0 * 1000.0) continue;  // quiet or unvoiced
+    std::vector<double> sums(longestLag + 2, 0);
     double best = 0;
-    std::size_t bestLag = 0;
     for (std::size_t lag = shortestLag; lag <= longestLag; ++lag) {
-      double sum = 0;
       for (std::size_t i = 0; i < window; ++i)
-        sum += static_cast<double>(frame[i]) * frame[i + lag];
-      if (sum > best) {
-        best = sum;
-        bestLag = lag;
-      }
+        sums[lag] += static_cast<double>(frame[i]) * frame[i + lag];
+      best = std::max(best, sums[lag]);
+    }
+    // Every multiple of the period correlates about as well as the period
+    // itself, and a voice that alternates a little between periods makes the
+    // double one win: the shortest peak close to the best is the fundamental.
+    std::size_t bestLag = 0;
+    for (std::size_t lag = shortestLag; lag <= longestLag && bestLag == 0; ++lag) {
+      const bool peak = sums[lag] >= sums[lag - 1] && sums[lag] >= sums[lag + 1];
+      if (peak && sums[lag] >= 0.9 * best) bestLag = lag;
     }
     if (bestLag != 0 && best > 0.3 * energy)
       pitches.push_back(static_cast<double>(sampleRate) / bestLag);
   }
+  return pitches;
+}
+
+double MedianPitchHz(std::span<const std::int16_t> samples, int sampleRate) {
+  std::vector<double> pitches = WindowPitchesHz(samples, sampleRate);
   if (pitches.empty()) return 0;
   std::nth_element(pitches.begin(), pitches.begin() + pitches.size() / 2, pitches.end());
   return pitches[pitches.size() / 2];
+}
+
+double MeanPitchHz(std::span<const std::int16_t> samples, int sampleRate) {
+  const std::vector<double> pitches = WindowPitchesHz(samples, sampleRate);
+  if (pitches.empty()) return 0;
+  double sum = 0;
+  for (const double pitch : pitches) sum += pitch;
+  return sum / static_cast<double>(pitches.size());
 }
 
 }  // namespace tarnwell::test

@@ -15,7 +15,6 @@
 #include "reading/view_text.h"
 #include "speech/built_in_engine.h"
 #include "speech/espeak_engine.h"
-#include "speech/flite_engine.h"
 #include "speech/memory_audio_sink.h"
 #include "speech/reading_pauses.h"
 #include "speech/wav_file_sink.h"
@@ -82,13 +81,19 @@ class Speaker {
     } else {
       sink = std::make_unique<MemoryAudioSink>();
     }
-    engine_ = MakeBuiltInEngine(options.voice.value_or(""), std::move(sink));
-    espeak_ = dynamic_cast<EspeakEngine*>(engine_.get());
-    if (options.phonemes && espeak_ == nullptr) {
-      throw UnknownVoiceError("--phonemes prints eSpeak NG's phonemes; \"" + *options.voice +
-                              "\" is not an eSpeak NG voice");
+    if (options.phonemes) {
+      // eSpeak NG's own trace, so its engine speaks whatever the reader's voice.
+      if (options.voice && IsFliteVoice(*options.voice)) {
+        throw UnknownVoiceError("--phonemes prints eSpeak NG's phonemes; \"" + *options.voice +
+                                "\" is not an eSpeak NG voice");
+      }
+      auto espeak = std::make_unique<EspeakEngine>(std::move(sink));
+      espeak_ = espeak.get();
+      espeak_->SetPhonemeTracing(true);
+      engine_ = std::move(espeak);
+    } else {
+      engine_ = std::make_unique<BuiltInEngine>(std::move(sink));
     }
-    if (espeak_ != nullptr) espeak_->SetPhonemeTracing(options.phonemes);
     engine_->SetListenerChoices(ChoicesFromOptions(*engine_, options));
   }
 
@@ -115,11 +120,8 @@ class Speaker {
 };
 
 int ListVoices() {
-  EspeakEngine engine(std::make_unique<MemoryAudioSink>());
+  const BuiltInEngine engine(std::make_unique<MemoryAudioSink>());
   for (const VoiceOption& voice : engine.ListenerVoices()) {
-    std::cout << voice.id << '\t' << voice.name << '\n';
-  }
-  for (const VoiceOption& voice : FliteVoiceOptions()) {
     std::cout << voice.id << '\t' << voice.name << '\n';
   }
   return 0;

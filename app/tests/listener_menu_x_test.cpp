@@ -6,11 +6,16 @@
 #include <QMenu>
 #include <QTest>
 #include <QWindow>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "app/listener_menu.h"
 #include "app/tests/window_fixture.h"
 #include "app/tests/x_window_test.h"
+#include "speech/built_in_engine.h"
+#include "speech/flite_engine.h"
+#include "testing/audio_analysis.h"
 #include "testing/private_sound_server.h"
 #include "testing/private_speech_server.h"
 #include "testing/scoped_environment.h"
@@ -68,6 +73,25 @@ QString Choose(QMenu* menu, const QStringList& path) {
   return {};
 }
 
+// What the reader's own engine played in a reading.
+struct Played {
+  int sampleRate = 0;
+  std::vector<std::int16_t> samples;
+};
+
+class KeepingSink final : public AudioSink {
+ public:
+  explicit KeepingSink(std::shared_ptr<Played> played) : played_(std::move(played)) {}
+  void Begin(int sampleRate) override { played_->sampleRate = sampleRate; }
+  void Write(std::span<const std::int16_t> samples) override {
+    played_->samples.insert(played_->samples.end(), samples.begin(), samples.end());
+  }
+  void Drain() override {}
+
+ private:
+  std::shared_ptr<Played> played_;
+};
+
 // Entries to choose, from the context menu down.
 const QStringList kFliteDefault = {"Voice: ", "System Voices", "flite", "flite: default voice"};
 const QStringList kBooksOwnVoice = {"Voice: ", "The Book's Own Voice"};
@@ -111,6 +135,49 @@ class ListenerMenuXTest : public QObject {
     QTest::mouseClick(window.btnRead, Qt::LeftButton);
     QCOMPARE(reader.log->utterances.size(), std::size_t{3});
     QCOMPARE(reader.boxes.Texts(), QStringList());
+  }
+
+  // The reader's own voices, eSpeak NG's and Flite's, behind the real engine:
+  // one who never chose a voice hears Flite's rms; a Flite voice chosen from
+  // the menu reads from then on and is saved.
+  void aFliteVoiceChosenFromTheMenuReadsInIt() {
+    BookFolder folder;
+    folder.WriteBook(kBook);
+    auto played = std::make_shared<Played>();
+    const EngineConnector builtIn = [played] {
+      return std::make_unique<BuiltInEngine>(std::make_unique<KeepingSink>(played));
+    };
+    Played own;
+    {
+      TfTarnwellMain window(builtIn, folder.SettingsFile());
+      ShowActive(window);
+      const auto readFromTheStart = [&] {
+        *played = {};
+        window.riched->SetSelection(0, 0);
+        QTest::mouseClick(window.btnRead, Qt::LeftButton);
+        return *played;
+      };
+      own = readFromTheStart();
+      QCOMPARE(own.sampleRate, FliteEngine::kSampleRate);
+      QVERIFY(SpokenLengthMs(own.samples, own.sampleRate) > 1500);
+
+      QCOMPARE(Choose(RightClickText(window), {"Voice: ", "Flite", "rms (American"}), QString());
+      QTRY_COMPARE(window.Choices().voiceId, std::string("flite:rms"));
+      QVERIFY2(readFromTheStart().samples == own.samples, "the book's own voice is not rms");
+
+      QCOMPARE(Choose(RightClickText(window), {"Voice: ", "Flite", "slt (American"}), QString());
+      QTRY_COMPARE(window.Choices().voiceId, std::string("flite:slt"));
+      const Played slt = readFromTheStart();
+      QCOMPARE(slt.sampleRate, FliteEngine::kSampleRate);
+      QVERIFY2(MedianPitchHz(slt.samples, slt.sampleRate) >
+                   1.3 * MedianPitchHz(own.samples, own.sampleRate),
+               "slt, a woman's voice, is not what was heard");
+    }
+    // Saved, and chosen again at the next start.
+    QVERIFY2(folder.SettingsText().find("Voice=flite:slt") != std::string::npos,
+             folder.SettingsText().c_str());
+    TfTarnwellMain again(builtIn, folder.SettingsFile());
+    QCOMPARE(again.Choices().voiceId, std::string("flite:slt"));
   }
 
   // A change chosen while a sentence is spoken is heard from the next one.

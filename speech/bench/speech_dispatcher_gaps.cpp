@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
   const test::ScopedEnvironment address("SPEECHD_ADDRESS", speech.Address());
 
   const Contender contenders[] = {
-      {"built-in eSpeak NG", [] { return ConnectSpeechEngine(); }},
+      {"built-in (Flite rms)", [] { return ConnectSpeechEngine(); }},
       {"speech-dispatcher espeak-ng",
        [] { return std::make_unique<SpeechDispatcherEngine>("espeak-ng", "", 1.0); }},
       {"speech-dispatcher flite",

@@ -226,8 +226,10 @@ TEST(EspeakEngineRateTest, EachNewEngineStartsAtTheNormalRate) {
   const MemoryAudioSink& samples = *sink;
   EspeakEngine engine(std::move(sink));
   engine.Speak(sentence, kSpeakIsXml);
+  // eSpeak NG's output moves by some milliseconds from one utterance to the
+  // next by itself; a rate left over would move it by a third or more.
   EXPECT_NEAR(static_cast<double>(samples.Samples().size()), static_cast<double>(normal),
-              normal * 0.01);
+              normal * 0.02);
 }
 
 // A word alone, plain and emphasised: emphasis is heard higher, louder and

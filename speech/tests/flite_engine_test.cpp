@@ -17,8 +17,10 @@ namespace {
 
 using test::InnerSilences;
 using test::LongestInnerSilenceMs;
+using test::MeanPitchHz;
 using test::MedianPitchHz;
 using test::Rms;
+using test::SoundingLengthMs;
 using test::SpokenLengthMs;
 
 std::string Wrapped(const std::string& sentence) {
@@ -109,16 +111,18 @@ TEST_F(FliteEngineTest, RateShortensTheSpeech) {
 struct EmphasisCase {
   const char* voice;
   const char* word;
-  bool raisesPitch;  // rms has its own accent model, which keeps the pitch
 };
 
 void PrintTo(const EmphasisCase& c, std::ostream* os) {
   *os << c.voice << " " << c.word;
 }
 
+// rms makes its pitch with an accent model of its own, which no pitch
+// setting reaches; its emphasis is raised in the parameters as the others'.
 const EmphasisCase kEmphasisCases[] = {
-    {"flite:slt", "mine", true},   {"flite:slt", "never", true},   {"flite:awb", "never", true},
-    {"flite:kal16", "mine", true}, {"flite:kal16", "never", true}, {"flite:rms", "mine", false},
+    {"flite:slt", "mine"},   {"flite:slt", "never"},   {"flite:awb", "never"},
+    {"flite:kal16", "mine"}, {"flite:kal16", "never"}, {"flite:rms", "mine"},
+    {"flite:rms", "never"},
 };
 
 class FliteEmphasisTest : public FliteEngineTest,
@@ -130,15 +134,17 @@ TEST_P(FliteEmphasisTest, IsHigherLouderAndSlower) {
   const auto plain = Synthesize(Wrapped(word + "."));
   const auto emphasised = Synthesize(Wrapped("<emph>" + word + "</emph>."));
 
-  const double plainPitch = MedianPitchHz(plain, kRate);
-  const double emphasisedPitch = MedianPitchHz(emphasised, kRate);
+  // The mean over the word: a slowed word falls further, and the median of a
+  // long fall swings between its start and its end.
+  const double plainPitch = MeanPitchHz(plain, kRate);
+  const double emphasisedPitch = MeanPitchHz(emphasised, kRate);
   ASSERT_GT(plainPitch, 0);
-  if (GetParam().raisesPitch) {
-    EXPECT_GE(emphasisedPitch, plainPitch * 1.10);
-    EXPECT_LE(emphasisedPitch, plainPitch * 1.40);
-  }
+  EXPECT_GE(emphasisedPitch, plainPitch * 1.10);
+  EXPECT_LE(emphasisedPitch, plainPitch * 1.40);
   EXPECT_GT(Rms(emphasised), Rms(plain) * 1.15);
-  EXPECT_GT(SpokenLengthMs(emphasised, kRate), SpokenLengthMs(plain, kRate) * 1.05);
+  // The sound's length, as a stray sample in the word's fading end moves the
+  // last loud sample by tens of milliseconds.
+  EXPECT_GT(SoundingLengthMs(emphasised, kRate), SoundingLengthMs(plain, kRate) * 1.05);
 }
 
 INSTANTIATE_TEST_SUITE_P(Voices, FliteEmphasisTest, ::testing::ValuesIn(kEmphasisCases),
@@ -149,16 +155,20 @@ INSTANTIATE_TEST_SUITE_P(Voices, FliteEmphasisTest, ::testing::ValuesIn(kEmphasi
                          });
 
 TEST_F(FliteEngineTest, EmphasisInsideASentenceLeavesTheOtherWordsAlone) {
-  const auto plain = Synthesize(Wrapped("He did go home."));
-  const auto emphasised = Synthesize(Wrapped("He <emph>did</emph> go home."));
-  // The words after the emphasised one come out as before, only later.
-  const std::size_t tail = plain.size() / 3;
-  ASSERT_GT(emphasised.size(), plain.size());
-  const std::vector<std::int16_t> plainTail(plain.end() - tail, plain.end());
-  const std::vector<std::int16_t> emphasisedTail(emphasised.end() - tail, emphasised.end());
-  EXPECT_NEAR(Rms(emphasisedTail), Rms(plainTail), Rms(plainTail) * 0.2);
-  EXPECT_NEAR(MedianPitchHz(emphasisedTail, kRate), MedianPitchHz(plainTail, kRate),
-              MedianPitchHz(plainTail, kRate) * 0.08);
+  for (const char* voice : {"flite:slt", "flite:rms"}) {
+    SCOPED_TRACE(voice);
+    Choose(voice);
+    const auto plain = Synthesize(Wrapped("He did go home."));
+    const auto emphasised = Synthesize(Wrapped("He <emph>did</emph> go home."));
+    // The words after the emphasised one come out as before, only later.
+    const std::size_t tail = plain.size() / 3;
+    ASSERT_GT(emphasised.size(), plain.size());
+    const std::vector<std::int16_t> plainTail(plain.end() - tail, plain.end());
+    const std::vector<std::int16_t> emphasisedTail(emphasised.end() - tail, emphasised.end());
+    EXPECT_NEAR(Rms(emphasisedTail), Rms(plainTail), Rms(plainTail) * 0.2);
+    EXPECT_NEAR(MedianPitchHz(emphasisedTail, kRate), MedianPitchHz(plainTail, kRate),
+                MedianPitchHz(plainTail, kRate) * 0.08);
+  }
 }
 
 // What Flite said, by its phone trace.
@@ -209,6 +219,20 @@ TEST_F(FliteEngineTest, RespellingIsReadAsTheWordItRespelled) {
             PhonesOf(*engine_, Wrapped("a zorbleflax")));
 }
 
+// A long sentence is made in two parts, its first words heard while the rest
+// is made; the listener hears one sentence, every word in it.
+TEST_F(FliteEngineTest, LongSentenceIsHeardWholeAcrossItsCut) {
+  const std::string lead = "When the tide turned at last,";
+  const std::string rest = "the old boat drifted slowly down toward the mill.";
+  const std::string whole = PhonesOf(*engine_, Wrapped(lead + " " + rest));
+  const auto samples = sink_->Samples();
+  EXPECT_EQ(whole.find('|'), std::string::npos) << "one phrase: " << whole;
+  EXPECT_EQ(whole, PhonesOf(*engine_, Wrapped(lead)) + " " + PhonesOf(*engine_, Wrapped(rest)));
+  // At the cut no longer a pause than Flite's own at a comma.
+  EXPECT_LT(LongestInnerSilenceMs(samples, kRate), 250);
+  EXPECT_GT(SpokenLengthMs(samples, kRate), 3000);
+}
+
 TEST_F(FliteEngineTest, BooksVoiceRequestSpeaksInTheListenersVoice) {
   Choose("flite:awb");
   const double sam = MedianPitchHz(Synthesize(Wrapped("The river rose.")), kRate);
@@ -223,7 +247,8 @@ TEST_F(FliteEngineTest, BooksVoiceRequestSpeaksInTheListenersVoice) {
 TEST_F(FliteEngineTest, OffersItsVoicesAndEachOneSpeaks) {
   const std::vector<VoiceOption> voices = engine_->ListenerVoices();
   ASSERT_EQ(voices.size(), 4u);
-  EXPECT_EQ(voices.front().id, kDefaultFliteVoice);
+  EXPECT_NE(FindVoiceOption(voices, kDefaultFliteVoice), nullptr);
+  EXPECT_EQ(voices.front().id, "flite:slt");
   std::vector<double> pitches;
   for (const VoiceOption& voice : voices) {
     EXPECT_TRUE(voice.id.starts_with(kFliteVoicePrefix)) << voice.id;
@@ -282,8 +307,12 @@ class ProbeSink final : public AudioSink {
     if (cancel != nullptr) cancel->Cancel();
   }
   void Drain() override {}
+  void Abort() override { ++aborts; }
+  void ClearAbort() override { ++clears; }
 
   int writes = 0;
+  int aborts = 0;
+  int clears = 0;
   std::size_t samplesWritten = 0;
   bool failOnWrite = false;
   SpeechEngine* cancel = nullptr;
@@ -298,7 +327,7 @@ TEST(FliteStreamingTest, AudioArrivesInChunksAsItIsMade) {
   EXPECT_GT(probe.writes, 10);
 }
 
-TEST(FliteStreamingTest, CancelEndsTheUtteranceEarly) {
+TEST(FliteStreamingTest, CancelCutsTheUtteranceShortUntilCleared) {
   auto sink = std::make_unique<ProbeSink>();
   ProbeSink& probe = *sink;
   FliteEngine engine(std::move(sink));
@@ -308,11 +337,17 @@ TEST(FliteStreamingTest, CancelEndsTheUtteranceEarly) {
   const std::size_t whole = probe.samplesWritten;
   probe.samplesWritten = 0;
   probe.cancel = &engine;
-  engine.Speak(sentence, kSpeakIsXml);
+  EXPECT_NO_THROW(engine.Speak(sentence, kSpeakIsXml));
   EXPECT_LT(probe.samplesWritten, whole / 4);
-  // The next utterance is spoken whole again.
+  EXPECT_GE(probe.aborts, 1) << "what the sink held was not silenced";
+  // Cancelled until cleared: nothing more is spoken.
   probe.cancel = nullptr;
   probe.samplesWritten = 0;
+  engine.Speak(sentence, kSpeakIsXml);
+  EXPECT_EQ(probe.samplesWritten, 0u);
+  // Cleared, the next utterance is spoken whole again.
+  engine.ClearCancel();
+  EXPECT_EQ(probe.clears, 1);
   engine.Speak(sentence, kSpeakIsXml);
   EXPECT_EQ(probe.samplesWritten, whole);
 }

@@ -108,6 +108,111 @@ TEST_P(MapMarkupToFlitePhrasesTest, GivesExpectedPhrases) {
 INSTANTIATE_TEST_SUITE_P(Cases, MapMarkupToFlitePhrasesTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A phrase's lead, cut where the speech may pause; "|" marks the cut.
+struct CutCase {
+  const char* name;
+  std::vector<FliteWords> words;
+  const char* lead;  // nullptr: the phrase stays whole
+  const char* rest;
+};
+
+void PrintTo(const CutCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+std::string Joined(const std::vector<FliteWords>& words) {
+  std::string text;
+  for (const FliteWords& w : words) text += w.text;
+  return text;
+}
+
+const CutCase kCutCases[] = {
+    {"AtTheFirstComma",
+     {Plain("When the tide turned, the boat drifted slowly toward the old mill.")},
+     "When the tide turned,",
+     " the boat drifted slowly toward the old mill."},
+    {"CommaTooEarlyIsPassedOver",
+     {Plain("Yes, the boat drifted on; the tide took it toward the mill by the river.")},
+     "Yes, the boat drifted on;",
+     " the tide took it toward the mill by the river."},
+    {"AtADash",
+     {Plain("The boat was old -- older than the mill itself, and it leaked at every seam.")},
+     "The boat was old --",
+     " older than the mill itself, and it leaked at every seam."},
+    {"MarkBehindAClosingQuote",
+     {Plain(R"("We sail at noon," she said, looking at the grey sky above the harbour.)")},
+     R"("We sail at noon,")",
+     " she said, looking at the grey sky above the harbour."},
+    {"BeforeAClauseWordWithoutAMark",
+     {Plain("The boat drifted slowly down the river and the mill came into view at last.")},
+     "The boat drifted slowly down the river",
+     " and the mill came into view at last."},
+    {"ShortLeadBeforeALongOne",
+     {Plain("The boat drifted down and the old grey mill came, at last, into view.")},
+     "The boat drifted down",
+     " and the old grey mill came, at last, into view."},
+    {"LongLeadWhenNoShortOne",
+     {Plain("The long grey boat drifted slowly down the wide river, toward the mill.")},
+     "The long grey boat drifted slowly down the wide river,",
+     " toward the mill."},
+    {"ShortPhraseStaysWhole", {Plain("The boat drifted on, toward the mill.")}, nullptr, nullptr},
+    {"NoPlaceToCutStaysWhole",
+     {Plain("The long grey boat drifted slowly down the wide river toward the old mill.")},
+     nullptr,
+     nullptr},
+    {"MarkTooLateStaysWhole",
+     {Plain("The long grey boat drifted slowly down the wide river toward the old mill, "
+            "far away.")},
+     nullptr,
+     nullptr},
+    {"RestTooShortStaysWhole",
+     {Plain("The long grey boat drifted slowly down the wide river, he said.")},
+     nullptr,
+     nullptr},
+    {"CutInsideEmphasisKeepsItOnBothSides",
+     {Plain("He said "), Emphasised("never, not once in all his days"), Plain(" on the river.")},
+     "He said never,",
+     " not once in all his days on the river."},
+    {"HintedWordCountsAsAWord",
+     {Plain("We wait for a "), Hinted("present", PartOfSpeech::kNoun),
+      Plain(" and then the boat drifted toward the mill.")},
+     "We wait for a present",
+     " and then the boat drifted toward the mill."},
+};
+
+class CutLeadPhraseTest : public ::testing::TestWithParam<CutCase> {};
+
+TEST_P(CutLeadPhraseTest, CutsWhereTheSpeechMayPause) {
+  const FlitePhrase phrase{GetParam().words, 500, false};
+  const std::vector<FlitePhrase> cut = CutLeadPhrase(phrase);
+  if (GetParam().lead == nullptr) {
+    ASSERT_EQ(cut.size(), 1u) << "cut after " << Joined(cut[0].words);
+    EXPECT_EQ(cut[0], phrase);
+    return;
+  }
+  ASSERT_EQ(cut.size(), 2u);
+  EXPECT_EQ(Joined(cut[0].words), GetParam().lead);
+  EXPECT_EQ(Joined(cut[1].words), GetParam().rest);
+  EXPECT_TRUE(cut[0].continues);
+  EXPECT_EQ(cut[0].pauseAfterMs, 0);
+  EXPECT_FALSE(cut[1].continues);
+  EXPECT_EQ(cut[1].pauseAfterMs, 500) << "the pause stays after the whole phrase";
+  // Each stretch keeps its emphasis and hint on both sides of the cut.
+  std::vector<FliteWords> rejoined = cut[0].words;
+  for (const FliteWords& words : cut[1].words) {
+    if (!rejoined.empty() && rejoined.back().emphasised == words.emphasised &&
+        rejoined.back().partOfSpeech == words.partOfSpeech && !words.partOfSpeech) {
+      rejoined.back().text += words.text;
+    } else {
+      rejoined.push_back(words);
+    }
+  }
+  EXPECT_EQ(rejoined, phrase.words);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CutLeadPhraseTest, ::testing::ValuesIn(kCutCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(FliteTextTest, EveryByteBecomesPrintableAscii) {
   std::string all;
   for (int byte = 0; byte < 256; ++byte) all += static_cast<char>(byte);

@@ -97,12 +97,6 @@ TEST(ReadingTimelineTest, AmountBetweenTakesTheUtterancesStartingInTheRange) {
   EXPECT_EQ(AmountBetween({}, 0, SIZE_MAX), (ReadingAmount{}));
 }
 
-TEST(VoiceWordsPerMinuteTest, AVoiceNotMeasuredTakesTheReadersOwnPace) {
-  EXPECT_EQ(VoiceWordsPerMinute("speech-dispatcher:flite"), VoiceWordsPerMinute(""));
-  EXPECT_EQ(VoiceWordsPerMinute("en-us+f3"), VoiceWordsPerMinute("en-us"));
-  EXPECT_NE(VoiceWordsPerMinute("cmu_us_rms"), VoiceWordsPerMinute(""));
-}
-
 TEST(PaceCorrectionTest, LearnsFromWhatWasHeardWithinBounds) {
   PaceCorrection pace;
   EXPECT_EQ(pace.Factor(), 1.0);

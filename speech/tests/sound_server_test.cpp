@@ -5,7 +5,7 @@
 
 #include <chrono>
 
-#include "speech/espeak_engine.h"
+#include "speech/built_in_engine.h"
 #include "speech/memory_audio_sink.h"
 #include "speech/sp_voice.h"
 #include "testing/private_sound_server.h"
@@ -19,11 +19,12 @@ using Clock = std::chrono::steady_clock;
 constexpr const char* kSentence =
     R"(<VOICE REQUIRED="Name=Microsoft Sam">The ferry crossed<silence msec="500"/>at noon.</VOICE>)";
 
-// How long the sentence sounds, from a synthesis into memory.
+// How long the sentence sounds, from a synthesis into memory by the engine
+// ConnectSpeechEngine connects.
 double SentenceMs() {
   auto sink = std::make_unique<MemoryAudioSink>();
   const MemoryAudioSink& memory = *sink;
-  EspeakEngine engine(std::move(sink));
+  BuiltInEngine engine(std::move(sink));
   engine.Speak(kSentence, kSpeakIsXml);
   return static_cast<double>(memory.Samples().size()) * 1000.0 / memory.SampleRate();
 }

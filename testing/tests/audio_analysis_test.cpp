@@ -88,6 +88,20 @@ TEST(LongestInnerSilenceMs, IsTheLongestOfThem) {
             330);
 }
 
+// A tone of 200 ms with a single loud sample 100 ms after it: the sound is
+// the tone alone.
+TEST(SoundingLengthMs, IsTheToneWithoutAStraySample) {
+  constexpr int kRate = 16000;
+  std::vector<std::int16_t> samples(kRate / 2, 0);
+  for (int i = 1600; i < 1600 + 3200; ++i) {
+    samples[i] = static_cast<std::int16_t>(4000 * std::sin(2 * std::numbers::pi * 200 * i / kRate));
+  }
+  samples[1600 + 3200 + 1600] = 2000;
+  EXPECT_NEAR(SoundingLengthMs(samples, kRate), 200, 10);
+  EXPECT_GT(SpokenLengthMs(samples, kRate), 290) << "the stray sample counts there";
+  EXPECT_EQ(SoundingLengthMs(std::vector<std::int16_t>(kRate, 0), kRate), 0);
+}
+
 TEST(MedianPitchHz, FindsTheFundamentalOfAVoicedTone) {
   constexpr int kVoiceRate = 22050;
   std::vector<std::int16_t> tone;
@@ -97,7 +111,41 @@ TEST(MedianPitchHz, FindsTheFundamentalOfAVoicedTone) {
                                              3000 * std::sin(2 * std::numbers::pi * 300 * t)));
   }
   EXPECT_NEAR(MedianPitchHz(tone, kVoiceRate), 150, 3);
+  EXPECT_NEAR(MeanPitchHz(tone, kVoiceRate), 150, 3);
   EXPECT_EQ(MedianPitchHz(std::vector<std::int16_t>(kVoiceRate / 2, 0), kVoiceRate), 0);
+  EXPECT_EQ(MeanPitchHz(std::vector<std::int16_t>(kVoiceRate / 2, 0), kVoiceRate), 0);
+}
+
+// A glide from 100 to 200 Hz and back down, slowly at the top: the mean is
+// the average over the voiced time, the median the middle window.
+TEST(MeanPitchHz, AveragesTheWindowsAlongAGlide) {
+  constexpr int kVoiceRate = 16000;
+  std::vector<std::int16_t> voice;
+  double phase = 0;
+  for (int i = 0; i < kVoiceRate; ++i) {
+    const double t = static_cast<double>(i) / kVoiceRate;
+    const double pitch = t < 0.5 ? 100 + 200 * t : 200 - 200 * (t - 0.5);
+    phase += 2 * std::numbers::pi * pitch / kVoiceRate;
+    voice.push_back(static_cast<std::int16_t>(8000 * std::sin(phase)));
+  }
+  EXPECT_NEAR(MeanPitchHz(voice, kVoiceRate), 150, 8);
+  const std::vector<double> windows = WindowPitchesHz(voice, kVoiceRate);
+  ASSERT_GT(windows.size(), 20u);
+  EXPECT_NEAR(windows.front(), 100, 8);
+  EXPECT_NEAR(windows[windows.size() / 2], 200, 10);
+}
+
+// A voice whose periods alternate a little (a weak component at half the
+// pitch) is still heard at its pitch, not an octave below.
+TEST(MedianPitchHz, PrefersThePitchToAWeakSubharmonic) {
+  constexpr int kVoiceRate = 16000;
+  std::vector<std::int16_t> voice;
+  for (int i = 0; i < kVoiceRate / 2; ++i) {
+    const double t = static_cast<double>(i) / kVoiceRate;
+    voice.push_back(static_cast<std::int16_t>(8000 * std::sin(2 * std::numbers::pi * 140 * t) +
+                                              1600 * std::sin(2 * std::numbers::pi * 70 * t)));
+  }
+  EXPECT_NEAR(MedianPitchHz(voice, kVoiceRate), 140, 3);
 }
 
 TEST(Rms, IsTheRootMeanSquare) {

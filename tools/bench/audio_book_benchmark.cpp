@@ -5,7 +5,9 @@
 // file size per hour of audio and the memory of the export and its workers,
 // chapter by chapter.
 //
-// usage: audio_book_benchmark [--rounds N] [--bitrate K] [BOOK.rtf]
+// usage: audio_book_benchmark [--rounds N] [--bitrate K] [--voice ID] [BOOK.rtf]
+//
+// --voice: a built-in voice's id (default: the book's own voice).
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -17,11 +19,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "speech/espeak_engine.h"
+#include "speech/built_in_engine.h"
+#include "speech/listener_choices.h"
 #include "tools/bench/counting_sink.h"
 #include "tools/export/audio_book_export.h"
 #include "tools/export/audio_book_plan.h"
@@ -67,19 +71,23 @@ Timing Time(Step step) {
 // Speaks every utterance of the plan into a counting sink, in a process of its
 // own (one engine per process, and the export's workers must not inherit it).
 // Returns the length of the speech in seconds.
-double SpeakToNullSink(const AudioBookPlan& plan) {
+double SpeakToNullSink(const AudioBookPlan& plan, const std::string& voice) {
   int pipe[2];
   if (::pipe(pipe) != 0) std::exit(1);
   const pid_t child = ::fork();
   if (child == 0) {
     auto sink = std::make_unique<CountingSink>();
     const CountingSink& counter = *sink;
-    EspeakEngine engine(std::move(sink));
+    const std::unique_ptr<SpeechEngine> engine = std::make_unique<BuiltInEngine>(std::move(sink));
+    const std::optional<ListenerChoices> choices =
+        ChoicesByVoiceName(engine->ListenerVoices(), voice, kNormalRatePercent);
+    if (!choices) std::exit(2);
+    engine->SetListenerChoices(*choices);
     int chapterPauseMs = 0;  // the pause that ends the chapter before
     for (const PlannedChapter& chapter : plan.chapters) {
       for (const TimedUtterance& utterance : chapter.utterances) {
-        engine.SetPauseBeforeNext(std::exchange(chapterPauseMs, 0) + utterance.pauseBeforeMs);
-        engine.Speak(utterance.markup, kSpeakIsXml);
+        engine->SetPauseBeforeNext(std::exchange(chapterPauseMs, 0) + utterance.pauseBeforeMs);
+        engine->Speak(utterance.markup, kSpeakIsXml);
       }
       chapterPauseMs = chapter.pauseAfterMs;
     }
@@ -96,8 +104,10 @@ double SpeakToNullSink(const AudioBookPlan& plan) {
   return audioSeconds;
 }
 
-ExportReport Export(const AudioBookPlan& plan, int jobs, int bitrate, const fs::path& folder) {
+ExportReport Export(const AudioBookPlan& plan, int jobs, int bitrate, const std::string& voice,
+                    const fs::path& folder) {
   ExportSettings settings;
+  settings.speech.voice = voice;
   settings.target = folder / ("jobs" + std::to_string(jobs) + ".opus");
   settings.jobs = jobs;
   settings.bitrateKbps = bitrate;
@@ -130,6 +140,7 @@ int main(int argc, char** argv) {
   using namespace tarnwell;
   int rounds = 1;
   int bitrate = 24;
+  std::string voice;
   std::string bookPath = TARNWELL_BOOK_FILE;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
@@ -137,6 +148,8 @@ int main(int argc, char** argv) {
       rounds = std::max(1, std::atoi(argv[++i]));
     } else if (argument == "--bitrate" && i + 1 < argc) {
       bitrate = std::atoi(argv[++i]);
+    } else if (argument == "--voice" && i + 1 < argc) {
+      voice = argv[++i];
     } else {
       bookPath = argument;
     }
@@ -149,13 +162,13 @@ int main(int argc, char** argv) {
   double audioSeconds = 0;
   ExportReport one, two;
   const auto speakToNull = [&] {
-    nullTimes.push_back(Time([&] { audioSeconds = SpeakToNullSink(plan); }));
+    nullTimes.push_back(Time([&] { audioSeconds = SpeakToNullSink(plan, voice); }));
   };
   const auto exportOne = [&] {
-    oneTimes.push_back(Time([&] { one = Export(plan, 1, bitrate, folder); }));
+    oneTimes.push_back(Time([&] { one = Export(plan, 1, bitrate, voice, folder); }));
   };
   const auto exportTwo = [&] {
-    twoTimes.push_back(Time([&] { two = Export(plan, 2, bitrate, folder); }));
+    twoTimes.push_back(Time([&] { two = Export(plan, 2, bitrate, voice, folder); }));
   };
   for (int round = 0; round < rounds; ++round) {
     // Every other round in the opposite order, so that neither end of a
@@ -183,7 +196,8 @@ int main(int argc, char** argv) {
     workerMax = std::max(workerMax, chapter.workerPeakKb);
   }
 
-  std::printf("\nchapters: %zu, utterances spoken to the closing words: %s\n", plan.chapters.size(),
+  std::printf("\nvoice: %s\n", voice.empty() ? "the book's own" : voice.c_str());
+  std::printf("chapters: %zu, utterances spoken to the closing words: %s\n", plan.chapters.size(),
               plan.endsOnClosingWords ? "yes" : "no");
   std::printf("audio: %.1f s (%.2f h) exported, %.1f s into the null sink\n", exported,
               exported / 3600, audioSeconds);

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "speech/espeak_engine.h"
 #include "speech/reading_pauses.h"
+#include "speech/speech_engine.h"
 #include "speech/timeline_sink.h"
 #include "tools/export/export_error.h"
 #include "tools/export/worker_messages.h"
@@ -36,16 +36,15 @@ int RunChapterWorker(const ChapterJob& job, int pipe) {
         job.encoding, job.comments,
         [pipe](std::string_view bytes) { Send(pipe, WorkerMessageKind::kAudio, bytes); });
     OggOpusSink& stream = *sink;
-    EspeakEngine engine(std::move(sink));
-    ApplySpeechChoice(engine, job.speech);
+    const std::unique_ptr<SpeechEngine> engine = MakeChoiceEngine(job.speech, std::move(sink));
     std::uint64_t spoken = 0;
     for (const TimedUtterance& utterance : job.chapter->utterances) {
-      engine.SetPauseBeforeNext(utterance.pauseBeforeMs);
-      engine.SetPronunciationsForNext(utterance.words);
-      engine.Speak(utterance.markup, kSpeakIsXml);
+      engine->SetPauseBeforeNext(utterance.pauseBeforeMs);
+      engine->SetPronunciationsForNext(utterance.words);
+      engine->Speak(utterance.markup, kSpeakIsXml);
       Send(pipe, WorkerMessageKind::kSpoken, EncodeCount(++spoken, 4));
     }
-    WriteSilence(stream, engine.SampleRate(),
+    WriteSilence(stream, stream.SampleRate(),
                  PauseAtRate(job.chapter->pauseAfterMs, job.speech.ratePercent));
     Send(pipe, WorkerMessageKind::kFinished, EncodeCount(stream.Finish(), 8));
     return 0;

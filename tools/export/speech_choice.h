@@ -1,6 +1,7 @@
 // The listener's voice and rate, as the export hands them to every worker.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,7 +9,8 @@
 
 namespace tarnwell {
 
-class EspeakEngine;
+class AudioSink;
+class SpeechEngine;
 
 struct SpeechChoice {
   std::string voice;      // a voice id or readable name; empty: the reader's own voice mapping
@@ -22,7 +24,13 @@ struct SpeechChoice {
 // Makes `engine` speak with the choice, before the first utterance. Throws
 // UnknownVoiceError for a voice asked for on the command line that the engine
 // does not offer by that id or name.
-void ApplySpeechChoice(EspeakEngine& engine, const SpeechChoice& choice);
+void ApplySpeechChoice(SpeechEngine& engine, const SpeechChoice& choice);
+
+// The reader's built-in voices (BuiltInEngine) speaking into `sink` with the
+// choice applied. Throws as ApplySpeechChoice,
+// and SpeechError when the engine cannot be loaded.
+std::unique_ptr<SpeechEngine> MakeChoiceEngine(const SpeechChoice& choice,
+                                               std::unique_ptr<AudioSink> sink);
 
 // The voices a SpeechChoice may name, by id and readable name. Throws
 // SpeechError when the engine cannot be loaded.

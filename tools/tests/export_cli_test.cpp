@@ -373,6 +373,15 @@ TEST_F(ExportedAudioBook, SpeaksWithTheListenersRateAndVoice) {
   EXPECT_LT(fastSeconds, normalSeconds * 0.6);
 }
 
+// A listener who never chose a voice hears the reader's own, Flite's rms, from
+// every worker.
+TEST_F(ExportedAudioBook, SpeaksInTheReadersOwnVoiceByDefault) {
+  const Exported& rms = ExportOnce("rms", {"--jobs", "2", "--voice", "flite:rms"});
+  const auto own = test::DecodeOpus(OneFile(2).folder / kBookFile);
+  ASSERT_FALSE(own.empty());
+  EXPECT_TRUE(own == test::DecodeOpus(rms.folder / kBookFile)) << "not rms's voice";
+}
+
 // A voice the engine lacks is a wrong command line: refused before any work,
 // so not even the folder of a split is made.
 TEST(ExportCli, AnUnknownVoiceIsRefusedBeforeAnyWork) {
@@ -393,6 +402,8 @@ TEST(ExportCli, VoicesListsWhatVoiceTakes) {
   ASSERT_EQ(list.exitCode, 0) << list.errors;
   EXPECT_NE(list.output.find("en-us\tEnglish (America), male\n"), std::string::npos) << list.output;
   EXPECT_NE(list.output.find("en+f3\tEnglish (Great Britain), female 3\n"), std::string::npos);
+  EXPECT_NE(list.output.find("flite:rms\tFlite, rms (American English, male)\n"),
+            std::string::npos);
   EXPECT_TRUE(FolderContents(folder.path()).empty());
 }
 

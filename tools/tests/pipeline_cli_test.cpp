@@ -238,7 +238,8 @@ TEST(TarnwellPipeline, WavHoldsTheSpeechOfTheUtterancesItPrints) {
   const std::string toolWav = UniqueTempPath("tool.wav");
   const std::string spokenWav = UniqueTempPath("spoken.wav");
   const std::string input = "CHAPTER IX\nWait--now we go.\n";
-  const auto result = RunPipeline("--wav '" + toolWav + "'", input);
+  // SpeakUtterancesToWav speaks with eSpeak NG's reader voice.
+  const auto result = RunPipeline("--voice en-us --wav '" + toolWav + "'", input);
   ASSERT_EQ(result.status, 0) << result.out;
   std::vector<TimedUtterance> utterances =
       TimedReading(ViewTextFromUtf8Lines(input).value(), FullPronunciationTable());
@@ -303,9 +304,10 @@ TEST(TarnwellPipeline, VoicesListsIdsAndReadableNames) {
 
 TEST(TarnwellPipeline, FliteVoicesAreListedAndSpeakIntoTheWav) {
   const auto voices = RunPipeline("--voices", std::nullopt);
-  EXPECT_NE(voices.out.find("flite:slt\tFlite slt, American English, female\n"), std::string::npos)
+  EXPECT_NE(voices.out.find("flite:slt\tFlite, slt (American English, female)\n"),
+            std::string::npos)
       << voices.out;
-  for (const char* voice : {"flite:slt", "'Flite kal16, American English, male (diphone)'"}) {
+  for (const char* voice : {"flite:slt", "'Flite, kal16 (American English, male, diphone)'"}) {
     const std::string wav = UniqueTempPath("flite.wav");
     const auto result = RunPipeline("--wav '" + wav + "' --voice " + voice, "Hello there.\n");
     ASSERT_EQ(result.status, 0) << result.out;
@@ -318,6 +320,26 @@ TEST(TarnwellPipeline, FliteVoicesAreListedAndSpeakIntoTheWav) {
   const auto phonemes = RunPipeline("--phonemes --voice flite:slt", "Hello.\n");
   EXPECT_EQ(phonemes.status, 2);
   EXPECT_NE(phonemes.out.find("not an eSpeak NG voice"), std::string::npos) << phonemes.out;
+}
+
+// With no voice asked for, --wav speaks in the reader's own voice, Flite's
+// rms; --phonemes still traces eSpeak NG.
+TEST(TarnwellPipeline, TheReadersOwnVoiceIsRmsUnlessAnotherIsAskedFor) {
+  const auto speak = [](const std::string& voiceOption) {
+    const std::string wav = UniqueTempPath("own.wav");
+    const auto result = RunPipeline("--wav '" + wav + "'" + voiceOption, "Hello there.\n");
+    EXPECT_EQ(result.status, 0) << result.out;
+    return test::ReadWav(wav);
+  };
+  const test::WavFile own = speak("");
+  const test::WavFile rms = speak(" --voice flite:rms");
+  EXPECT_EQ(own.sampleRate, 16000u);
+  EXPECT_GT(test::SpokenLengthMs(own.samples, static_cast<int>(own.sampleRate)), 400);
+  EXPECT_TRUE(own.samples == rms.samples) << "not rms's voice";
+  EXPECT_EQ(speak(" --voice en-us").sampleRate, 22050u);
+  const auto phonemes = RunPipeline("--phonemes", "Hello there.\n");
+  EXPECT_EQ(phonemes.status, 0) << phonemes.out;
+  EXPECT_NE(phonemes.out.find("\th@l'oU D'e@"), std::string::npos) << phonemes.out;
 }
 
 TEST(TarnwellPipeline, VoiceByIdOrNameSpeaksInThatVoice) {

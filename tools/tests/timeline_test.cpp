@@ -40,8 +40,12 @@ const Break kBreaks[] = {
 };
 
 // What lies around a pause that is not pause: the kept fade of the last
-// sound and the first, and the softest edges of the words.
+// sound and the first, and the softest edges of the words. Below 1.0x they
+// are slowed with the words.
 constexpr double kEdgesMs = 90;
+
+// The reader's own voice (Flite's rms), and eSpeak NG's: one timeline on both.
+const char* const kVoices[] = {"", "en-us"};
 
 // The longest silences inside the speech, longest first.
 std::vector<double> LongestSilencesMs(const std::string& wavPath, std::size_t count) {
@@ -69,34 +73,39 @@ class TimelineTest : public ::testing::TestWithParam<SpeedCase> {};
 
 TEST_P(TimelineTest, EachBreakHasItsPauseAndTheirOrderHolds) {
   const SpeedCase& speed = GetParam();
-  std::map<std::string, double> heard;
-  for (const Break& b : kBreaks) {
-    SCOPED_TRACE(b.name);
-    const std::string wav = UniqueTempPath("timeline.wav");
-    const RunResult run =
-        RunPipeline("--rate " + std::string(speed.rate) + " --wav '" + wav + "'", b.text);
-    ASSERT_EQ(run.status, 0) << run.out;
-    const std::vector<double> gaps = LongestSilencesMs(wav, b.gaps + 1);
-    ASSERT_GE(gaps.size(), b.gaps) << "a gap was not heard";
-    // The pause lasts 1/rate of its length, and the words themselves hold no
-    // silence nearly as long.
-    const double expected = b.pauseMs / speed.factor;
-    for (std::size_t i = 0; i < b.gaps; ++i) {
-      EXPECT_GE(gaps[i], expected - 10) << "gap " << i;
-      EXPECT_LE(gaps[i], expected + kEdgesMs) << "gap " << i;
+  for (const std::string voice : kVoices) {
+    SCOPED_TRACE(voice.empty() ? "the reader's own voice" : voice);
+    std::map<std::string, double> heard;
+    for (const Break& b : kBreaks) {
+      SCOPED_TRACE(b.name);
+      const std::string wav = UniqueTempPath("timeline.wav");
+      const std::string voiceOption = voice.empty() ? "" : " --voice " + voice;
+      const RunResult run = RunPipeline(
+          "--rate " + std::string(speed.rate) + voiceOption + " --wav '" + wav + "'", b.text);
+      ASSERT_EQ(run.status, 0) << run.out;
+      const std::vector<double> gaps = LongestSilencesMs(wav, b.gaps + 1);
+      ASSERT_GE(gaps.size(), b.gaps) << "a gap was not heard";
+      // The pause lasts 1/rate of its length, and the words themselves hold no
+      // silence nearly as long.
+      const double expected = b.pauseMs / speed.factor;
+      for (std::size_t i = 0; i < b.gaps; ++i) {
+        EXPECT_GE(gaps[i], expected - 10) << "gap " << i;
+        EXPECT_LE(gaps[i], expected + kEdgesMs / std::min(1.0, speed.factor)) << "gap " << i;
+      }
+      if (gaps.size() > b.gaps) {
+        EXPECT_LT(gaps[b.gaps], gaps[b.gaps - 1] * 0.7) << "a gap inside the words";
+      }
+      heard[b.name] = gaps[0];
+      std::cout << (voice.empty() ? "rms" : voice) << " " << speed.name << " " << b.name << ": "
+                << gaps[0] << " ms\n";
     }
-    if (gaps.size() > b.gaps) {
-      EXPECT_LT(gaps[b.gaps], gaps[b.gaps - 1] * 0.7) << "a gap inside the words";
-    }
-    heard[b.name] = gaps[0];
-    std::cout << speed.name << " " << b.name << ": " << gaps[0] << " ms\n";
+    EXPECT_GT(heard["chapter heading"], heard["paragraph"]);
+    EXPECT_GT(heard["paragraph"], heard["sentence"]);
+    EXPECT_GT(heard["sentence"], heard["dialogue tag"]);
+    EXPECT_GE(heard["sentence"], 60);
+    // No stacking: the dash's pause does not add to the sentence's gap.
+    EXPECT_LT(heard["dash at the end"], heard["sentence"] + 250 / speed.factor);
   }
-  EXPECT_GT(heard["chapter heading"], heard["paragraph"]);
-  EXPECT_GT(heard["paragraph"], heard["sentence"]);
-  EXPECT_GT(heard["sentence"], heard["dialogue tag"]);
-  EXPECT_GE(heard["sentence"], 60);
-  // No stacking: the dash's pause does not add to the sentence's gap.
-  EXPECT_LT(heard["dash at the end"], heard["sentence"] + 250 / speed.factor);
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, TimelineTest,
