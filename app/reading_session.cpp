@@ -124,7 +124,7 @@ void ReadingSession::TakeSentence() {
 
 void ReadingSession::SpeakSentence() {
   if (window_.closeRequested_) return End();
-  markup_ = FinishUtterance(wrapped_, window_.FChapter);
+  markup_ = FinishUtterance(wrapped_, window_.FChapter, window_.PronunciationRows());
   Say(pauses_.Before(boundary_, markup_));
 }
 

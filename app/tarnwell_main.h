@@ -28,6 +28,7 @@
 #include "platform/book_shelf.h"
 #include "platform/program_locations.h"
 #include "platform/reader_book.h"
+#include "reading/pronunciation_table.h"
 #include "reading/reading_places.h"
 #include "speech/listener_choices.h"
 #include "speech/reading_time.h"
@@ -240,6 +241,10 @@ class TfTarnwellMain : public QWidget {
   const std::optional<std::filesystem::path>& ListenersBook() const { return listenersBook_; }
   // The books opened last, newest first, as the "Recent Books" menu lists them.
   std::vector<std::string> RecentBooks() const;
+  // The replacement rows a reading of the shown book uses: the novel's own
+  // words ("the bow" of a ship, its names) only in the reader's own book;
+  // elsewhere they misfire ("the bow" of a rainbow).
+  const PronunciationTable& PronunciationRows() const;
 
  signals:
   // A reading began (true), or the last running one ended (false).

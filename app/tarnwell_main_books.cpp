@@ -53,6 +53,10 @@ std::vector<std::string> TfTarnwellMain::RecentBooks() const {
   return ReadBookShelf(IniFile(settingsFile_)).Recent();
 }
 
+const PronunciationTable& TfTarnwellMain::PronunciationRows() const {
+  return listenersBook_ ? ListedPronunciationTable() : FullPronunciationTable();
+}
+
 void TfTarnwellMain::OpenBook(const std::filesystem::path& file) {
   if (IsReading()) {
     AfterReading([this, file] { OpenBook(file); });

@@ -168,7 +168,7 @@ std::int32_t TfTarnwellMain::ChapterNumberAt(int position) const {
   if (ParagraphReading::IsBlank(paragraph)) return FChapter;
   ParagraphReading heading(paragraph);
   std::int32_t chapter = FChapter;
-  FinishUtterance(heading.TakeWrappedSentence(), chapter);
+  FinishUtterance(heading.TakeWrappedSentence(), chapter, PronunciationRows());
   return chapter;
 }
 

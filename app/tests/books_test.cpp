@@ -125,6 +125,39 @@ class BooksTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // The novel's own words ("the bow" of its ship) are respelled only in the
+  // reader's own book; the rows for every book (a chapter heading) apply in
+  // both.
+  void theNovelsOwnRowsStayInTheNovel_data() {
+    QTest::addColumn<bool>("listenersBook");
+    QTest::addColumn<QString>("bowSpoken");
+    QTest::newRow("the reader's own book") << false << "the bough";
+    QTest::newRow("a book the listener opens") << true << "the bow";
+  }
+
+  void theNovelsOwnRowsStayInTheNovel() {
+    QFETCH(bool, listenersBook);
+    QFETCH(QString, bowSpoken);
+    constexpr char kText[] = "CHAPTER II\r\nThey could scarcely see the bow.\r\n";
+    Shelf shelf;
+    shelf.folder.WriteBook(kText);
+    const fs::path book = shelf.folder.Path("bow.txt");
+    WriteFile(book, kText);
+    const auto window = shelf.Start(listenersBook ? std::optional(book) : std::nullopt);
+    QCOMPARE(bool(window->ListenersBook()), listenersBook);
+    window->show();
+    shelf.log->whileSpeaking = [&](int number) {
+      if (number == 2) window->btnStop->click();
+    };
+    QTest::mouseClick(window->btnRead, Qt::LeftButton);
+    QTRY_VERIFY(!window->IsReading());
+    const std::vector<std::string>& spoken = shelf.log->utterances;
+    QCOMPARE(spoken.size(), 2u);
+    QVERIFY2(spoken[0].find("Chapter Two") != std::string::npos, spoken[0].c_str());
+    QVERIFY2(spoken[1].find("see " + bowSpoken.toStdString() + ".") != std::string::npos,
+             spoken[1].c_str());
+  }
+
   // `tarnwell FILE`: the book, its title in the caption, its own table of
   // contents, nested entries one level in.
   void aBookFromTheCommandLineOpensWithItsTitleAndContents() {
