@@ -355,10 +355,13 @@ class MediaKeysTest : public QObject {
     }
     QCOMPARE(window.FChapter, chapter);
 
-    // Announced once, and asked for afterwards: the same.
-    QTRY_COMPARE(client.metadata.size(), 1);
-    for (const QVariantMap& metadata :
-         {client.metadata.front(), ToMap(client.Get(kPlayer, "Metadata"))}) {
+    // Announced, and asked for afterwards: the same. The chapter's length
+    // is an estimate that the reading's own pace may correct by a second,
+    // which is announced again, so the last announcement is the one to match.
+    QTRY_VERIFY(!client.metadata.isEmpty());
+    const QVariantMap asked = ToMap(client.Get(kPlayer, "Metadata"));
+    QTRY_COMPARE(client.metadata.back(), asked);
+    for (const QVariantMap& metadata : {client.metadata.front(), asked}) {
       QCOMPARE(metadata.value("xesam:title").toString(), QString("The Voyage of Jasper Tarnwell"));
       QCOMPARE(metadata.value("xesam:artist").toStringList(), QStringList{"Amos Pellinger"});
       QCOMPARE(metadata.value("xesam:trackNumber"), trackNumber);
