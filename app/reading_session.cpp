@@ -48,7 +48,10 @@ void ReadingSession::Go(Step step) {
   switch (step) {
     case Step::kParagraph:
       if (window_.FStopRequested) return End();
-      // With nothing left to read there is nothing to do until a request comes.
+      // A book the listener opened ends its reading at its end; the reader's
+      // own book waits there (its reading ends at its closing words), with
+      // nothing to do until a request comes.
+      if (nothingLeft_ && window_.ListenersBook()) return End();
       if (nothingLeft_) {
         waiting_ = true;
         return;
@@ -139,6 +142,8 @@ void ReadingSession::Say(int pauseMs) {
   // The pause starts this utterance rather than ending the one before, so
   // that a Stop comes right after the sentence being spoken.
   window_.SpVoice1->SetPauseBeforeNext(pauseMs);
+  window_.SpVoice1->SetPronunciationsForNext(window_.BookWordsAt(
+      {static_cast<std::size_t>(place), static_cast<std::size_t>(paragraphStart_) + source_->end}));
   heldInput_.emplace(&window_);
   speaking_ = true;
   // The window outlives the voice, whose thread calls back; the reading may

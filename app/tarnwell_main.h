@@ -25,6 +25,7 @@
 #include "app/rich_text_view.h"
 #include "app/status_line.h"
 #include "platform/book.h"
+#include "platform/book_pronunciations.h"
 #include "platform/book_shelf.h"
 #include "platform/program_locations.h"
 #include "platform/reader_book.h"
@@ -245,6 +246,9 @@ class TfTarnwellMain : public QWidget {
   // words ("the bow" of a ship, its names) only in the reader's own book;
   // elsewhere they misfire ("the bow" of a rainbow).
   const PronunciationTable& PronunciationRows() const;
+  // The shown book's own pronunciations for the sentence read from `place`
+  // in the view's plain text (an EPUB's lexicons and phoneme spans).
+  std::vector<WordPronunciation> BookWordsAt(SourceSpan place) const;
 
  signals:
   // A reading began (true), or the last running one ended (false).
@@ -357,6 +361,7 @@ class TfTarnwellMain : public QWidget {
   std::optional<std::filesystem::path> listenersBook_;
   FileStamp listenersBookStamp_;  // as the file was when it opened
   QString listenersBookTitle_;
+  BookPronunciations bookPronunciations_;
   std::function<void()> afterReading_;
   QPointer<QWidget> openBookDialog_;
   std::optional<std::filesystem::path> startingBook_;  // asked for at start

@@ -57,6 +57,11 @@ const PronunciationTable& TfTarnwellMain::PronunciationRows() const {
   return listenersBook_ ? ListedPronunciationTable() : FullPronunciationTable();
 }
 
+std::vector<WordPronunciation> TfTarnwellMain::BookWordsAt(SourceSpan place) const {
+  if (bookPronunciations_.Empty()) return {};
+  return bookPronunciations_.ForPlace(BookText(), place);
+}
+
 void TfTarnwellMain::OpenBook(const std::filesystem::path& file) {
   if (IsReading()) {
     AfterReading([this, file] { OpenBook(file); });
@@ -91,6 +96,7 @@ void TfTarnwellMain::OpenReadersBook() {
 
 void TfTarnwellMain::ShowReadersBook(const Book& book) {
   listenersBook_.reset();
+  bookPronunciations_ = BookPronunciations(book);
   riched->SetTextLimit(static_cast<int>(kBookTextLimit));
   riched->ClearText();
   riched->LoadDocument(book.document);
@@ -108,6 +114,7 @@ void TfTarnwellMain::ShowListenersBook(const std::filesystem::path& path, Book b
   listenersBookStamp_ = stamp;
   listenersBookTitle_ =
       QString::fromStdString(book.title.empty() ? path.filename().string() : book.title);
+  bookPronunciations_ = BookPronunciations(book);
   // Shown whole: the design's limit is for the reader's own book.
   riched->SetTextLimit(static_cast<int>(kListenerBookTextLimit));
   riched->ClearText();
@@ -122,6 +129,9 @@ void TfTarnwellMain::ShowListenersBook(const std::filesystem::path& path, Book b
   if (lastClose_) lastClose_->chapter = FChapter;
   if (opening.changed) {
     Flash(QStringLiteral("The book has changed since it was last open: it opens at its start"));
+  } else if (!bookPronunciations_.Problems().empty()) {
+    // The book reads all the same; the message says which words are read as written.
+    Flash(QString::fromStdString(bookPronunciations_.Problems().front()));
   }
   // On the shelf at once, so that Recent Books lists it whatever happens next.
   RunHandler(this, [this] { WriteSettings([this](IniUpdate& s) { KeepListenersPlace(s); }); });

@@ -121,6 +121,12 @@ void TSpVoice::SetPauseBeforeNext(int milliseconds) {
   thread_.Post([this, milliseconds] { engine_->SetPauseBeforeNext(milliseconds); });
 }
 
+void TSpVoice::SetPronunciationsForNext(std::vector<WordPronunciation> words) {
+  thread_.Post([this, words = std::move(words)]() mutable {
+    engine_->SetPronunciationsForNext(std::move(words));
+  });
+}
+
 void TSpVoice::Cancel() {
   const std::lock_guard lock(engineMutex_);
   cancelledThrough_ = queued_;

@@ -59,6 +59,9 @@ class TSpVoice {
   // SpeechEngine::SetPauseBeforeNext); queued on the speaking thread ahead of
   // the next Speak, so it returns at once.
   void SetPauseBeforeNext(int milliseconds);
+  // The book's own pronunciations for the next utterance (see
+  // SpeechEngine::SetPronunciationsForNext); queued as the pause is.
+  void SetPronunciationsForNext(std::vector<WordPronunciation> words);
 
   // Makes the engine that `connect` returns speak from now on; `connect` runs
   // on the speaking thread, between utterances. Returns once it has. When

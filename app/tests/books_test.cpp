@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 #include <filesystem>
 #include <string>
@@ -177,6 +178,46 @@ class BooksTest : public QObject {
       QCOMPARE(static_cast<int>(window->Chapters()[i].position), At(*window, expected[i].first));
     }
     QCOMPARE(window->riched->SelStart(), 0);
+  }
+
+  // A reading of a listener's book ends by itself after its last sentence,
+  // from wherever it starts; the caret at the very end reads nothing.
+  void aListenersBookEndsItsReadingAtItsEnd_data() {
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QStringList>("heard");
+    // ("We waited" is spoken "We wait id", as in every book.)
+    const QStringList all = {"Notes on the crossing.", "The tide was low.", "We wait"};
+    QTest::newRow("its start") << "" << all;
+    QTest::newRow("its last paragraph") << "We waited." << QStringList{"We wait"};
+    QTest::newRow("past its last words") << "(end)" << QStringList{};
+  }
+
+  void aListenersBookEndsItsReadingAtItsEnd() {
+    QFETCH(QString, from);
+    QFETCH(QStringList, heard);
+    Shelf shelf;
+    const auto window = shelf.Start(shelf.notes);
+    window->show();
+    const int start = from.isEmpty()    ? 0
+                      : from == "(end)" ? window->riched->TextLength()
+                                        : At(*window, from.toUtf8().constData());
+    window->riched->SetSelection(start, 0);
+    // A reading that waited at the end would never return from its click.
+    bool stoppedByTheTest = false;
+    QTimer::singleShot(20000, window.get(), [&] {
+      stoppedByTheTest = true;
+      window->btnStop->click();
+    });
+    QTest::mouseClick(window->btnRead, Qt::LeftButton);
+    QVERIFY(!stoppedByTheTest);
+    QVERIFY(!window->IsReading());
+    std::vector<std::string> sentences;
+    for (const QString& sentence : heard) sentences.push_back(sentence.toStdString());
+    QStringList spoken;
+    for (const std::string& sentence : shelf.log->Sentences(sentences))
+      spoken << QString::fromStdString(sentence);
+    QCOMPARE(spoken, heard);
+    QVERIFY(shelf.boxes.Texts().isEmpty());
   }
 
   // A book without a title is named by its file; plain text takes its

@@ -1,6 +1,7 @@
 // End to end: the window reads a small book through the real eSpeak NG
 // engine, its speech kept in memory instead of a sound device.
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 
 #include "app/tests/window_fixture.h"
@@ -8,6 +9,8 @@
 #include "speech/memory_audio_sink.h"
 #include "speech/reading_pauses.h"
 #include "testing/audio_analysis.h"
+#include "testing/epub_builder.h"
+#include "testing/file_contents.h"
 
 namespace tarnwell::test {
 namespace {
@@ -37,6 +40,47 @@ class MeasuringSink final : public AudioSink {
   MemoryAudioSink memory_;
   std::shared_ptr<HeardAudio> heard_;
 };
+
+// The phonemes eSpeak NG spoke for each utterance, in order.
+struct HeardPhonemes {
+  const EspeakEngine* engine = nullptr;
+  std::vector<std::string> utterances;
+};
+
+class PhonemeSink final : public AudioSink {
+ public:
+  explicit PhonemeSink(std::shared_ptr<HeardPhonemes> heard) : heard_(std::move(heard)) {}
+  void Begin(int) override {}
+  void Write(std::span<const std::int16_t>) override {}
+  // The engine has traced the utterance by the time it drains.
+  void Drain() override { heard_->utterances.push_back(heard_->engine->LastPhonemes()); }
+
+ private:
+  std::shared_ptr<HeardPhonemes> heard_;
+};
+
+// Quillon and Ysolde as eSpeak NG reads them are "kw'Il@n" and "'VsoUld";
+// the book says "kee-yon" in a span for one occurrence, and "iz-OLD-uh" in
+// its lexicon for every one.
+std::string BookWithItsOwnPronunciations() {
+  test::EpubBook book;
+  book.chapters = {
+      {"one.xhtml",
+       test::XhtmlDocument("One",
+                           "<h1>One</h1><p>Captain <span ssml:alphabet=\"ipa\" "
+                           "ssml:ph=\"\u02c8ki\u02d0j\u0252n\">Quillon</span> met Ysolde.</p>"
+                           "<p>Then Quillon went home with Ysolde.</p>")}};
+  book.contents = {{"One", "one.xhtml"}};
+  book.extraManifest =
+      "    <item id=\"names\" href=\"names.pls\" media-type=\"application/pls+xml\"/>\n";
+  book.extraEntries = {
+      {"OEBPS/names.pls",
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<lexicon version=\"1.0\" "
+       "xmlns=\"http://www.w3.org/2005/01/pronunciation-lexicon\" alphabet=\"x-sampa\" "
+       "xml:lang=\"en\"><lexeme><grapheme>Ysolde</grapheme><phoneme>I\"zoUld@</phoneme>"
+       "</lexeme></lexicon>"}};
+  return test::MakeEpub(book);
+}
 
 }  // namespace
 
@@ -78,6 +122,47 @@ class EspeakReadingTest : public QObject {
     }
     QCOMPARE(window.FChapter, 2);
     QVERIFY(window.riched->SelectedText().startsWith("At dusk"));
+  }
+
+  // A book the listener opens is heard with its own pronunciations, and its
+  // reading ends at its last sentence.
+  void readsAListenersBookWithItsOwnPronunciationsToItsEnd() {
+    MessageBoxCatcher boxes;
+    BookFolder folder;
+    folder.WriteBook("{\\rtf1\\ansi The reader's own book.\\par}");
+    const std::filesystem::path book = folder.Path("quillon.epub");
+    test::WriteFile(book, BookWithItsOwnPronunciations());
+    auto heard = std::make_shared<HeardPhonemes>();
+    const EngineConnector espeak = [heard] {
+      auto engine = std::make_unique<EspeakEngine>(std::make_unique<PhonemeSink>(heard));
+      engine->SetPhonemeTracing(true);
+      heard->engine = engine.get();
+      return engine;
+    };
+    TfTarnwellMain window(espeak, folder.SettingsFile(), book);
+    QVERIFY(window.ListenersBook());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    // A reading that waited at the end would never return from its click.
+    bool stoppedByTheTest = false;
+    QTimer::singleShot(20000, &window, [&] {
+      stoppedByTheTest = true;
+      window.btnStop->click();
+    });
+    QTest::mouseClick(window.btnRead, Qt::LeftButton);
+    QVERIFY(!stoppedByTheTest);
+    QVERIFY(!window.IsReading());
+    QVERIFY2(boxes.boxes().empty(), qPrintable(boxes.Texts().join('\n')));
+
+    const std::vector<std::string>& spoken = heard->utterances;
+    QCOMPARE(spoken.size(), std::size_t{3});  // the heading and two sentences
+    const auto holds = [&](std::size_t utterance, const char* phonemes) {
+      return spoken[utterance].find(phonemes) != std::string::npos;
+    };
+    QVERIFY2(holds(1, "k'i:j0n") && holds(1, "Iz'oUld@"), spoken[1].c_str());
+    // The span was for its own word; the lexicon is for every one.
+    QVERIFY2(holds(2, "kw'Il@n") && holds(2, "Iz'oUld@"), spoken[2].c_str());
   }
 };
 

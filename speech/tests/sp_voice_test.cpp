@@ -29,6 +29,11 @@ class RecordingEngine final : public SpeechEngine {
   void SetPauseBeforeNext(int milliseconds) override {
     log_.push_back("pause " + std::to_string(milliseconds));
   }
+  void SetPronunciationsForNext(std::vector<WordPronunciation> words) override {
+    std::string entry = "words";
+    for (const WordPronunciation& word : words) entry += " " + word.written + "=" + word.phonemes;
+    log_.push_back(entry);
+  }
 
  private:
   std::vector<std::string>& log_;
@@ -42,13 +47,16 @@ TEST(TSpVoiceTest, ForwardsEachUtteranceAndItsResult) {
   EXPECT_EQ(log, (std::vector<std::string>{"8:<VOICE>a</VOICE>", "8:fail"}));
 }
 
-TEST(TSpVoiceTest, PauseReachesTheEngineAheadOfTheUtteranceItIsFor) {
+// The pause and the book's words are for the next utterance, not the one
+// being spoken when they are asked for.
+TEST(TSpVoiceTest, PauseAndWordsReachTheEngineAheadOfTheUtteranceTheyAreFor) {
   std::vector<std::string> log;
   TSpVoice voice(std::make_unique<RecordingEngine>(log));
   voice.Speak("a", kSpeakIsXml);
   voice.SetPauseBeforeNext(470);
+  voice.SetPronunciationsForNext({{"Quillon", "k'i:j0n", "x-sampa", 0}});
   voice.Speak("b", kSpeakIsXml);
-  EXPECT_EQ(log, (std::vector<std::string>{"8:a", "pause 470", "8:b"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"8:a", "pause 470", "words Quillon=k'i:j0n", "8:b"}));
 }
 
 // Speaks until cancelled (or released), and notes what it was told.
