@@ -15,7 +15,6 @@ namespace tarnwell {
 namespace {
 
 const char kTitle[] = "Export Audio Book";
-const char kDefaultFile[] = "The Voyage of Jasper Tarnwell.opus";
 
 QString Clock(double seconds) {
   const auto total = static_cast<int>(seconds + 0.5);
@@ -29,12 +28,9 @@ QString Clock(double seconds) {
 
 }  // namespace
 
-AudioBookExporter::AudioBookExporter(QWidget* window, std::function<QStringList()> speechArguments,
+AudioBookExporter::AudioBookExporter(QWidget* window, std::function<ExportedBook()> book,
                                      ExportFolders folders)
-    : QObject(window),
-      window_(window),
-      speechArguments_(std::move(speechArguments)),
-      folders_(std::move(folders)) {
+    : QObject(window), window_(window), book_(std::move(book)), folders_(std::move(folders)) {
   connect(&process_, &QProcess::readyReadStandardOutput, this, &AudioBookExporter::ReadProgress);
   connect(&process_, &QProcess::finished, this, &AudioBookExporter::Finished);
 }
@@ -53,10 +49,11 @@ void AudioBookExporter::Start() {
     return;
   }
   if (saveDialog_) return;
+  exported_ = book_();
   const QDir folder(folders_.start ? folders_.start() : QDir::currentPath());
-  auto* dialog = new QFileDialog(window_, QString::fromUtf8(kTitle),
-                                 folder.filePath(QString::fromUtf8(kDefaultFile)),
-                                 QStringLiteral("Ogg Opus audio book (*.opus)"));
+  auto* dialog =
+      new QFileDialog(window_, QString::fromUtf8(kTitle), folder.filePath(exported_.fileName),
+                      QStringLiteral("Ogg Opus audio book (*.opus)"));
   dialog->setAcceptMode(QFileDialog::AcceptSave);
   dialog->setDefaultSuffix(QStringLiteral("opus"));
   dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -91,7 +88,7 @@ void AudioBookExporter::Export(const QString& path) {
   // The save dialog asked before replacing a file, hence --force.
   QStringList arguments = {QStringLiteral("--progress"), QStringLiteral("--force"),
                            QStringLiteral("-o"), path};
-  if (speechArguments_) arguments += speechArguments_();
+  arguments += exported_.arguments;
   process_.start(QString::fromStdString(tool->string()), arguments);
 }
 

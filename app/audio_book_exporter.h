@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QProgressDialog>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace tarnwell {
@@ -19,13 +20,19 @@ struct ExportFolders {
   std::function<void(const QString&)> keep;  // a book was saved there
 };
 
+// What is exported, as the window shows and reads it.
+struct ExportedBook {
+  QString fileName;       // offered in the save dialog, without a folder
+  QStringList arguments;  // tarnwell-export's: the book, its rows, the voice and speed
+};
+
 class AudioBookExporter : public QObject {
   Q_OBJECT
 
  public:
-  // The dialogs belong to `window`. `speechArguments` gives, at each export,
-  // the tool's --voice and --rate for the voice and speed the window reads in.
-  AudioBookExporter(QWidget* window, std::function<QStringList()> speechArguments,
+  // The dialogs belong to `window`. `book` tells, as each export is asked
+  // for, the book shown and the voice and speed the window reads it in.
+  AudioBookExporter(QWidget* window, std::function<ExportedBook()> book,
                     ExportFolders folders = {});
   // Cancels an export still running and waits for it to clean up.
   ~AudioBookExporter() override;
@@ -51,7 +58,8 @@ class AudioBookExporter : public QObject {
   void ShowBox(int icon, const QString& text);
 
   QWidget* window_;
-  std::function<QStringList()> speechArguments_;
+  std::function<ExportedBook()> book_;
+  ExportedBook exported_;  // the book as it was when the save dialog opened
   ExportFolders folders_;
   QProcess process_;
   QPointer<QFileDialog> saveDialog_;

@@ -28,7 +28,7 @@ QString NumberedEntry(std::size_t index, const QString& name) {
 
 void FillRecentBooks(QMenu& recent, TfTarnwellMain& window) {
   if (window.ListenersBook()) {
-    QAction* own = recent.addAction(QString::fromUtf8(kReadersBookEntry));
+    QAction* own = recent.addAction(QString::fromUtf8(kReaderBookTitle));
     QObject::connect(own, &QAction::triggered, &window, [&window] {
       WhenMenuClosed(window, [&window] { window.OpenReadersBook(); });
     });

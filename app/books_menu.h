@@ -12,8 +12,6 @@ class TfTarnwellMain;
 
 inline constexpr char kOpenBookAction[] = "&Open Book…";
 inline constexpr char kRecentBooksMenu[] = "Recent &Books";
-// The reader's own book, listed first in Recent Books while another is shown.
-inline constexpr char kReadersBookEntry[] = "The Voyage of Jasper Tarnwell";
 
 // Adds the entries to `menu`; they act once the menu has closed.
 void AddBookMenus(QMenu& menu, TfTarnwellMain& window);

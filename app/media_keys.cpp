@@ -13,8 +13,6 @@ namespace tarnwell {
 namespace {
 
 constexpr char kPlayerInterface[] = "org.mpris.MediaPlayer2.Player";
-constexpr char kBookTitle[] = "The Voyage of Jasper Tarnwell";
-constexpr char kBookAuthor[] = "Amos Pellinger";
 // Each chapter is one track; a path of our own, as MPRIS reserves its own.
 constexpr char kChapterTrackPrefix[] = "/org/example/tarnwell/chapter/";
 // MPRIS's own path for "no track".
@@ -104,21 +102,34 @@ bool MediaKeys::CanGoPrevious() const {
   return window_.HasChapter(false);
 }
 
+std::optional<std::int32_t> MediaKeys::Track() const {
+  // A listener's book counts the entries of its contents; the reader's own,
+  // the chapter its reading has reached. A number outside the book would make
+  // no valid object path, and the bus drops a message that holds one: it is
+  // no track instead.
+  if (window_.ListenersBook()) {
+    const std::optional<std::size_t> entry = window_.CurrentChapter();
+    if (!entry) return std::nullopt;
+    return static_cast<std::int32_t>(*entry + 1);
+  }
+  if (!IsChapterOfTheBook(window_.FChapter)) return std::nullopt;
+  return window_.FChapter;
+}
+
 QVariantMap MediaKeys::Metadata() const {
-  const QStringList author{QString::fromUtf8(kBookAuthor)};
   QVariantMap metadata = {
-      {QStringLiteral("xesam:title"), QString::fromUtf8(kBookTitle)},
-      {QStringLiteral("xesam:album"), QString::fromUtf8(kBookTitle)},
-      {QStringLiteral("xesam:artist"), author},
-      {QStringLiteral("xesam:albumArtist"), author},
+      {QStringLiteral("xesam:title"), window_.BookTitle()},
+      {QStringLiteral("xesam:album"), window_.BookTitle()},
   };
-  // A number outside the book would make no valid object path, and the bus
-  // drops a message that holds one: it is no track instead.
-  const std::int32_t chapter = window_.FChapter;
+  if (const QString author = window_.BookAuthor(); !author.isEmpty()) {
+    metadata.insert(QStringLiteral("xesam:artist"), QStringList{author});
+    metadata.insert(QStringLiteral("xesam:albumArtist"), QStringList{author});
+  }
+  const std::optional<std::int32_t> chapter = Track();
   QString track = QString::fromLatin1(kNoTrack);
-  if (IsChapterOfTheBook(chapter)) {
-    track = QString::fromLatin1(kChapterTrackPrefix) + QString::number(chapter);
-    metadata.insert(QStringLiteral("xesam:trackNumber"), static_cast<int>(chapter));
+  if (chapter) {
+    track = QString::fromLatin1(kChapterTrackPrefix) + QString::number(*chapter);
+    metadata.insert(QStringLiteral("xesam:trackNumber"), static_cast<int>(*chapter));
   }
   metadata.insert(QStringLiteral("mpris:trackid"), QVariant::fromValue(QDBusObjectPath(track)));
   if (const auto seconds = window_.ChapterSeconds()) {

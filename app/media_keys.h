@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QVariantMap>
 #include <cstdint>
+#include <optional>
 
 namespace tarnwell {
 
@@ -113,6 +114,8 @@ class MediaKeys : public QObject {
   void ClickStop();
   // Sends PropertiesChanged for what differs from what was last announced.
   void AnnounceChanges();
+  // The track the place is in: a chapter; none outside the book's chapters.
+  std::optional<std::int32_t> Track() const;
 
   TfTarnwellMain& window_;
   QDBusConnection bus_;

@@ -191,10 +191,7 @@ void TfTarnwellMain::DescribeControls() {
   const auto opens = [](const char* address) { return std::string("Opens ") + address; };
   std::string_view mailbox = EmailLinkAddress;
   mailbox.remove_prefix(std::string_view("mailto:").size());
-  riched->SetAccessibleText(
-      QStringLiteral("Book text"),
-      QStringLiteral("The Voyage of Jasper Tarnwell. Reading starts at the caret; the paragraph "
-                     "being read is selected."));
+  DescribeBook();
   const Spoken spoken[] = {
       {pnlSpeaking, "Links", kPanelHint},
       {btnRead, nullptr, "Reads the book aloud from the caret, paragraph by paragraph"},

@@ -238,6 +238,9 @@ class TfTarnwellMain : public QWidget {
   void OpenReadersBook();
   // "Open Book…": a file dialog; the chosen file opens.
   void ChooseBookToOpen();
+  // The shown book's title and author (UTF-8; the author empty when unknown).
+  QString BookTitle() const;
+  QString BookAuthor() const;
   // The listener's book shown (its absolute path); nullopt for the reader's own.
   const std::optional<std::filesystem::path>& ListenersBook() const { return listenersBook_; }
   // The books opened last, newest first, as the "Recent Books" menu lists them.
@@ -296,6 +299,8 @@ class TfTarnwellMain : public QWidget {
   void UpdateStatus();
   // The book's caption: the design's for the reader's own book.
   QString BookCaption() const;
+  // Tells assistive technology which book the text view holds.
+  void DescribeBook();
   // Shows a book that has been read in, at its place.
   void ShowListenersBook(const std::filesystem::path& path, Book book, const FileStamp& stamp);
   void ShowReadersBook(const Book& book);
@@ -361,6 +366,7 @@ class TfTarnwellMain : public QWidget {
   std::optional<std::filesystem::path> listenersBook_;
   FileStamp listenersBookStamp_;  // as the file was when it opened
   QString listenersBookTitle_;
+  QString listenersBookAuthor_;
   BookPronunciations bookPronunciations_;
   std::function<void()> afterReading_;
   QPointer<QWidget> openBookDialog_;

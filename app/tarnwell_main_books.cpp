@@ -49,6 +49,21 @@ QString TfTarnwellMain::BookCaption() const {
   return listenersBookTitle_ + QStringLiteral(" — Tarnwell");
 }
 
+QString TfTarnwellMain::BookTitle() const {
+  return listenersBook_ ? listenersBookTitle_ : QString::fromUtf8(kReaderBookTitle);
+}
+
+QString TfTarnwellMain::BookAuthor() const {
+  return listenersBook_ ? listenersBookAuthor_ : QString::fromUtf8(kReaderBookAuthor);
+}
+
+void TfTarnwellMain::DescribeBook() {
+  riched->SetAccessibleText(
+      QStringLiteral("Book text"),
+      BookTitle() + QStringLiteral(". Reading starts at the caret; the paragraph being read is "
+                                   "selected."));
+}
+
 std::vector<std::string> TfTarnwellMain::RecentBooks() const {
   return ReadBookShelf(IniFile(settingsFile_)).Recent();
 }
@@ -92,11 +107,13 @@ void TfTarnwellMain::OpenReadersBook() {
     riched->ScrollCaret();
   }
   UpdateStatus();
+  emit PlaceChanged();
 }
 
 void TfTarnwellMain::ShowReadersBook(const Book& book) {
   listenersBook_.reset();
   bookPronunciations_ = BookPronunciations(book);
+  DescribeBook();
   riched->SetTextLimit(static_cast<int>(kBookTextLimit));
   riched->ClearText();
   riched->LoadDocument(book.document);
@@ -114,7 +131,9 @@ void TfTarnwellMain::ShowListenersBook(const std::filesystem::path& path, Book b
   listenersBookStamp_ = stamp;
   listenersBookTitle_ =
       QString::fromStdString(book.title.empty() ? path.filename().string() : book.title);
+  listenersBookAuthor_ = QString::fromStdString(book.author);
   bookPronunciations_ = BookPronunciations(book);
+  DescribeBook();
   // Shown whole: the design's limit is for the reader's own book.
   riched->SetTextLimit(static_cast<int>(kListenerBookTextLimit));
   riched->ClearText();

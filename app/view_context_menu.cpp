@@ -10,21 +10,30 @@
 #include "app/listener_menu.h"
 #include "app/rich_text_view.h"
 #include "app/tarnwell_main.h"
+#include "core/audio_book_names.h"
 #include "core/export_request.h"
 
 namespace tarnwell {
 
 namespace {
 
-// The export speaks with the window's speed and voice. A voice of the
+// The book shown, read as the window reads it: a listener's book without the
+// rows for the reader's own, with the window's speed and voice. A voice of the
 // desktop's cannot speak into a file, so the book's own voice stands in.
-QStringList ExportSpeechArguments(const TfTarnwellMain& window) {
+ExportedBook BookToExport(const TfTarnwellMain& window) {
   const ListenerChoices& choices = window.Choices();
   const bool builtIn = std::any_of(window.OfferedVoices().begin(), window.OfferedVoices().end(),
                                    [&](const VoiceOption& v) { return v.id == choices.voiceId; });
-  return {QStringLiteral("--voice"),
-          builtIn ? QString::fromStdString(choices.voiceId) : QString::fromUtf8(kBooksOwnVoice),
-          QStringLiteral("--rate"), QString::number(choices.ratePercent / 100.0, 'f', 2)};
+  ExportedBook book{
+      QString::fromStdString(AudioBookFileName(window.BookTitle().toStdString())),
+      {QStringLiteral("--voice"),
+       builtIn ? QString::fromStdString(choices.voiceId) : QString::fromUtf8(kBooksOwnVoice),
+       QStringLiteral("--rate"), QString::number(choices.ratePercent / 100.0, 'f', 2)}};
+  if (const auto& file = window.ListenersBook()) {
+    book.arguments << QStringLiteral("--listed-only") << QStringLiteral("--")
+                   << QString::fromStdString(file->string());
+  }
+  return book;
 }
 
 }  // namespace
@@ -32,7 +41,7 @@ QStringList ExportSpeechArguments(const TfTarnwellMain& window) {
 void InstallViewContextMenu(TfTarnwellMain& window) {
   // The export goes to the listener's Music folder, or where the last went.
   auto* exporter =
-      new AudioBookExporter(&window, [&window] { return ExportSpeechArguments(window); },
+      new AudioBookExporter(&window, [&window] { return BookToExport(window); },
                             {[&window] { return window.ExportFolder(); },
                              [&window](const QString& folder) {
                                RunHandler(&window, [&] { window.KeepExportFolder(folder); });

@@ -6,8 +6,10 @@
 
 namespace tarnwell {
 
-// The book's file name.
+// The book's file name, title and author.
 inline constexpr char kReaderBookFileName[] = "The Voyage of Jasper Tarnwell.rtf";
+inline constexpr char kReaderBookTitle[] = "The Voyage of Jasper Tarnwell";
+inline constexpr char kReaderBookAuthor[] = "Amos Pellinger";
 
 // The reader's book: the file of that name in the current directory, else in
 // the installed data folder (FindBookFile, InstalledDataFolder); else the

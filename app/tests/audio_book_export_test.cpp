@@ -3,6 +3,7 @@
 // dialog, Cancel, and the window going on meanwhile.
 #include <QAction>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMenu>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 #include "app/tests/window_fixture.h"
 #include "app/view_context_menu.h"
 #include "testing/audio_files.h"
+#include "testing/file_contents.h"
 #include "tools/book_rtf.h"
 
 namespace tarnwell::test {
@@ -36,8 +38,9 @@ class AudioBookExportTest : public QObject {
     return *exporter;
   }
 
-  // Chooses "Export Audio Book…" in the view's context menu and saves as `file`.
-  static void ExportTo(TfTarnwellMain& window, const fs::path& file) {
+  // Chooses "Export Audio Book…" in the view's context menu and saves as
+  // `file`; `offered` gets the file name the dialog offered.
+  static void ExportTo(TfTarnwellMain& window, const fs::path& file, QString* offered = nullptr) {
     AudioBookExporter& exporter = Exporter(window);
     std::unique_ptr<QMenu> menu(BuildViewContextMenu(*window.riched, exporter, {10, 10}));
     QAction* action = menu->actions().last();
@@ -46,6 +49,7 @@ class AudioBookExportTest : public QObject {
     QFileDialog* dialog = exporter.saveDialog();
     QVERIFY(dialog != nullptr && dialog->isVisible());
     QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
+    if (offered != nullptr) *offered = QFileInfo(dialog->selectedFiles().value(0)).fileName();
     dialog->selectFile(QString::fromStdString(file.string()));
     static_cast<QDialog*>(dialog)->accept();  // as the Save button does
     QVERIFY(exporter.IsRunning());
@@ -90,6 +94,36 @@ class AudioBookExportTest : public QObject {
       const OpusInfo info = InspectOpus(file);
       QVERIFY2(info.valid, info.report.c_str());
       QCOMPARE(CommentValue(info, "CHAPTER003NAME"), std::string("Chapter III"));
+    }
+  }
+
+  // A book the listener opened is exported, not the reader's own: named,
+  // tagged and cut into chapters by its own title, author and contents.
+  void exportsTheListenersBookByItsOwnContents() {
+    ReaderFixture reader(ShortBook());
+    TfTarnwellMain& window = *reader.window;
+    const fs::path lantern = reader.folder.Path("lantern.epub");
+    WriteFile(lantern, LanternKeeperEpub());
+    window.OpenBook(lantern);
+    AudioBookExporter& exporter = Exporter(window);
+    QSignalSpy finished(&exporter, &AudioBookExporter::finished);
+    const fs::path file = reader.folder.Path("lantern.opus");
+    QString offered;
+    ExportTo(window, file, &offered);
+    QCOMPARE(offered, QStringLiteral("The Lantern Keeper.opus"));
+
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 120000);
+    QVERIFY2(finished.first().first().toBool(), qPrintable(reader.boxes.Texts().join('\n')));
+    QVERIFY(fs::file_size(file) > 0);
+    if (HaveOpusTools()) {
+      const OpusInfo info = InspectOpus(file);
+      QVERIFY2(info.valid, info.report.c_str());
+      QCOMPARE(CommentValue(info, "TITLE"), std::string("The Lantern Keeper"));
+      QCOMPARE(CommentValue(info, "ARTIST"), std::string("Ada Quill"));
+      QCOMPARE(CommentValue(info, "CHAPTER000NAME"), std::string("Part One"));
+      QCOMPARE(CommentValue(info, "CHAPTER001NAME"), std::string("The Storm"));
+      QCOMPARE(CommentValue(info, "CHAPTER002NAME"), std::string("Part Two"));
+      QCOMPARE(CommentValue(info, "CHAPTER003NAME"), std::string());
     }
   }
 

@@ -20,7 +20,6 @@
 #include "app/tests/window_fixture.h"
 #include "platform/book_shelf.h"
 #include "platform/ini_file.h"
-#include "testing/epub_builder.h"
 #include "testing/file_contents.h"
 
 namespace tarnwell::test {
@@ -34,25 +33,6 @@ constexpr char kNovel[] =
     "The ferry crossed the river.\r\n"
     "CHAPTER II\r\n"
     "By noon they had reached the mill.\r\n";
-
-// An EPUB whose table of contents nests a section in its first part.
-std::string LanternKeeper() {
-  EpubBook book;
-  book.chapters = {
-      {"one.xhtml", XhtmlDocument("Part One",
-                                  "<h1>Part One</h1><p>The lamp was lit at dusk.</p>"
-                                  "<h2 id=\"storm\">The Storm</h2>"
-                                  "<p>Rain came over the hill all night.</p>")},
-      {"two.xhtml", XhtmlDocument("Part Two",
-                                  "<h1>Part Two</h1>"
-                                  "<p>Morning found the keeper asleep.</p>"
-                                  "<p>The gulls came back to the rocks.</p>")},
-  };
-  book.contents = {{"Part One", "one.xhtml", 1},
-                   {"The Storm", "one.xhtml#storm", 2},
-                   {"Part Two", "two.xhtml", 1}};
-  return MakeEpub(book);
-}
 
 constexpr char kNotes[] = "Notes on the crossing.\nThe tide was low.\nWe waited.\n";
 
@@ -105,7 +85,7 @@ void Drop(TfTarnwellMain& window, const fs::path& file) {
 struct Shelf {
   Shelf() {
     folder.WriteBook(kNovel);
-    WriteFile(lantern, LanternKeeper());
+    WriteFile(lantern, LanternKeeperEpub());
     WriteFile(notes, kNotes);
   }
   std::unique_ptr<TfTarnwellMain> Start(std::optional<fs::path> book = std::nullopt) {
@@ -378,7 +358,7 @@ class BooksTest : public QObject {
       const char* says;
     };
     const Case cases[] = {
-        {"damaged.epub", LanternKeeper().substr(0, 300), "damaged.epub"},
+        {"damaged.epub", LanternKeeperEpub().substr(0, 300), "damaged.epub"},
         {"missing.epub", "", "missing.epub"},
     };
     for (const Case& c : cases) {

@@ -8,7 +8,6 @@
 
 #include "app/tests/window_fixture.h"
 #include "app/tests/x_window_test.h"
-#include "testing/epub_builder.h"
 #include "testing/file_contents.h"
 
 namespace tarnwell::test {
@@ -18,21 +17,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr char kNovel[] = "CHAPTER I\r\nThe ferry crossed the river.\r\n";
-
-std::string LanternKeeper() {
-  EpubBook book;
-  book.chapters = {
-      {"one.xhtml", XhtmlDocument("Part One",
-                                  "<h1>Part One</h1><p>The lamp was lit at dusk.</p>"
-                                  "<h2 id=\"storm\">The Storm</h2>"
-                                  "<p>Rain came over the hill all night.</p>")},
-      {"two.xhtml", XhtmlDocument("Part Two", "<h1>Part Two</h1><p>Morning came.</p>")},
-  };
-  book.contents = {{"Part One", "one.xhtml", 1},
-                   {"The Storm", "one.xhtml#storm", 2},
-                   {"Part Two", "two.xhtml", 1}};
-  return MakeEpub(book);
-}
 
 // The left edge of what is drawn in `area` of `screen`, inside the menu's
 // frame: the first column with a pixel far from the area's own background
@@ -71,7 +55,7 @@ class BooksXTest : public QObject {
     folder.WriteBook(kNovel);
     const fs::path lantern = folder.Path("lantern.epub");
     const fs::path notes = folder.Path("notes.txt");
-    WriteFile(lantern, LanternKeeper());
+    WriteFile(lantern, LanternKeeperEpub());
     WriteFile(notes, "Notes on the crossing.\nThe tide was low.\n");
     auto log = std::make_shared<SpeechLog>();
     TfTarnwellMain window(RecordingConnector(log), folder.SettingsFile());
@@ -103,7 +87,7 @@ class BooksXTest : public QObject {
     BookFolder folder;
     folder.WriteBook(kNovel);
     const fs::path lantern = folder.Path("lantern.epub");
-    WriteFile(lantern, LanternKeeper());
+    WriteFile(lantern, LanternKeeperEpub());
     auto log = std::make_shared<SpeechLog>();
     TfTarnwellMain window(RecordingConnector(log), folder.SettingsFile(), lantern);
     ShowActive(window);

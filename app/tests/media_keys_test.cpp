@@ -18,6 +18,7 @@
 
 #include "app/tests/window_fixture.h"
 #include "platform/ini_file.h"
+#include "testing/file_contents.h"
 
 namespace tarnwell::test {
 namespace {
@@ -367,6 +368,44 @@ class MediaKeysTest : public QObject {
       QCOMPARE(metadata.value("xesam:trackNumber"), trackNumber);
       QCOMPARE(metadata.value("mpris:trackid").value<QDBusObjectPath>().path(), track);
     }
+  }
+
+  // A book the listener opens is announced by its own title and author, each
+  // entry of its contents a track; a text without either has neither.
+  void metadataNamesTheListenersBook() {
+    MediaKeysFixture fixture;
+    TfTarnwellMain& window = *fixture.reader.window;
+    const std::filesystem::path lantern = fixture.reader.folder.Path("lantern.epub");
+    WriteFile(lantern, LanternKeeperEpub());
+    BusClient client;
+    window.OpenBook(lantern);
+    const auto track = [](const QVariantMap& metadata) {
+      return metadata.value("mpris:trackid").value<QDBusObjectPath>().path();
+    };
+
+    QTRY_VERIFY(!client.metadata.isEmpty());
+    QCOMPARE(client.metadata.back(), ToMap(client.Get(kPlayer, "Metadata")));
+    QVariantMap metadata = client.metadata.back();
+    QCOMPARE(metadata.value("xesam:title").toString(), QString("The Lantern Keeper"));
+    QCOMPARE(metadata.value("xesam:album").toString(), QString("The Lantern Keeper"));
+    QCOMPARE(metadata.value("xesam:artist").toStringList(), QStringList{"Ada Quill"});
+    QCOMPARE(metadata.value("xesam:trackNumber"), QVariant(1));
+    QCOMPARE(track(metadata), QString("/org/example/tarnwell/chapter/1"));
+
+    // The nested entry is a track of its own.
+    QCOMPARE(client.Call(kPlayer, "Next").type(), QDBusMessage::ReplyMessage);
+    QCOMPARE(window.riched->SelStart(), PositionOf(window, "The Storm"));
+    QTRY_COMPARE(ToMap(client.Get(kPlayer, "Metadata")).value("xesam:trackNumber"), QVariant(2));
+
+    const std::filesystem::path notes = fixture.reader.folder.Path("notes.txt");
+    WriteFile(notes, "Notes on the crossing.\nThe tide was low.\n");
+    window.OpenBook(notes);
+    QTRY_COMPARE(client.metadata.back().value("xesam:title").toString(), QString("notes.txt"));
+    metadata = ToMap(client.Get(kPlayer, "Metadata"));
+    QCOMPARE(metadata.value("xesam:title").toString(), QString("notes.txt"));
+    QVERIFY(!metadata.contains("xesam:artist"));
+    QVERIFY(!metadata.contains("xesam:trackNumber"));
+    QCOMPARE(track(metadata), QString("/org/mpris/MediaPlayer2/TrackList/NoTrack"));
   }
 
   void aSecondReaderTakesANameOfItsOwn() {

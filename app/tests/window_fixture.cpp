@@ -9,6 +9,7 @@
 #include <thread>
 #include <utility>
 
+#include "testing/epub_builder.h"
 #include "testing/file_contents.h"
 
 namespace tarnwell::test {
@@ -142,6 +143,24 @@ ReaderFixture::ReaderFixture(std::string_view book, std::optional<std::filesyste
 
 int PositionOf(const TfTarnwellMain& window, const QString& text) {
   return static_cast<int>(window.riched->PlainText().indexOf(text));
+}
+
+std::string LanternKeeperEpub() {
+  EpubBook book;
+  book.chapters = {
+      {"one.xhtml", XhtmlDocument("Part One",
+                                  "<h1>Part One</h1><p>The lamp was lit at dusk.</p>"
+                                  "<h2 id=\"storm\">The Storm</h2>"
+                                  "<p>Rain came over the hill all night.</p>")},
+      {"two.xhtml", XhtmlDocument("Part Two",
+                                  "<h1>Part Two</h1>"
+                                  "<p>Morning found the keeper asleep.</p>"
+                                  "<p>The gulls came back to the rocks.</p>")},
+  };
+  book.contents = {{"Part One", "one.xhtml", 1},
+                   {"The Storm", "one.xhtml#storm", 2},
+                   {"Part Two", "two.xhtml", 1}};
+  return MakeEpub(book);
 }
 
 }  // namespace tarnwell::test

@@ -130,6 +130,10 @@ struct ReaderFixture {
   std::unique_ptr<TfTarnwellMain> window;
 };
 
+// "The Lantern Keeper" by Ada Quill, an EPUB whose contents nest a section
+// ("The Storm") in the first of its two parts.
+std::string LanternKeeperEpub();
+
 // Position in the view's plain text (CR LF breaks) of `text`'s first occurrence.
 int PositionOf(const TfTarnwellMain& window, const QString& text);
 

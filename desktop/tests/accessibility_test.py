@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """What a screen reader finds in the reader's window, asked through AT-SPI on a
 private desktop: the names, roles and descriptions of every control, the text
-view's text, caret and selection, and the actions it can press.
+view's text, caret and selection, and the actions it can press; and the
+caption and text view of a book the listener opens.
 
 Usage: accessibility_test.py TARNWELL BOOK_FOLDER
 Starts TARNWELL from BOOK_FOLDER as an ordinary user; the settings go to a
@@ -108,17 +109,42 @@ def probe(program, book_folder, work):
         session.press(pyatspi, found[("push button", "Close")])
         check(reader.wait(timeout=30) == 0, f"exit code {reader.returncode}")
 
-    # The close saved the bookmark at the caret the screen reader had set (the
-    # start of the selection), counted as the reader counts: two characters for
-    # each line break.
-    folder = os.path.dirname(os.path.abspath(program))
-    settings_file = (os.path.join(folder, "tarnwell.INI") if os.access(folder, os.W_OK)
-                     else os.path.join(config_home, "tarnwell", "tarnwell.INI"))
-    settings = configparser.ConfigParser()
-    check(settings.read(settings_file) == [settings_file], f"no settings in {settings_file}")
-    expected = chapter + whole[:chapter].count("\n")
-    check(settings["Bookmarks"]["Cursor"] == str(expected),
-          f"bookmark at {settings['Bookmarks']['Cursor']}, caret at {expected}")
+        # The close saved the bookmark at the caret the screen reader had set
+        # (the start of the selection), counted as the reader counts: two
+        # characters for each line break.
+        folder = os.path.dirname(os.path.abspath(program))
+        settings_file = (os.path.join(folder, "tarnwell.INI") if os.access(folder, os.W_OK)
+                         else os.path.join(config_home, "tarnwell", "tarnwell.INI"))
+        settings = configparser.ConfigParser()
+        check(settings.read(settings_file) == [settings_file], f"no settings in {settings_file}")
+        expected = chapter + whole[:chapter].count("\n")
+        check(settings["Bookmarks"]["Cursor"] == str(expected),
+              f"bookmark at {settings['Bookmarks']['Cursor']}, caret at {expected}")
+
+        probe_listeners_book(desktop, pyatspi, program, book_folder, work)
+
+
+def probe_listeners_book(desktop, pyatspi, program, book_folder, work):
+    """A book the listener opens is the one the caption and the text view name."""
+    book = os.path.join(work, "harbour notes.txt")
+    with open(book, "w") as out:
+        out.write("The tide came in at noon.\nThe boats went out.\n")
+    reader = desktop.start([program, book], cwd=book_folder, extra_env={
+        "XDG_CONFIG_HOME": os.path.join(work, "config")})
+
+    application = session.find_application(pyatspi, "tarnwell", reader)
+    frame = application.getChildAtIndex(0)
+    check(frame.name == "harbour notes.txt \u2014 Tarnwell", f"caption {frame.name!r}")
+    views = [a for a in session.descendants(frame)
+             if (a.getRoleName(), a.name) == ("text", "Book text")]
+    check(len(views) == 1, f"{len(views)} views named Book text")
+    check(views[0].description.startswith("harbour notes.txt. Reading starts at the caret"),
+          f"description {views[0].description!r}")
+    check("Tarnwell" not in views[0].description, "the description names the novel")
+    whole = views[0].queryText().getText(0, -1)
+    check(whole.startswith("The tide came in at noon."), repr(whole[:40]))
+    reader.terminate()
+    reader.wait(timeout=30)
 
 
 def main():

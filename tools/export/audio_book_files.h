@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/audio_book_names.h"
 #include "speech/ogg_opus_sink.h"
 #include "tools/export/book_names.h"
 
@@ -14,17 +15,13 @@ namespace tarnwell {
 
 inline constexpr char kAudioBookGenre[] = "Audiobook";
 
-// "<title>.opus" and "<title>.m3u", the title made fit for a file name.
-std::string AudioBookFileName(const BookCredits& book);
+// "<title>.m3u", the title made fit for a file name, beside the chapters'
+// files (AudioBookFileName names the one file).
 std::string PlaylistFileName(const BookCredits& book);
 
 // "00 Preface.opus", "01 Chapter I.opus", ...: the chapter's place in the book
 // (from 0) and its name, made fit for a file name.
 std::string ChapterFileName(std::size_t index, const std::string& name);
-
-// `name` as one file name: no folder separator, no control character, not
-// hidden, and short enough for any file system with an extension added.
-std::string FileNameStem(std::string name);
 
 // A time on the 48 kHz timeline as chapter marks write it: "HH:MM:SS.mmm".
 std::string ChapterMarkTime(std::uint64_t samples48k);

@@ -80,9 +80,9 @@ std::vector<std::pair<std::size_t, std::string>> ContentsPlaces(const std::vecto
 
 }  // namespace
 
-AudioBookPlan PlanAudioBook(std::string_view viewText, BookCredits book) {
+AudioBookPlan PlanAudioBook(std::string_view viewText, BookCredits book,
+                            const PronunciationTable& table) {
   PlanBuilder builder(std::move(book));
-  const PronunciationTable& table = FullPronunciationTable();
   const bool closed = ReadViewText(viewText, table, [&](const Utterance& utterance) {
     PlannedChapter& chapter = builder.Add(utterance, utterance.chapter);
     if (chapter.name.empty() && FiredAHeading(utterance, table)) {
@@ -92,33 +92,33 @@ AudioBookPlan PlanAudioBook(std::string_view viewText, BookCredits book) {
   return builder.Finish(closed);
 }
 
-AudioBookPlan PlanAudioBook(const Book& book, BookCredits credits) {
+AudioBookPlan PlanAudioBook(const Book& book, BookCredits credits,
+                            const PronunciationTable& table) {
   const std::string viewText = PlainText(book.document);
   const BookPronunciations pronunciations(book);
   const auto places = ContentsPlaces(book.toc);
   PlanBuilder builder(std::move(credits));
-  const bool closed =
-      ReadViewText(viewText, FullPronunciationTable(), [&](const Utterance& utterance) {
-        // The entries the reading has reached: the part is the last of them.
-        const auto reached = std::upper_bound(
-            places.begin(), places.end(), utterance.place.begin,
-            [](std::size_t position, const auto& place) { return position < place.first; });
-        const auto part = static_cast<std::int32_t>(reached - places.begin());
-        PlannedChapter& chapter =
-            builder.Add(utterance, part, pronunciations.ForPlace(viewText, utterance.place));
-        if (chapter.name.empty() && part > 0) chapter.name = places[part - 1].second;
-      });
+  const bool closed = ReadViewText(viewText, table, [&](const Utterance& utterance) {
+    // The entries the reading has reached: the part is the last of them.
+    const auto reached = std::upper_bound(
+        places.begin(), places.end(), utterance.place.begin,
+        [](std::size_t position, const auto& place) { return position < place.first; });
+    const auto part = static_cast<std::int32_t>(reached - places.begin());
+    PlannedChapter& chapter =
+        builder.Add(utterance, part, pronunciations.ForPlace(viewText, utterance.place));
+    if (chapter.name.empty() && part > 0) chapter.name = places[part - 1].second;
+  });
   return builder.Finish(closed);
 }
 
 AudioBookPlan PlanBookFile(const std::filesystem::path& bookFile, BookFileKinds kinds,
-                           std::size_t textLimit) {
+                           std::size_t textLimit, const PronunciationTable& table) {
   const Book book = LoadBook(bookFile, kinds, textLimit);
   BookCredits credits = CreditsFor(book.title, book.author, bookFile);
   if (book.format == BookFormat::kEpub || book.format == BookFormat::kHtml) {
-    return PlanAudioBook(book, std::move(credits));
+    return PlanAudioBook(book, std::move(credits), table);
   }
-  return PlanAudioBook(PlainText(book.document), std::move(credits));
+  return PlanAudioBook(PlainText(book.document), std::move(credits), table);
 }
 
 }  // namespace tarnwell

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/book_file.h"
+#include "reading/pronunciation_table.h"
 #include "speech/reading_pauses.h"
 #include "tools/export/book_names.h"
 
@@ -37,16 +38,16 @@ struct AudioBookPlan {
   bool endsOnClosingWords = false;
 };
 
-// Reads the view's plain text (code page 1252, CR LF breaks) with the full
-// pronunciation table. A chapter heading starts a new chapter: the heading is
-// the chapter's first utterance. Every utterance keeps the pause a reading
-// keeps before it, but for a chapter's first, whose pause ends the chapter
-// before. A part is named after its heading, the paragraph on which a heading
-// row of the table fired ("CHAPTER II" gives "Chapter II", "P R E F A C E"
-// gives "Preface"); the text before the first chapter, when no heading heads
+// Reads the view's plain text (code page 1252, CR LF breaks) with the
+// pronunciation table (the full one unless told). A chapter heading starts a new chapter: the
+// heading is the chapter's first utterance. Every utterance keeps the pause a reading keeps before
+// it, but for a chapter's first, whose pause ends the chapter before. A part is named after its
+// heading, the paragraph on which a heading row of the table fired ("CHAPTER II" gives "Chapter
+// II", "P R E F A C E" gives "Preface"); the text before the first chapter, when no heading heads
 // it, after the book's title. The work of an utterance is counted as the
 // length of its markup. Never fails; an empty text gives no chapter.
-AudioBookPlan PlanAudioBook(std::string_view viewText, BookCredits book);
+AudioBookPlan PlanAudioBook(std::string_view viewText, BookCredits book,
+                            const PronunciationTable& table = FullPronunciationTable());
 
 // The plan of a book that carries its own table of contents (an EPUB, an
 // HTML file): as above, but cut where the reading reaches each entry of the
@@ -54,7 +55,8 @@ AudioBookPlan PlanAudioBook(std::string_view viewText, BookCredits book);
 // lead to one place make one part, their titles joined by " - "); the text
 // before the first entry is named after the book. Every utterance carries the
 // book's own pronunciations of its words.
-AudioBookPlan PlanAudioBook(const Book& book, BookCredits credits);
+AudioBookPlan PlanAudioBook(const Book& book, BookCredits credits,
+                            const PronunciationTable& table = FullPronunciationTable());
 
 // The plan of a book file of any format the reader knows (LoadBook), with the
 // credits it gives (CreditsFor), opening only `kinds` of file and keeping the
@@ -62,6 +64,7 @@ AudioBookPlan PlanAudioBook(const Book& book, BookCredits credits);
 // and plain text by the chapter headings the reading finds. Throws what
 // LoadBook throws.
 AudioBookPlan PlanBookFile(const std::filesystem::path& bookFile, BookFileKinds kinds,
-                           std::size_t textLimit);
+                           std::size_t textLimit,
+                           const PronunciationTable& table = FullPronunciationTable());
 
 }  // namespace tarnwell

@@ -23,6 +23,7 @@ struct ExportOptions {
   bool force = false;                 // replace existing files
   std::optional<std::string> output;  // the file, or the folder with --split
   std::optional<std::string> book;    // the reader's own book when absent
+  bool listedOnly = false;            // the table without the book's own rows
   bool listVoices = false;  // --voices: list the voices --voice takes, and do nothing else
 };
 

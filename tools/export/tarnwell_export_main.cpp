@@ -91,9 +91,9 @@ std::filesystem::path OutputTarget(const ExportOptions& options, const BookCredi
     }
     return folder;
   }
-  if (!options.output) return fs::absolute(AudioBookFileName(book));
+  if (!options.output) return fs::absolute(AudioBookFileName(book.title));
   const fs::path output = fs::absolute(*options.output);
-  return fs::is_directory(output) ? output / AudioBookFileName(book) : output;
+  return fs::is_directory(output) ? output / AudioBookFileName(book.title) : output;
 }
 
 // Shows the progress the way the output asks for: lines for a program when
@@ -162,10 +162,13 @@ int Run(const ExportOptions& options) {
   CheckSpeechChoice(settings.speech);
   // A book named on the command line may be a pipe handed over by path; the
   // reader's own book is found and opened as the window opens it.
+  const PronunciationTable& table =
+      options.listedOnly ? ListedPronunciationTable() : FullPronunciationTable();
   const AudioBookPlan plan =
       options.book
-          ? PlanBookFile(*options.book, BookFileKinds::kRegularFileOrPipe, kListenerBookTextLimit)
-          : PlanBookFile(FindReaderBook(), BookFileKinds::kRegularFile, kBookTextLimit);
+          ? PlanBookFile(*options.book, BookFileKinds::kRegularFileOrPipe, kListenerBookTextLimit,
+                         table)
+          : PlanBookFile(FindReaderBook(), BookFileKinds::kRegularFile, kBookTextLimit, table);
   MadeFolder madeFolder;
   settings.split = options.split;
   settings.target = OutputTarget(options, plan.book, madeFolder);

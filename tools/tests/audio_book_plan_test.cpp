@@ -126,6 +126,26 @@ INSTANTIATE_TEST_SUITE_P(
 // A book with its own contents is cut where the reading reaches each entry,
 // nested ones too, whatever the contents list first; headings of the
 // reading's own do not cut it. Its pronunciations go with their utterances.
+// --listed-only: the rows written for the novel's own words ("the bow" of
+// its ship) stay out of another book's audio book, as out of its reading.
+TEST(PlanAudioBook, TakesTheTableItIsGiven) {
+  const std::string view = "CHAPTER II\r\nThey could scarcely see the bow.\r\n";
+  const struct {
+    const char* name;
+    const PronunciationTable& table;
+    const char* bow;
+  } cases[] = {{"full", FullPronunciationTable(), "see the bough."},
+               {"listed", ListedPronunciationTable(), "see the bow."}};
+  for (const auto& c : cases) {
+    const AudioBookPlan plan = PlanAudioBook(view, {"Bow", ""}, c.table);
+    ASSERT_EQ(plan.chapters.size(), 1u) << c.name;
+    ASSERT_EQ(plan.chapters[0].utterances.size(), 2u) << c.name;
+    EXPECT_EQ(plan.chapters[0].name, "Chapter II") << c.name;
+    EXPECT_NE(plan.chapters[0].utterances[1].markup.find(c.bow), std::string::npos)
+        << c.name << ": " << plan.chapters[0].utterances[1].markup;
+  }
+}
+
 TEST(PlanAudioBook, CutsABookAtItsOwnContents) {
   Book book;
   book.document = PlainTextDocument(
@@ -197,7 +217,7 @@ TEST(ChapterMarkTime, IsHoursMinutesSecondsAndMilliseconds) {
 
 TEST(AudioBookFiles, NameTheFilesAndTagsAsPlayersRead) {
   const BookCredits novel{"The Voyage of Jasper Tarnwell", "Amos Pellinger"};
-  EXPECT_EQ(AudioBookFileName(novel), "The Voyage of Jasper Tarnwell.opus");
+  EXPECT_EQ(AudioBookFileName(novel.title), "The Voyage of Jasper Tarnwell.opus");
   EXPECT_EQ(PlaylistFileName(novel), "The Voyage of Jasper Tarnwell.m3u");
   EXPECT_EQ(ChapterFileName(0, "Preface"), "00 Preface.opus");
   EXPECT_EQ(ChapterFileName(42, "Chapter XLII"), "42 Chapter XLII.opus");
