@@ -44,12 +44,18 @@ int DifferingPixels(const QImage& a, const QImage& b) {
   return differing;
 }
 
-// Pixels far from the background's lightness: the drawn text.
+// Pixels of another colour than the background: the drawn text. By colour,
+// not lightness, as the window's background is drawn at random and may be as
+// dark as the text.
 int TextPixels(const QImage& image, const QColor& background) {
   int text = 0;
   for (int y = 0; y < image.height(); ++y) {
     for (int x = 0; x < image.width(); ++x) {
-      text += std::abs(image.pixelColor(x, y).lightness() - background.lightness()) > 60;
+      const QColor pixel = image.pixelColor(x, y);
+      text += std::abs(pixel.red() - background.red()) +
+                  std::abs(pixel.green() - background.green()) +
+                  std::abs(pixel.blue() - background.blue()) >
+              24;
     }
   }
   return text;
