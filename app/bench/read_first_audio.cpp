@@ -3,15 +3,21 @@
 // characters (the novel's paragraphs over and over, in chapters), made here.
 // Each book is shown in the window, the caret put at a place, Read pressed,
 // and the time from the press to the first sound on the monitor of a private
-// sound server's null sink is measured; the reading is stopped once its first
-// sentence has been spoken. The places: the start of the book, and the
-// paragraph at 80 % of the novel, found again at 80 % of the long book, so
-// that the same sentence is spoken in both and only the book differs.
-// The target: no slower in the long book than in the novel.
+// sound server's null sink is measured, with the time to the window's start
+// of the first sentence (its own work, before the voice is given the
+// sentence); the reading is stopped once its first sentence has been spoken.
+// The places: the start of each book, whose first sentences differ (the long
+// book opens with "Chapter 1"); the novel's first paragraph, found again
+// near the long book's start; and the paragraph at 80 % of the novel, found
+// again from 80 % of the long book. At those two the same sentence is spoken
+// in both books and only the book differs.
+// The target: no slower in the long book than in the novel, to the first
+// sound where the sentence is the same, and in the window's own work at
+// every place.
 //
 //   read_first_audio [ROUNDS]
 //
-// ROUNDS presses at each place (default 5); the median is shown. Runs
+// ROUNDS presses at each place (default 7); the median is shown. Runs
 // offscreen unless a display is set. Needs pulseaudio and pulseaudio-utils;
 // the sound server is private and ended when the program ends.
 #include <QApplication>
@@ -20,6 +26,7 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -74,13 +81,21 @@ QString OpeningAt(const QString& text, int start) {
 struct Place {
   const char* name;
   int position;
+  bool sameSentence;  // the same first sentence in both books
 };
 
-// One window with the book shown; Read pressed at each place `rounds` times.
-// Milliseconds from each press to the first sound, by place.
-std::vector<std::vector<double>> PressesToFirstSound(const std::optional<fs::path>& book,
-                                                     const std::vector<Place>& places, int rounds,
-                                                     const std::string& pulseAddress) {
+// What one press took, in milliseconds from it.
+struct Press {
+  double firstSound = -1;      // to the first sound on the monitor; -1 when none came
+  double sentenceBegins = -1;  // to the window's start of the first sentence
+};
+
+// One window with the book shown; Read pressed once at the first place, then
+// at each place `rounds` times. The presses: the first, then by place.
+std::vector<std::vector<Press>> PressesToFirstSound(const std::optional<fs::path>& book,
+                                                    const std::vector<Place>& places, int rounds,
+                                                    const std::string& pulseAddress) {
+  using Clock = MonitorRecording::Clock;
   const test::TestFolder folder("read_first_audio");
   TfTarnwellMain window(ConnectSpeechEngine, SettingsLocation{folder / "tarnwell.INI", false},
                         book);
@@ -91,46 +106,72 @@ std::vector<std::vector<double>> PressesToFirstSound(const std::optional<fs::pat
   }
   // Stop once the first sentence has begun: it is spoken to its end, then
   // the reading ends and Read returns.
-  QObject::connect(&window, &TfTarnwellMain::PlaceChanged, &window,
-                   [&] { QTimer::singleShot(0, window.btnStop, &QPushButton::click); });
+  std::optional<Clock::time_point> begun;
+  QObject::connect(&window, &TfTarnwellMain::PlaceChanged, &window, [&] {
+    if (!begun) begun = Clock::now();
+    QTimer::singleShot(0, window.btnStop, &QPushButton::click);
+  });
+  struct Pressed {
+    Clock::time_point at;
+    std::optional<Clock::time_point> sentenceBegun;
+  };
   const auto press = [&](int position) {
     window.riched->SetSelection(position, 0);
     QTest::qWait(kIdleMs);
-    const auto pressed = MonitorRecording::Clock::now();
+    begun.reset();
+    const Clock::time_point at = Clock::now();
     window.btnRead->click();
-    return pressed;
+    return Pressed{at, begun};
   };
-  // The window's voice has spoken once before the presses measured, as in a
-  // window that has been open a while.
-  press(places.front().position);
-
   MonitorRecording recording(pulseAddress);
-  std::vector<std::vector<MonitorRecording::Clock::time_point>> presses(places.size());
+  // The first press after the book was opened, apart: what the reading
+  // prepares once for a book comes here.
+  std::vector<std::vector<Pressed>> presses(places.size() + 1);
+  presses[0].push_back(press(places.front().position));
   for (int round = 0; round < rounds; ++round) {
-    for (std::size_t i = 0; i < places.size(); ++i) presses[i].push_back(press(places[i].position));
+    for (std::size_t i = 0; i < places.size(); ++i) {
+      presses[i + 1].push_back(press(places[i].position));
+    }
   }
   QTest::qWait(kIdleMs);
   const std::vector<std::int16_t> samples = recording.Stop();
-  std::vector<std::vector<double>> firstMs(places.size());
-  for (std::size_t i = 0; i < places.size(); ++i) {
-    for (const auto pressed : presses[i]) {
-      firstMs[i].push_back(test::FirstSoundAfterMs(samples, recording.PositionMs(pressed)));
+  std::vector<std::vector<Press>> measured(presses.size());
+  for (std::size_t i = 0; i < presses.size(); ++i) {
+    for (const Pressed& pressed : presses[i]) {
+      Press figures;
+      figures.firstSound = test::FirstSoundAfterMs(samples, recording.PositionMs(pressed.at));
+      if (pressed.sentenceBegun) {
+        figures.sentenceBegins =
+            std::chrono::duration<double, std::milli>(*pressed.sentenceBegun - pressed.at).count();
+      }
+      measured[i].push_back(figures);
     }
   }
-  return firstMs;
+  return measured;
+}
+
+// Where the paragraph that opens with `opening` starts, looked for from
+// `fraction` of the view's text `text`.
+int ParagraphOpeningWith(const QString& text, const QString& opening, double fraction) {
+  const auto from = static_cast<qsizetype>(text.size() * fraction);
+  if (from == 0 && text.startsWith(opening)) return 0;
+  const qsizetype found = text.indexOf(QStringLiteral("\r\n") + opening, from);
+  if (found < 0) {
+    std::fprintf(stderr, "the paragraph \"%s\" is not in the long book\n",
+                 opening.toUtf8().constData());
+    std::exit(1);
+  }
+  return static_cast<int>(found + 2);
 }
 
 // The places to press Read at in a book whose view's text is `text`: its
-// start, and the paragraph that opens with `deepOpening` found from 80 %.
-std::vector<Place> PlacesIn(const QString& text, const QString& deepOpening) {
-  const auto from = static_cast<qsizetype>(text.size() * kDeepPlace);
-  qsizetype deep = text.indexOf(QStringLiteral("\r\n") + deepOpening, from);
-  if (deep < 0) {
-    std::fprintf(stderr, "the paragraph \"%s\" is not in the long book\n",
-                 deepOpening.toUtf8().constData());
-    std::exit(1);
-  }
-  return {{"start", 0}, {"80 %", static_cast<int>(deep + 2)}};
+// start; the novel's first paragraph, `firstOpening`, found from the start;
+// and the paragraph that opens with `deepOpening`, found from 80 %.
+std::vector<Place> PlacesIn(const QString& text, const QString& firstOpening,
+                            const QString& deepOpening) {
+  return {{"start", 0, false},
+          {"opening", ParagraphOpeningWith(text, firstOpening, 0), true},
+          {"80 %", ParagraphOpeningWith(text, deepOpening, kDeepPlace), true}};
 }
 
 }  // namespace
@@ -138,7 +179,7 @@ std::vector<Place> PlacesIn(const QString& text, const QString& deepOpening) {
 
 int main(int argc, char** argv) {
   using namespace tarnwell;
-  const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+  const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
   if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY")) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
   }
@@ -166,11 +207,12 @@ int main(int argc, char** argv) {
     const TfTarnwellMain novel(ConnectSpeechEngine,
                                SettingsLocation{probeFolder / "tarnwell.INI", false});
     const QString novelText = novel.riched->PlainText();
-    const QString opening = OpeningAt(novelText, ParagraphStartAfter(novelText, kDeepPlace));
-    novelPlaces = PlacesIn(novelText, opening);
+    const QString first = OpeningAt(novelText, 0);
+    const QString deep = OpeningAt(novelText, ParagraphStartAfter(novelText, kDeepPlace));
+    novelPlaces = PlacesIn(novelText, first, deep);
     const TfTarnwellMain book(ConnectSpeechEngine,
                               SettingsLocation{probeFolder / "book.INI", false}, epub);
-    bookPlaces = PlacesIn(book.riched->PlainText(), opening);
+    bookPlaces = PlacesIn(book.riched->PlainText(), first, deep);
     std::printf("the novel: %lld characters; the long book: %lld\n",
                 static_cast<long long>(novelText.size()),
                 static_cast<long long>(book.riched->PlainText().size()));
@@ -178,23 +220,43 @@ int main(int argc, char** argv) {
 
   const auto novel = PressesToFirstSound(std::nullopt, novelPlaces, rounds, sound.Address());
   const auto longBook = PressesToFirstSound(epub, bookPlaces, rounds, sound.Address());
-  std::printf("Read pressed to the first sound on the monitor, median of %d presses (ms)\n",
-              rounds);
-  std::printf("%-10s %12s %12s %12s\n", "place", "the novel", "long book", "difference");
+  std::printf(
+      "Read pressed to the first sound on the monitor, and to the window's start of the\n"
+      "first sentence (before the voice is given it), median of %d presses (ms); the\n"
+      "first press after the book was opened, at its start, apart\n",
+      rounds);
+  std::printf("%-9s %14s %14s %12s %14s %14s\n", "place", "novel: sound", "long: sound",
+              "difference", "novel: begun", "long: begun");
+  const auto median = [](const std::vector<Press>& presses, double Press::*figure) {
+    std::vector<double> values;
+    for (const Press& press : presses) values.push_back(press.*figure);
+    return Median(values);
+  };
   bool met = true;
-  for (std::size_t i = 0; i < novelPlaces.size(); ++i) {
-    const double a = Median(novel[i]);
-    const double b = Median(longBook[i]);
-    std::printf("%-10s %12.1f %12.1f %+12.1f\n", novelPlaces[i].name, a, b, b - a);
+  // The rows: the first press after opening, at the start, then each place.
+  std::vector<Place> rows = {{"1st press", 0, false}};
+  rows.insert(rows.end(), novelPlaces.begin(), novelPlaces.end());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const double a = median(novel[i], &Press::firstSound);
+    const double b = median(longBook[i], &Press::firstSound);
+    const double aBegun = median(novel[i], &Press::sentenceBegins);
+    const double bBegun = median(longBook[i], &Press::sentenceBegins);
+    std::printf("%-9s %14.1f %14.1f %+12.1f %14.1f %14.1f%s\n", rows[i].name, a, b, b - a, aBegun,
+                bBegun, rows[i].sameSentence ? "" : "  (not the same sentence)");
     for (const auto& [name, each] :
          {std::pair{"the novel", novel[i]}, {"long book", longBook[i]}}) {
-      std::printf("  %-10s each:", name);
-      for (const double ms : each) std::printf(" %.1f", ms);
+      std::printf("  %-10s each (sound/begun):", name);
+      for (const Press& press : each) {
+        std::printf(" %.1f/%.1f", press.firstSound, press.sentenceBegins);
+      }
       std::printf("\n");
     }
-    met = met && a >= 0 && b >= 0 && b <= a + kAccuracyMs;
+    met = met && a >= 0 && b >= 0 && bBegun >= 0 && bBegun <= aBegun + kAccuracyMs;
+    if (rows[i].sameSentence) met = met && b <= a + kAccuracyMs;
   }
-  std::printf("target, no slower in the long book (within %.0f ms; -1 is no sound): %s\n",
-              kAccuracyMs, met ? "met" : "NOT met");
+  std::printf(
+      "target, no slower in the long book (within %.0f ms; -1 is no sound): %s\n"
+      "  (to the first sound where the sentence is the same, the window's own work everywhere)\n",
+      kAccuracyMs, met ? "met" : "NOT met");
   return 0;
 }
