@@ -17,7 +17,8 @@
 //
 //   read_first_audio [ROUNDS]
 //
-// ROUNDS presses at each place (default 7); the median is shown. Runs
+// ROUNDS presses at each place (default 7), and the first press after each
+// of 5 openings of each book; the medians are shown. Runs
 // offscreen unless a display is set. Needs pulseaudio and pulseaudio-utils;
 // the sound server is private and ended when the program ends.
 #include <QApplication>
@@ -54,6 +55,8 @@ using test::MonitorRecording;
 // of one reading and the next Read.
 constexpr int kIdleMs = 400;
 constexpr double kDeepPlace = 0.8;
+// Times each book is opened for the first press after opening.
+constexpr int kOpenings = 5;
 // How far apart two medians may be and still count as the same: the
 // recording places a moment to within a millisecond or two.
 constexpr double kAccuracyMs = 3;
@@ -218,13 +221,19 @@ int main(int argc, char** argv) {
                 static_cast<long long>(book.riched->PlainText().size()));
   }
 
-  const auto novel = PressesToFirstSound(std::nullopt, novelPlaces, rounds, sound.Address());
-  const auto longBook = PressesToFirstSound(epub, bookPlaces, rounds, sound.Address());
+  auto novel = PressesToFirstSound(std::nullopt, novelPlaces, rounds, sound.Address());
+  auto longBook = PressesToFirstSound(epub, bookPlaces, rounds, sound.Address());
+  // The first press once more after each of a few more openings, the books
+  // in turn, so that its median is one of several too.
+  for (int opening = 1; opening < kOpenings; ++opening) {
+    novel[0].push_back(PressesToFirstSound(std::nullopt, novelPlaces, 0, sound.Address())[0][0]);
+    longBook[0].push_back(PressesToFirstSound(epub, bookPlaces, 0, sound.Address())[0][0]);
+  }
   std::printf(
       "Read pressed to the first sound on the monitor, and to the window's start of the\n"
       "first sentence (before the voice is given it), median of %d presses (ms); the\n"
-      "first press after the book was opened, at its start, apart\n",
-      rounds);
+      "first press after the book was opened, at its start, apart (median of %d openings)\n",
+      rounds, kOpenings);
   std::printf("%-9s %14s %14s %12s %14s %14s\n", "place", "novel: sound", "long: sound",
               "difference", "novel: begun", "long: begun");
   const auto median = [](const std::vector<Press>& presses, double Press::*figure) {
