@@ -71,6 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // view can show, each between commas, as a book might hold them.
   std::string text = "The ship came in on the tide, ";
   std::vector<std::string> plainSpellings;
+  std::size_t spellingsInText = 0;
   if (lexicon) {
     for (const tarnwell::LexiconEntry& entry : lexicon->entries) {
       Check(!entry.graphemes.empty());
@@ -78,7 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       for (const std::string& grapheme : entry.graphemes) {
         Check(IsCollapsed(grapheme));
         const auto written = tarnwell::Utf8ToCp1252(grapheme);
-        if (!written || plainSpellings.size() == kSpellingsInText) continue;
+        if (!written || spellingsInText == kSpellingsInText) continue;
+        ++spellingsInText;
         text += *written + ", ";
         if (IsPlainWords(*written)) plainSpellings.push_back(*written);
       }
