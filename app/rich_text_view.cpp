@@ -321,7 +321,11 @@ void RichTextView::SetTextFont(const QString& face, int pointSize) {
   format.setFontPointSize(pointSize);
   QTextCursor all(editor_->document());
   all.select(QTextCursor::Document);
+  // A font changes no text: the plain text made before stays, so that a
+  // long book's first Read after start-up need not make it again.
+  const bool plainTextWasCurrent = plainTextCurrent_;
   all.mergeCharFormat(format);
+  plainTextCurrent_ = plainTextWasCurrent;
 
   if (spokenStart_ >= 0) {
     ScrollDocumentRangeIntoView(ToDocumentPosition(spokenStart_),

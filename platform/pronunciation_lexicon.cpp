@@ -23,18 +23,19 @@ std::optional<PronunciationLexiconContents> ParsePronunciationLexicon(std::strin
   for (xmlNode* lexeme = root->children; lexeme; lexeme = lexeme->next) {
     if (!xml::IsElement(lexeme, "lexeme")) continue;
     LexiconEntry entry;
-    bool hasPhoneme = false;
     for (xmlNode* child = lexeme->children; child; child = child->next) {
       if (xml::IsElement(child, "grapheme")) {
         std::string grapheme = xml::CollapsedText(child);
         if (!grapheme.empty()) entry.graphemes.push_back(std::move(grapheme));
-      } else if (xml::IsElement(child, "phoneme") && !hasPhoneme) {
-        hasPhoneme = true;
+      } else if (xml::IsElement(child, "phoneme") && entry.phonemes.empty()) {
+        // An empty phoneme gives the voice nothing to say: the next one counts.
         entry.phonemes = xml::CollapsedText(child);
         entry.alphabet = xml::Attribute(child, "alphabet").value_or(alphabet);
       }
     }
-    if (hasPhoneme && !entry.graphemes.empty()) lexicon.entries.push_back(std::move(entry));
+    if (!entry.phonemes.empty() && !entry.graphemes.empty()) {
+      lexicon.entries.push_back(std::move(entry));
+    }
   }
   return lexicon;
 }

@@ -23,7 +23,8 @@ struct PronunciationLexiconContents {
 };
 
 // The lexemes of a PLS document that give phonemes, each with its first
-// phoneme (an alias, which gives other words instead, is passed over). Nullopt
+// phoneme that is not empty (an alias, which gives other words instead, is
+// passed over). Nullopt
 // when the bytes are not well-formed XML with a PLS lexicon at their root.
 // Fetches nothing and expands no entity the document declares.
 std::optional<PronunciationLexiconContents> ParsePronunciationLexicon(std::string_view bytes);

@@ -84,7 +84,17 @@ void AppendUtf8(std::string& out, char32_t cp) {
 std::string Cp1252ToUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size() + bytes.size() / 8);
-  for (char c : bytes) AppendUtf8(out, Cp1252ToCodePoint(static_cast<unsigned char>(c)));
+  for (std::size_t pos = 0; pos < bytes.size();) {
+    // Most text is ASCII, the same in both: copied a stretch at a time.
+    std::size_t ascii = pos;
+    while (ascii < bytes.size() && static_cast<unsigned char>(bytes[ascii]) < 0x80) ++ascii;
+    if (ascii > pos) {
+      out.append(bytes.substr(pos, ascii - pos));
+      pos = ascii;
+      continue;
+    }
+    AppendUtf8(out, Cp1252ToCodePoint(static_cast<unsigned char>(bytes[pos++])));
+  }
   return out;
 }
 

@@ -160,4 +160,27 @@ std::string MakeEpub(const EpubBook& book) {
   return MakeZip(EpubEntries(book));
 }
 
+EpubBook RepeatedParagraphsBook(const std::vector<std::string>& paragraphs, std::size_t characters,
+                                std::size_t chapterCharacters) {
+  EpubBook book;
+  book.title = "The Long Voyage";
+  std::size_t total = 0;
+  std::size_t next = 0;
+  while (!paragraphs.empty() && total < characters) {
+    const std::string number = std::to_string(book.chapters.size() + 1);
+    std::string body = "<h1>Chapter " + number + "</h1>\n";
+    std::size_t length = 0;
+    while (length < chapterCharacters) {
+      const std::string& text = paragraphs[next++ % paragraphs.size()];
+      body += "<p>" + Escaped(text) + "</p>\n";
+      length += text.size() + 2;
+    }
+    total += length;
+    const std::string name = "text/c" + number + ".xhtml";
+    book.chapters.push_back({name, XhtmlDocument("Chapter " + number, body)});
+    book.contents.push_back({"Chapter " + number, name, 1});
+  }
+  return book;
+}
+
 }  // namespace tarnwell::test

@@ -2,6 +2,7 @@
 // navigation document or the EPUB 2 NCX, and the chapters given.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,13 @@ struct EpubBook {
   std::string extraManifest;  // more <item> elements, as written
   std::vector<ZipEntry> extraEntries;
 };
+
+// A long book of `paragraphs` (UTF-8 text, each escaped here) repeated in
+// order until the book holds `characters` of text: chapters of some
+// `chapterCharacters` each, headed "Chapter N" and listed in its contents.
+// For the benchmarks that need a listener's book the length of a long novel.
+EpubBook RepeatedParagraphsBook(const std::vector<std::string>& paragraphs, std::size_t characters,
+                                std::size_t chapterCharacters);
 
 // An XHTML content document with the EPUB and SSML namespaces declared.
 std::string XhtmlDocument(std::string_view title, std::string_view body);

@@ -23,8 +23,8 @@
 #include "app/tarnwell_main.h"
 #include "platform/book_file.h"
 #include "speech/sp_voice.h"
-#include "testing/epub_builder.h"
 #include "testing/file_contents.h"
+#include "testing/long_book.h"
 #include "testing/program_run.h"
 
 namespace tarnwell {
@@ -33,54 +33,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kRuns = 5;
-constexpr std::size_t kBookCharacters = 1'220'000;
-constexpr std::size_t kChapterCharacters = 12'000;
-
-std::string Escaped(const std::string& text) {
-  std::string escaped;
-  for (const char c : text) {
-    if (c == '&') {
-      escaped += "&amp;";
-    } else if (c == '<') {
-      escaped += "&lt;";
-    } else if (c == '>') {
-      escaped += "&gt;";
-    } else {
-      escaped += c;
-    }
-  }
-  return escaped;
-}
-
-// The novel's paragraphs, repeated in chapters until the book is long enough.
-std::string LongEpub() {
-  const Book novel = LoadBook(NOVEL_FILE, BookFileKinds::kRegularFile, kBookTextLimit);
-  std::vector<std::string> paragraphs;
-  for (const RichParagraph& paragraph : novel.document.paragraphs) {
-    std::string text;
-    for (const TextRun& run : paragraph.runs) text += run.text;
-    if (!text.empty()) paragraphs.push_back(text);
-  }
-  test::EpubBook book;
-  book.title = "The Long Voyage";
-  std::size_t total = 0;
-  std::size_t next = 0;
-  while (total < kBookCharacters) {
-    const int number = static_cast<int>(book.chapters.size()) + 1;
-    std::string body = "<h1>Chapter " + std::to_string(number) + "</h1>\n";
-    std::size_t length = 0;
-    while (length < kChapterCharacters) {
-      const std::string& text = paragraphs[next++ % paragraphs.size()];
-      body += "<p>" + Escaped(text) + "</p>\n";
-      length += text.size() + 2;
-    }
-    total += length;
-    const std::string name = "text/c" + std::to_string(number) + ".xhtml";
-    book.chapters.push_back({name, test::XhtmlDocument("Chapter " + std::to_string(number), body)});
-    book.contents.push_back({"Chapter " + std::to_string(number), name, 1});
-  }
-  return test::MakeEpub(book);
-}
 
 long ResidentKilobytes() {
   std::ifstream status("/proc/self/status");
@@ -185,7 +137,7 @@ int main(int argc, char** argv) {
 
   const QTemporaryDir folder;
   const std::string epub = (fs::path(folder.path().toStdString()) / "long.epub").string();
-  test::WriteFile(epub, LongEpub());
+  test::WriteFile(epub, test::LongNovelEpub(NOVEL_FILE));
   const Book book = LoadBook(epub);
   std::size_t characters = 0;
   for (const RichParagraph& paragraph : book.document.paragraphs) {

@@ -35,6 +35,20 @@ TEST(ParsePronunciationLexicon, ReadsEachLexemeWithItsFirstPhoneme) {
   EXPECT_EQ(lexicon->entries, expected);
 }
 
+// An empty phoneme says nothing: the lexeme's next one is its pronunciation,
+// and a lexeme with none but empty ones gives no entry, so that its words are
+// read as written rather than handed to the voice with no sounds.
+TEST(ParsePronunciationLexicon, PassesOverEmptyPhonemes) {
+  const auto lexicon = ParsePronunciationLexicon(
+      Pls("<lexeme><grapheme>leeward</grapheme><phoneme/>"
+          "<phoneme alphabet=\"x-sampa\"> </phoneme><phoneme>ˈluːəd</phoneme></lexeme>"
+          "<lexeme><grapheme>Quill</grapheme><phoneme></phoneme></lexeme>"
+          "<lexeme><grapheme>Ink</grapheme><phoneme><!-- later --></phoneme></lexeme>"));
+  ASSERT_TRUE(lexicon.has_value());
+  const std::vector<LexiconEntry> expected = {{{"leeward"}, "ˈluːəd", "ipa"}};
+  EXPECT_EQ(lexicon->entries, expected);
+}
+
 struct NotALexiconCase {
   const char* name;
   std::string bytes;
