@@ -13,7 +13,8 @@ function(tarnwell_add_fuzzer name source)
   endif()
   add_executable(${name} ${source})
   add_dependencies(tarnwell_fuzzers ${name})
-  target_compile_options(${name} PRIVATE ${sanitizers} -g)
+  # Line tables give a finding's stack its files and lines.
+  target_compile_options(${name} PRIVATE ${sanitizers} -gline-tables-only)
   target_link_options(${name} PRIVATE ${sanitizers})
   target_link_libraries(${name} PRIVATE ${FUZZ_LIBRARIES})
   # libFuzzer adds what it finds to its corpus folder: run it on a copy in the

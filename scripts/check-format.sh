@@ -30,6 +30,11 @@ if $fix; then
   exit 0
 fi
 
+# One clang-format over all the files says whether any differs, many times
+# faster than one per file; only then is each file diffed to show what.
+if "$formatter" --style=file --dry-run --Werror "${files[@]}" 2>/dev/null; then
+  exit 0
+fi
 unformatted=0
 for file in "${files[@]}"; do
   if ! diff -u --label "$file" --label "$file (formatted)" "$file" \
