@@ -205,7 +205,9 @@ class FliteReadingTest : public FliteEngineTest,
 
 TEST_P(FliteReadingTest, SaysWhatTheMarkupMeans) {
   const std::string phones = PhonesOf(*engine_, Wrapped(GetParam().markup));
-  if (GetParam().phones != nullptr) EXPECT_EQ(phones, GetParam().phones);
+  if (GetParam().phones != nullptr) {
+    EXPECT_EQ(phones, GetParam().phones);
+  }
   EXPECT_FALSE(phones.empty());
 }
 
