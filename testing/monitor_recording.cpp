@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
@@ -99,6 +100,20 @@ std::vector<std::int16_t> MonitorRecording::Stop() {
 
 bool MonitorRecorderInstalled() {
   return ProgramExists("parec");
+}
+
+std::unique_ptr<PrivateSoundServer> StartSoundServerToListenTo() {
+  if (!SoundServerInstalled() || !MonitorRecorderInstalled()) {
+    std::fprintf(stderr, "needs pulseaudio and pulseaudio-utils\n");
+    return nullptr;
+  }
+  auto sound = std::make_unique<PrivateSoundServer>();
+  if (!sound->Running()) {
+    std::fprintf(stderr, "the private sound server did not start\n");
+    return nullptr;
+  }
+  ::setenv("PULSE_SERVER", sound->Address().c_str(), 1);
+  return sound;
 }
 
 double FirstSoundAfterMs(const std::vector<std::int16_t>& samples, double fromMs) {

@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -17,6 +18,8 @@
 #include "testing/test_folder.h"
 
 namespace tarnwell::test {
+
+class PrivateSoundServer;
 
 class MonitorRecording {
  public:
@@ -61,6 +64,11 @@ class MonitorRecording {
 
 // True when `parec` is installed.
 bool MonitorRecorderInstalled();
+
+// For a benchmark that listens: a private sound server that this process
+// plays to from now on (PULSE_SERVER) and whose monitor can be recorded.
+// Null, having said why on standard error, when one cannot be had.
+std::unique_ptr<PrivateSoundServer> StartSoundServerToListenTo();
 
 // Milliseconds from `fromMs` into the recording to its first sample above
 // the quiet threshold (1 % of full scale); -1 when there is none.

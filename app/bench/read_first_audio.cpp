@@ -42,7 +42,6 @@
 #include "testing/long_book.h"
 #include "testing/monitor_recording.h"
 #include "testing/private_sound_server.h"
-#include "testing/scoped_environment.h"
 #include "testing/test_folder.h"
 
 namespace tarnwell {
@@ -186,16 +185,8 @@ int main(int argc, char** argv) {
   if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY")) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
   }
-  if (!test::SoundServerInstalled() || !test::MonitorRecorderInstalled()) {
-    std::fprintf(stderr, "needs pulseaudio and pulseaudio-utils\n");
-    return 2;
-  }
-  test::PrivateSoundServer sound;
-  if (!sound.Running()) {
-    std::fprintf(stderr, "the private sound server did not start\n");
-    return 1;
-  }
-  const test::ScopedEnvironment pulse("PULSE_SERVER", sound.Address());
+  const std::unique_ptr<test::PrivateSoundServer> sound = test::StartSoundServerToListenTo();
+  if (!sound) return 2;
   QApplication application(argc, argv);
   const test::TestFolder folder("read_first_audio_book");
   const fs::path epub = folder / "long.epub";
@@ -221,13 +212,13 @@ int main(int argc, char** argv) {
                 static_cast<long long>(book.riched->PlainText().size()));
   }
 
-  auto novel = PressesToFirstSound(std::nullopt, novelPlaces, rounds, sound.Address());
-  auto longBook = PressesToFirstSound(epub, bookPlaces, rounds, sound.Address());
+  auto novel = PressesToFirstSound(std::nullopt, novelPlaces, rounds, sound->Address());
+  auto longBook = PressesToFirstSound(epub, bookPlaces, rounds, sound->Address());
   // The first press once more after each of a few more openings, the books
   // in turn, so that its median is one of several too.
   for (int opening = 1; opening < kOpenings; ++opening) {
-    novel[0].push_back(PressesToFirstSound(std::nullopt, novelPlaces, 0, sound.Address())[0][0]);
-    longBook[0].push_back(PressesToFirstSound(epub, bookPlaces, 0, sound.Address())[0][0]);
+    novel[0].push_back(PressesToFirstSound(std::nullopt, novelPlaces, 0, sound->Address())[0][0]);
+    longBook[0].push_back(PressesToFirstSound(epub, bookPlaces, 0, sound->Address())[0][0]);
   }
   std::printf(
       "Read pressed to the first sound on the monitor, and to the window's start of the\n"

@@ -36,7 +36,6 @@
 #include "speech/pulse_audio_sink.h"
 #include "testing/monitor_recording.h"
 #include "testing/private_sound_server.h"
-#include "testing/scoped_environment.h"
 
 namespace tarnwell {
 namespace {
@@ -101,16 +100,8 @@ int main(int argc, char** argv) {
     voices.emplace_back("en-us");
     for (const VoiceOption& voice : FliteVoiceOptions()) voices.push_back(voice.id);
   }
-  if (!test::SoundServerInstalled() || !test::MonitorRecorderInstalled()) {
-    std::fprintf(stderr, "needs pulseaudio and pulseaudio-utils\n");
-    return 2;
-  }
-  test::PrivateSoundServer sound;
-  if (!sound.Running()) {
-    std::fprintf(stderr, "the private sound server did not start\n");
-    return 1;
-  }
-  const test::ScopedEnvironment pulse("PULSE_SERVER", sound.Address());
+  const std::unique_ptr<test::PrivateSoundServer> sound = test::StartSoundServerToListenTo();
+  if (!sound) return 2;
   const std::vector<std::string> utterances = ChapterOneUtterances(count);
 
   std::printf("first %zu utterances of chapter 1, Speak to first sound on the monitor\n",
@@ -118,7 +109,7 @@ int main(int argc, char** argv) {
   std::printf("%-14s %10s %10s %12s   each (ms)\n", "voice", "median ms", "max ms", "later by");
   double reference = 0;
   for (const std::string& voice : voices) {
-    const std::vector<double> firstMs = FirstAudioMs(voice, utterances, sound.Address());
+    const std::vector<double> firstMs = FirstAudioMs(voice, utterances, sound->Address());
     const double median = Median(firstMs);
     if (voice == voices.front()) reference = median;
     std::printf("%-14s %10.0f %10.0f %9.0f ms  ", voice.empty() ? "book's own" : voice.c_str(),
