@@ -4,7 +4,6 @@
 #include <QPointer>
 #include <utility>
 
-#include "app/cp1252_qstring.h"
 #include "app/tarnwell_main.h"
 #include "reading/end_of_book.h"
 #include "reading/reading_places.h"
@@ -200,9 +199,8 @@ void ReadingSession::JumpTo(int position) {
 }
 
 void ReadingSession::StartAt(int position) {
-  const std::string text = ToCp1252(window_.riched->PlainText());
   const auto paragraphStart =
-      ParagraphStartAt(text, static_cast<std::size_t>(std::max(position, 0)));
+      ParagraphStartAt(window_.BookText(), static_cast<std::size_t>(std::max(position, 0)));
   window_.riched->SetSelection(static_cast<int>(paragraphStart), 0);
   const std::string paragraph = window_.SelectNextParagraph();
   // Went on from here, the reading starts afresh: no pause before it.

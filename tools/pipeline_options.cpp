@@ -27,8 +27,7 @@ cli::CommandLine PipelineCommandLine(PipelineOptions& into) {
                          "the book: rich text, EPUB, HTML, or text with one paragraph per line, "
                          "told by its content (standard input when absent)",
                          false, [&into](const std::string& value) { into.input = value; }})
-      .Add(cli::Flag("--listed-only", "run the pronunciation table without the book's own rows",
-                     into.listedOnly))
+      .Add(cli::ListedOnly(into.listedOnly))
       .Add(cli::Flag("--trace",
                      "print the rows that fired and the chapter of each utterance on standard "
                      "error",

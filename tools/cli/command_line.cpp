@@ -255,4 +255,8 @@ Option Rate(std::string help, std::optional<int>& percent) {
           }};
 }
 
+Option ListedOnly(bool& target) {
+  return Flag("--listed-only", "run the pronunciation table without the book's own rows", target);
+}
+
 }  // namespace tarnwell::cli

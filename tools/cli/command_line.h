@@ -105,6 +105,8 @@ Option WholeNumber(std::string name, std::string valueName, int low, int high, s
                    std::string help, int& target);
 // --rate X: a multiple of the voice's normal rate, 0.5 to 3, kept in percent.
 Option Rate(std::string help, std::optional<int>& percent);
+// --listed-only: the pronunciation table without the rows for the novel's own words.
+Option ListedOnly(bool& target);
 
 // The command line's options parsed into a program's own options.
 template <typename Options>

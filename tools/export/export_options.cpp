@@ -15,8 +15,7 @@ cli::CommandLine ExportCommandLine(ExportOptions& into) {
                      "one file for each chapter and a playlist, in the folder -o names (made "
                      "when missing)",
                      into.split))
-      .Add(cli::Flag("--listed-only", "run the pronunciation table without the book's own rows",
-                     into.listedOnly))
+      .Add(cli::ListedOnly(into.listedOnly))
       .Add(cli::WholeNumber("--jobs", "N", 1, 256, "a number of worker processes from 1 to 256",
                             "the worker processes that speak and encode the chapters (one for "
                             "each core by default)",
