@@ -59,7 +59,22 @@ int ClampedSize(std::string_view bytes) {
   return bytes.size() > INT_MAX ? INT_MAX : static_cast<int>(bytes.size());
 }
 
-struct ParserDeleter {
+struct XmlParserDeleter {
+  void operator()(xmlParserCtxt* parser) const { xmlFreeParserCtxt(parser); }
+};
+
+// One reading with the options given; `stoppedExpanding` tells whether
+// libxml2 stopped it for entities expanding too far.
+Document ReadXml(std::string_view bytes, int options, bool& stoppedExpanding) {
+  const std::unique_ptr<xmlParserCtxt, XmlParserDeleter> parser(xmlNewParserCtxt());
+  if (!parser) throw std::bad_alloc();
+  Document document(
+      xmlCtxtReadMemory(parser.get(), bytes.data(), ClampedSize(bytes), nullptr, nullptr, options));
+  stoppedExpanding = parser->errNo == XML_ERR_ENTITY_LOOP;
+  return document;
+}
+
+struct HtmlParserDeleter {
   void operator()(htmlParserCtxt* parser) const { htmlFreeParserCtxt(parser); }
 };
 
@@ -98,12 +113,16 @@ void DocumentDeleter::operator()(xmlDoc* document) const {
 
 Document ParseXml(std::string_view bytes, bool recover) {
   PrepareLibxml();
-  // Without XML_PARSE_HUGE, libxml2 stops entities that expand out of all
-  // proportion to the document; the entity loader refuses every external one.
-  int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOCDATA |
-                XML_PARSE_NOENT;
+  int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOCDATA;
   if (recover) options |= XML_PARSE_RECOVER;
-  return Document(xmlReadMemory(bytes.data(), ClampedSize(bytes), nullptr, nullptr, options));
+  // Without XML_PARSE_HUGE, libxml2 stops entities that expand out of all
+  // proportion to the document; read again, the document keeps them as
+  // references, which no reader follows. The entity loader refuses every
+  // external one.
+  bool stoppedExpanding = false;
+  Document document = ReadXml(bytes, options | XML_PARSE_NOENT, stoppedExpanding);
+  if (stoppedExpanding) document = ReadXml(bytes, options, stoppedExpanding);
+  return document;
 }
 
 Document ParseHtml(std::string_view bytes) {
@@ -118,7 +137,7 @@ Document ParseHtml(std::string_view bytes) {
     withoutDoctype.append(markup.substr(0, doctype->begin)).append(markup.substr(doctype->end));
     markup = withoutDoctype;
   }
-  const std::unique_ptr<htmlParserCtxt, ParserDeleter> parser(htmlNewParserCtxt());
+  const std::unique_ptr<htmlParserCtxt, HtmlParserDeleter> parser(htmlNewParserCtxt());
   if (!parser || !parser->sax) throw std::bad_alloc();
   Nesting nesting;
   parser->_private = &nesting;

@@ -20,10 +20,10 @@ using Document = std::unique_ptr<xmlDoc, DocumentDeleter>;
 
 // Well-formed XML, else nullptr; with `recover`, whatever libxml2 can make of
 // XML that is not (nullptr only when it can make nothing). The entities that
-// the document's internal subset declares are replaced by their text, within
-// libxml2's bounds on how far they may expand (beyond them the document is
-// not well-formed); external ones stay empty: no DTD or entity is ever loaded
-// and nothing is fetched. Nesting deeper than libxml2's 256 levels fails.
+// the document's internal subset declares are replaced by their text, unless
+// they expand beyond libxml2's bounds: then they all stay references, whose
+// text no reader takes. External ones stay empty: no DTD or entity is ever
+// loaded and nothing is fetched. Nesting deeper than libxml2's 256 levels fails.
 Document ParseXml(std::string_view bytes, bool recover);
 
 // Elements nested deeper than this in HTML are left out of the tree, their

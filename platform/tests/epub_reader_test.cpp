@@ -557,5 +557,21 @@ const EntityCase kEntityCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Entries, EpubEntityTest, ::testing::ValuesIn(kEntityCases), kRowName);
 
+// Expanded, the title would be 100 MB: the package reads without the entity.
+TEST(EpubReader, LeavesOutEntitiesThatExpandBeyondAllProportion) {
+  const test::HangGuard guard;
+  std::vector<ZipEntry> entries = test::EpubEntries(ThreeChapters(EpubVersion::k3));
+  for (ZipEntry& entry : entries) {
+    if (entry.name != "OEBPS/content.opf") continue;
+    std::string& opf = entry.bytes;
+    opf.insert(opf.find("?>") + 2,
+               "<!DOCTYPE package [<!ENTITY x \"" + std::string(10'000, 'x') + "\">]>");
+    opf.replace(opf.find("The Lantern Keeper"), 18, "Tides" + Repeated("&x;", 10'000));
+  }
+  const Book book = ReadEpub(MakeZip(entries), kListenerBookTextLimit);
+  EXPECT_EQ(book.title, "Tides");
+  EXPECT_EQ(PlainText(book.document), kThreeChaptersText);
+}
+
 }  // namespace
 }  // namespace tarnwell

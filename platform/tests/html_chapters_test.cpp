@@ -267,11 +267,12 @@ const HostileCase kHostileCases[] = {
      "<?xml version=\"1.0\"?><!DOCTYPE html [<!ENTITY secret SYSTEM \"file:///etc/passwd\">]>"
      "<html xmlns=\"http://www.w3.org/1999/xhtml\"><body><p>[&secret;]</p></body></html>",
      "[", "root"},
+    // Expanded, these would make 100 MB of text: the chapter reads without them.
     {"QuadraticBlowup",
      "<?xml version=\"1.0\"?><!DOCTYPE html [<!ENTITY a \"" + std::string(10'000, 'x') +
          "\">]><html xmlns=\"http://www.w3.org/1999/xhtml\"><body><p>Blown: " +
          Repeated("&a;", 10'000) + "</p></body></html>",
-     "Blown: ", std::string(100, 'x')},
+     "Blown:\n", std::string(100, 'x')},
     // Each note goes to the end in turn, the notes inside it after it.
     {"NotesInsideNotes",
      Body(Repeated("<aside>n", 200) + Repeated("</aside>", 200) + "<p>body</p>"),
