@@ -122,6 +122,9 @@ Document ParseXml(std::string_view bytes, bool recover) {
   bool stoppedExpanding = false;
   Document document = ReadXml(bytes, options | XML_PARSE_NOENT, stoppedExpanding);
   if (stoppedExpanding) document = ReadXml(bytes, options, stoppedExpanding);
+  // Stopped even so (libxml2 still reads each entity once): what came before
+  // the entity is no document.
+  if (stoppedExpanding) return nullptr;
   return document;
 }
 

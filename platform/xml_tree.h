@@ -22,7 +22,8 @@ using Document = std::unique_ptr<xmlDoc, DocumentDeleter>;
 // XML that is not (nullptr only when it can make nothing). The entities that
 // the document's internal subset declares are replaced by their text, unless
 // they expand beyond libxml2's bounds: then they all stay references, whose
-// text no reader takes. External ones stay empty: no DTD or entity is ever
+// text no reader takes (nullptr when even reading them once goes beyond the
+// bounds, as in a billion laughs). External ones stay empty: no DTD or entity is ever
 // loaded and nothing is fetched. Nesting deeper than libxml2's 256 levels fails.
 Document ParseXml(std::string_view bytes, bool recover);
 

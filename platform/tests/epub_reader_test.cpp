@@ -360,6 +360,23 @@ const BadCase kBadCases[] = {
      "its package document OEBPS/content.opf is missing"},
     {"PackageNotXml", [] { return WithEntry("OEBPS/content.opf", "\x89PNG\r\n"); },
      "its package document OEBPS/content.opf is not readable XML"},
+    // A billion laughs: libxml2 stops reading it, expanded or not.
+    {"PackageExpandingBeyondAllBounds",
+     [] {
+       std::string entities = "<!ENTITY a0 \"aaaaaaaaaa\">";
+       for (int level = 1; level <= 9; ++level) {
+         entities += "<!ENTITY a" + std::to_string(level) + " \"" +
+                     Repeated("&a" + std::to_string(level - 1) + ";", 10) + "\">";
+       }
+       std::vector<ZipEntry> entries = test::EpubEntries(ThreeChapters(EpubVersion::k3));
+       for (ZipEntry& entry : entries) {
+         if (entry.name != "OEBPS/content.opf") continue;
+         entry.bytes.replace(entry.bytes.find("The Lantern Keeper"), 18, "&a9;");
+         entry.bytes.insert(entry.bytes.find("<package "), "<!DOCTYPE package [" + entities + "]>");
+       }
+       return MakeZip(entries);
+     },
+     "its package document OEBPS/content.opf is not readable XML"},
     {"NoSpine", [] { return WithPackageChange("<spine>", "<unspine>"); },
      "its package document OEBPS/content.opf has no spine"},
     {"SpineItemNotInTheManifest",
