@@ -314,7 +314,8 @@ class ChapterWalk {
         return false;
       case XML_ENTITY_REF_NODE: {
         // Undeclared in a document whose DTD is never loaded: the XHTML
-        // entities are HTML's. Those the document declares are text already.
+        // entities are HTML's. Those the document declares are text already,
+        // unless they expanded too far to be (xml::ParseXml).
         const htmlEntityDesc* entity = htmlEntityLookup(node->name);
         if (entity) Character(entity->value);
         return false;

@@ -23,8 +23,9 @@ using Document = std::unique_ptr<xmlDoc, DocumentDeleter>;
 // the document's internal subset declares are replaced by their text, unless
 // they expand beyond libxml2's bounds: then they all stay references, whose
 // text no reader takes (nullptr when even reading them once goes beyond the
-// bounds, as in a billion laughs). External ones stay empty: no DTD or entity is ever
-// loaded and nothing is fetched. Nesting deeper than libxml2's 256 levels fails.
+// bounds, as in a billion laughs). External ones stay empty: no DTD or entity
+// is ever loaded and nothing is fetched. Nesting deeper than libxml2's 256
+// levels fails.
 Document ParseXml(std::string_view bytes, bool recover);
 
 // Elements nested deeper than this in HTML are left out of the tree, their
