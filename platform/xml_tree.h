@@ -33,7 +33,7 @@ Document ParseXml(std::string_view bytes, bool recover);
 inline constexpr int kMaxHtmlTreeDepth = 250;
 // HTML that keeps more elements open than this at once is refused: the
 // parser's work per end tag grows with them.
-inline constexpr int kMaxHtmlOpenElements = 1000;
+inline constexpr int kMaxHtmlOpenElements = 500;
 
 // Whatever libxml2's HTML parser makes of the bytes: it reads anything. UTF-16
 // by its byte-order mark; else UTF-8 when the bytes are valid UTF-8, else what

@@ -450,13 +450,11 @@ const BadCase kBadCases[] = {
      },
      "OEBPS/text/two.xhtml is packed more than 200 to 1, as zip bombs are"},
     {"ChapterNestedBeyondAnyBook",
-     [] {
-       return WithEntry("OEBPS/text/two.xhtml", "<html><body>" + Repeated("<b>", 1'500) + "x");
-     },
-     "in OEBPS/text/two.xhtml, its markup nests elements more than 1000 deep"},
+     [] { return WithEntry("OEBPS/text/two.xhtml", "<html><body>" + Repeated("<b>", 600) + "x"); },
+     "in OEBPS/text/two.xhtml, its markup nests elements more than 500 deep"},
     {"NavigationNestedBeyondAnyBook",
-     [] { return WithEntry("OEBPS/nav.xhtml", "<html><body><nav>" + Repeated("<ol><li>", 600)); },
-     "in OEBPS/nav.xhtml, its markup nests elements more than 1000 deep"},
+     [] { return WithEntry("OEBPS/nav.xhtml", "<html><body><nav>" + Repeated("<ol><li>", 300)); },
+     "in OEBPS/nav.xhtml, its markup nests elements more than 500 deep"},
 };
 INSTANTIATE_TEST_SUITE_P(Books, EpubBadInputTest, ::testing::ValuesIn(kBadCases), kRowName);
 

@@ -310,7 +310,7 @@ const NestingCase kNestingCases[] = {
      "<html><body>" + Repeated("<span>", 400) + "<p>one</p><p>two</p>" + Repeated("</span>", 400) +
          "<p>three</p></body></html>",
      "onetwo\nthree\n"},
-    {"NeverClosed", "<html><body>first " + Repeated("<span><i>", 450) + "last", "first last\n"},
+    {"NeverClosed", "<html><body>first " + Repeated("<span><i>", 240) + "last", "first last\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Markup, HtmlNestingTest, ::testing::ValuesIn(kNestingCases), kRowName);
 
@@ -324,7 +324,7 @@ TEST_P(HtmlTooDeepTest, IsRefusedWithAMessage) {
     ReadOne(GetParam().bytes);
     ADD_FAILURE() << "read without a word";
   } catch (const BookLoadError& error) {
-    EXPECT_STREQ(error.what(), "its markup nests elements more than 1000 deep");
+    EXPECT_STREQ(error.what(), "its markup nests elements more than 500 deep");
   }
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
 }
@@ -335,7 +335,7 @@ const NestingCase kTooDeepCases[] = {
          Repeated("</i></div>", 100'000),
      ""},
     {"DeepNestingNeverClosed", "<html><body>first" + Repeated("<blockquote><b>", 50'000) + "x", ""},
-    {"JustBeyondTheBound", "<html><body>" + Repeated("<b>", 999) + "x", ""},
+    {"JustBeyondTheBound", "<html><body>" + Repeated("<b>", 499) + "x", ""},
     {"DeepXhtml", Body(Repeated("<span>", 2'000) + "x" + Repeated("</span>", 2'000)), ""},
 };
 INSTANTIATE_TEST_SUITE_P(Markup, HtmlTooDeepTest, ::testing::ValuesIn(kTooDeepCases), kRowName);
