@@ -2,12 +2,13 @@
 
 #include <algorithm>
 
+#include "platform/markup_prolog.h"
 #include "platform/rtf_reader.h"
+#include "platform/text_file.h"
 
 namespace tarnwell {
 namespace {
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // Local file header, and the end record of an archive without entries.
 constexpr std::string_view kZipEntry = "PK\x03\x04";
 constexpr std::string_view kEmptyZip = "PK\x05\x06";
@@ -40,33 +41,26 @@ bool EndsName(std::string_view rest) {
 }
 
 bool IsHtml(std::string_view bytes) {
-  std::string_view rest = bytes.substr(0, kSniffBytes);
-  if (rest.starts_with(kByteOrderMark)) rest.remove_prefix(kByteOrderMark.size());
-  for (;;) {
-    rest = SkipBlanks(rest);
-    if (StartsWithNoCase(rest, "<html")) return EndsName(rest.substr(5));
-    if (StartsWithNoCase(rest, "<!doctype")) {
-      const std::string_view name = SkipBlanks(rest.substr(9));
-      return StartsWithNoCase(name, "html") && EndsName(name.substr(4));
-    }
-    std::string_view end;
-    if (rest.starts_with("<!--")) {
-      end = "-->";
-    } else if (rest.starts_with("<?")) {
-      end = "?>";  // the XML declaration, or a processing instruction
-    } else {
-      return false;
-    }
-    const auto found = rest.find(end, 2);
-    if (found == std::string_view::npos) return false;
-    rest.remove_prefix(found + end.size());
+  const std::string_view head = bytes.substr(0, kSniffBytes);
+  const auto start = PrologEnd(head);
+  if (!start) return false;
+  const std::string_view rest = head.substr(*start);
+  if (StartsWithNoCase(rest, "<html")) return EndsName(rest.substr(5));
+  if (StartsWithNoCase(rest, "<!doctype")) {
+    const std::string_view name = SkipBlanks(rest.substr(9));
+    return StartsWithNoCase(name, "html") && EndsName(name.substr(4));
   }
+  return false;
 }
 
 }  // namespace
 
 BookFormat DetectBookFormat(std::string_view bytes) {
   if (bytes.starts_with(kZipEntry) || bytes.starts_with(kEmptyZip)) return BookFormat::kEpub;
+  // UTF-16 is told by its characters; a cut surrogate at the end changes nothing.
+  if (const auto text = Utf16ToUtf8(bytes.substr(0, 2 * kSniffBytes))) {
+    return IsHtml(*text) ? BookFormat::kHtml : BookFormat::kPlainText;
+  }
   if (IsRichText(bytes)) return BookFormat::kRichText;
   if (IsHtml(bytes)) return BookFormat::kHtml;
   return BookFormat::kPlainText;

@@ -76,12 +76,25 @@ std::vector<TocEntry> PlaceContents(const std::vector<ContentsLink>& links,
   return contents;
 }
 
+// What a reader of one entry throws, with the entry named.
+template <typename Read>
+auto ReadingEntry(std::string_view entry, Read read) {
+  try {
+    return read();
+  } catch (const BookLoadError& error) {
+    throw BookLoadError("in " + std::string(entry) + ", " + error.what());
+  }
+}
+
 std::vector<TocEntry> BookContents(ZipArchive& zip, const EpubPackage& package,
                                    const HtmlChapters& chapters) {
   std::vector<TocEntry> contents;
   if (!package.navEntry.empty()) {
     if (const auto nav = zip.Read(package.navEntry)) {
-      contents = PlaceContents(ReadNavigationContents(package.navEntry, *nav), chapters);
+      contents = PlaceContents(
+          ReadingEntry(package.navEntry,
+                       [&] { return ReadNavigationContents(package.navEntry, *nav); }),
+          chapters);
     }
   }
   if (contents.empty() && !package.ncxEntry.empty()) {
@@ -128,7 +141,8 @@ Book ReadEpub(std::string_view bytes, std::size_t textLimit, const ZipLimits& li
   HtmlChapters chapters(textLimit);
   for (const EpubSpineItem& item : package.spine) {
     if (chapters.Full()) break;
-    chapters.AddChapter(item.entry, *zip.Read(item.entry));
+    const auto chapter = zip.Read(item.entry);
+    ReadingEntry(item.entry, [&] { chapters.AddChapter(item.entry, *chapter); });
   }
   Book book;
   book.format = BookFormat::kEpub;

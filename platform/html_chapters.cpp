@@ -7,6 +7,7 @@
 #include <deque>
 #include <unordered_map>
 
+#include "platform/inline_style.h"
 #include "platform/rich_document_builder.h"
 #include "platform/xml_tree.h"
 #include "reading/code_page_1252.h"
@@ -142,7 +143,8 @@ ElementAttributes ReadAttributes(const xmlNode* element, bool isAnchor) {
   attributes.phonemes = xml::NamespacedAttribute(element, xml::kSsmlNamespace, "ssml:ph");
   attributes.alphabet = xml::NamespacedAttribute(element, xml::kSsmlNamespace, "ssml:alphabet");
   attributes.align = xml::Attribute(element, "align");
-  attributes.hidden = xml::Attribute(element, "hidden").has_value();
+  attributes.hidden = xml::Attribute(element, "hidden").has_value() ||
+                      StyleHidesElement(xml::Attribute(element, "style").value_or(""));
   return attributes;
 }
 
@@ -312,7 +314,8 @@ class ChapterWalk {
         return false;
       case XML_ENTITY_REF_NODE: {
         // Undeclared in a document whose DTD is never loaded: the XHTML
-        // entities are HTML's. Declared ones are never expanded.
+        // entities are HTML's. Those the document declares are text already,
+        // unless they expanded too far to be (xml::ParseXml).
         const htmlEntityDesc* entity = htmlEntityLookup(node->name);
         if (entity) Character(entity->value);
         return false;

@@ -6,7 +6,8 @@
 // (an aside, or epub:type footnote, endnote, note and their plurals) move to
 // the end of their chapter, so that they never break into a sentence, and the
 // note references and page-break markers that would be read in the middle of
-// one are left out. Scripts, styles and hidden elements are never text.
+// one are left out. Scripts, styles and hidden elements (the hidden attribute,
+// or display: none in the style attribute) are never text.
 #pragma once
 
 #include <cstddef>
@@ -37,7 +38,9 @@ class HtmlChapters {
 
   // Reads one content document; `name` is its name in the book, which links
   // into it use. Markup that is not well-formed is read as libxml2's HTML
-  // parser reads it, so nothing fails. Each chapter starts a paragraph.
+  // parser reads it (xml::ParseHtml): elements nested too deep give their text
+  // to the deepest element kept, and only nesting beyond any book's throws
+  // BookLoadError. Each chapter starts a paragraph.
   void AddChapter(std::string_view name, std::string_view bytes);
 
   // Nothing more fits: later chapters would add nothing.

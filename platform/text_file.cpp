@@ -1,5 +1,7 @@
 #include "platform/text_file.h"
 
+#include <utility>
+
 #include "platform/rich_document_builder.h"
 #include "reading/code_page_1252.h"
 
@@ -7,6 +9,9 @@ namespace tarnwell {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kLittleEndianMark = "\xFF\xFE";
+constexpr std::string_view kBigEndianMark = "\xFE\xFF";
+constexpr char32_t kReplacementCharacter = 0xFFFD;
 constexpr char32_t kLineSeparator = 0x2028;
 constexpr char32_t kParagraphSeparator = 0x2029;
 
@@ -45,7 +50,37 @@ class LineDocument {
   bool afterCarriageReturn_ = false;
 };
 
+bool IsSurrogate(char32_t unit) {
+  return unit >= 0xD800 && unit <= 0xDFFF;
+}
+
 }  // namespace
+
+std::optional<std::string> Utf16ToUtf8(std::string_view bytes) {
+  const bool little = bytes.starts_with(kLittleEndianMark);
+  if (!little && !bytes.starts_with(kBigEndianMark)) return std::nullopt;
+  const auto unitAt = [&](std::size_t pos) -> char32_t {
+    const auto first = static_cast<unsigned char>(bytes[pos]);
+    const auto second = static_cast<unsigned char>(bytes[pos + 1]);
+    return little ? first | second << 8 : first << 8 | second;
+  };
+  std::string text;
+  text.reserve(bytes.size() / 2);
+  std::size_t pos = 2;
+  for (; pos + 1 < bytes.size(); pos += 2) {
+    char32_t c = unitAt(pos);
+    if (c >= 0xD800 && c <= 0xDBFF && pos + 3 < bytes.size()) {
+      const char32_t low = unitAt(pos + 2);
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+        pos += 2;
+      }
+    }
+    AppendUtf8(text, IsSurrogate(c) ? kReplacementCharacter : c);
+  }
+  if (pos < bytes.size()) AppendUtf8(text, kReplacementCharacter);
+  return text;
+}
 
 bool IsValidUtf8(std::string_view bytes) {
   for (std::size_t pos = 0; pos < bytes.size();) {
@@ -55,13 +90,15 @@ bool IsValidUtf8(std::string_view bytes) {
 }
 
 std::string TextFileToUtf8(std::string_view bytes) {
+  if (auto text = Utf16ToUtf8(bytes)) return std::move(*text);
   return IsValidUtf8(bytes) ? std::string(WithoutByteOrderMark(bytes)) : Cp1252ToUtf8(bytes);
 }
 
 RichDocument TextFileDocument(std::string_view bytes, std::size_t textLimit) {
   LineDocument document(textLimit);
-  if (IsValidUtf8(bytes)) {
-    const std::string_view text = WithoutByteOrderMark(bytes);
+  const std::optional<std::string> utf16 = Utf16ToUtf8(bytes);
+  if (utf16 || IsValidUtf8(bytes)) {
+    const std::string_view text = utf16 ? std::string_view(*utf16) : WithoutByteOrderMark(bytes);
     for (std::size_t pos = 0; pos < text.size() && !document.Full();) {
       document.Add(*DecodeUtf8(text, pos));
     }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,9 +14,14 @@ namespace tarnwell {
 // True when the bytes are valid UTF-8 (a byte-order mark included or not).
 bool IsValidUtf8(std::string_view bytes);
 
-// A text file's characters in UTF-8: the bytes themselves, without a leading
-// byte-order mark, when they are valid UTF-8; else the bytes read as code page
-// 1252. Never fails.
+// UTF-16 text that opens with its byte-order mark (FF FE little-endian, FE FF
+// big-endian) in UTF-8, without the mark; nullopt for bytes without one. An
+// unpaired surrogate, or an odd byte at the end, becomes U+FFFD.
+std::optional<std::string> Utf16ToUtf8(std::string_view bytes);
+
+// A text file's characters in UTF-8: UTF-16 when a UTF-16 byte-order mark
+// opens it; else the bytes themselves, without a leading byte-order mark, when
+// they are valid UTF-8; else the bytes read as code page 1252. Never fails.
 std::string TextFileToUtf8(std::string_view bytes);
 
 // A text file as a document, decoded as TextFileToUtf8 decodes it: one

@@ -1,12 +1,18 @@
 #include "platform/xml_tree.h"
 
 #include <libxml/HTMLparser.h>
+#include <libxml/SAX2.h>
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
 
 #include <climits>
+#include <memory>
 #include <mutex>
+#include <new>
+#include <string>
 
+#include "platform/book_loader.h"
+#include "platform/markup_prolog.h"
 #include "platform/text_file.h"
 
 namespace tarnwell::xml {
@@ -53,6 +59,52 @@ int ClampedSize(std::string_view bytes) {
   return bytes.size() > INT_MAX ? INT_MAX : static_cast<int>(bytes.size());
 }
 
+struct XmlParserDeleter {
+  void operator()(xmlParserCtxt* parser) const { xmlFreeParserCtxt(parser); }
+};
+
+// One reading with the options given; `stoppedExpanding` tells whether
+// libxml2 stopped it for entities expanding too far.
+Document ReadXml(std::string_view bytes, int options, bool& stoppedExpanding) {
+  const std::unique_ptr<xmlParserCtxt, XmlParserDeleter> parser(xmlNewParserCtxt());
+  if (!parser) throw std::bad_alloc();
+  Document document(
+      xmlCtxtReadMemory(parser.get(), bytes.data(), ClampedSize(bytes), nullptr, nullptr, options));
+  stoppedExpanding = parser->errNo == XML_ERR_ENTITY_LOOP;
+  return document;
+}
+
+struct HtmlParserDeleter {
+  void operator()(htmlParserCtxt* parser) const { htmlFreeParserCtxt(parser); }
+};
+
+// How deep the HTML parser is, for the element callbacks below.
+struct Nesting {
+  int depth = 0;
+  bool tooDeep = false;
+};
+
+Nesting& NestingOf(void* parser) {
+  return *static_cast<Nesting*>(static_cast<htmlParserCtxt*>(parser)->_private);
+}
+
+// The tree builder's own callbacks, skipped for elements too deep to keep: the
+// text inside them goes to the deepest element kept. Every start the parser
+// reports is matched by an end, innermost first, so the depth tells which.
+void StartElementFlattened(void* parser, const xmlChar* name, const xmlChar** attributes) {
+  Nesting& nesting = NestingOf(parser);
+  if (++nesting.depth > kMaxHtmlOpenElements) {
+    nesting.tooDeep = true;
+    xmlStopParser(static_cast<htmlParserCtxt*>(parser));
+  } else if (nesting.depth <= kMaxHtmlTreeDepth) {
+    xmlSAX2StartElement(parser, name, attributes);
+  }
+}
+
+void EndElementFlattened(void* parser, const xmlChar* name) {
+  if (NestingOf(parser).depth-- <= kMaxHtmlTreeDepth) xmlSAX2EndElement(parser, name);
+}
+
 }  // namespace
 
 void DocumentDeleter::operator()(xmlDoc* document) const {
@@ -63,16 +115,47 @@ Document ParseXml(std::string_view bytes, bool recover) {
   PrepareLibxml();
   int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOCDATA;
   if (recover) options |= XML_PARSE_RECOVER;
-  return Document(xmlReadMemory(bytes.data(), ClampedSize(bytes), nullptr, nullptr, options));
+  // Without XML_PARSE_HUGE, libxml2 stops entities that expand out of all
+  // proportion to the document; read again, the document keeps them as
+  // references, which no reader follows. The entity loader refuses every
+  // external one.
+  bool stoppedExpanding = false;
+  Document document = ReadXml(bytes, options | XML_PARSE_NOENT, stoppedExpanding);
+  if (stoppedExpanding) document = ReadXml(bytes, options, stoppedExpanding);
+  // Stopped even so (libxml2 still reads each entity once): what came before
+  // the entity is no document.
+  if (stoppedExpanding) return nullptr;
+  return document;
 }
 
 Document ParseHtml(std::string_view bytes) {
   PrepareLibxml();
   if (bytes.empty()) return nullptr;
+  // UTF-16 is read as its UTF-8, in which the doctype can be found.
+  const std::optional<std::string> utf16 = Utf16ToUtf8(bytes);
+  std::string_view markup = utf16 ? std::string_view(*utf16) : bytes;
+  std::string withoutDoctype;
+  if (const auto doctype = FindDoctype(markup)) {
+    withoutDoctype.reserve(markup.size());
+    withoutDoctype.append(markup.substr(0, doctype->begin)).append(markup.substr(doctype->end));
+    markup = withoutDoctype;
+  }
+  const std::unique_ptr<htmlParserCtxt, HtmlParserDeleter> parser(htmlNewParserCtxt());
+  if (!parser || !parser->sax) throw std::bad_alloc();
+  Nesting nesting;
+  parser->_private = &nesting;
+  parser->sax->startElement = StartElementFlattened;
+  parser->sax->endElement = EndElementFlattened;
   const int options = HTML_PARSE_RECOVER | HTML_PARSE_NONET | HTML_PARSE_NOERROR |
                       HTML_PARSE_NOWARNING | HTML_PARSE_NODEFDTD;
-  const char* encoding = IsValidUtf8(bytes) ? "UTF-8" : nullptr;
-  return Document(htmlReadMemory(bytes.data(), ClampedSize(bytes), nullptr, encoding, options));
+  const char* encoding = IsValidUtf8(markup) ? "UTF-8" : nullptr;
+  Document document(htmlCtxtReadMemory(parser.get(), markup.data(), ClampedSize(markup), nullptr,
+                                       encoding, options));
+  if (nesting.tooDeep) {
+    throw BookLoadError("its markup nests elements more than " +
+                        std::to_string(kMaxHtmlOpenElements) + " deep");
+  }
+  return document;
 }
 
 Document ParseMarkup(std::string_view bytes) {

@@ -19,14 +19,29 @@ struct DocumentDeleter {
 using Document = std::unique_ptr<xmlDoc, DocumentDeleter>;
 
 // Well-formed XML, else nullptr; with `recover`, whatever libxml2 can make of
-// XML that is not (nullptr only when it can make nothing). Entities are not
-// substituted, no DTD is loaded and nothing is fetched. Nesting deeper than
-// libxml2's 256 levels fails.
+// XML that is not (nullptr only when it can make nothing). The entities that
+// the document's internal subset declares are replaced by their text, unless
+// they expand beyond libxml2's bounds: then they all stay references, whose
+// text no reader takes (nullptr when even reading them once goes beyond the
+// bounds, as in a billion laughs). External ones stay empty: no DTD or entity
+// is ever loaded and nothing is fetched. Nesting deeper than libxml2's 256
+// levels fails.
 Document ParseXml(std::string_view bytes, bool recover);
 
-// Whatever libxml2's HTML parser makes of the bytes: it reads anything. UTF-8
-// when the bytes are valid UTF-8, else what the document declares (Latin-1
-// when it declares nothing). nullptr only for empty input.
+// Elements nested deeper than this in HTML are left out of the tree, their
+// text and their children's kept in the deepest element kept.
+inline constexpr int kMaxHtmlTreeDepth = 250;
+// HTML that keeps more elements open than this at once is refused: the
+// parser's work per end tag grows with them.
+inline constexpr int kMaxHtmlOpenElements = 500;
+
+// Whatever libxml2's HTML parser makes of the bytes: it reads anything. UTF-16
+// by its byte-order mark; else UTF-8 when the bytes are valid UTF-8, else what
+// the document declares (Latin-1 when it declares nothing). A document type
+// declaration in the prolog is left out, internal subset and all: the HTML
+// parser would read its declarations as text. Nesting is bounded as above;
+// throws BookLoadError beyond kMaxHtmlOpenElements. nullptr only for empty
+// input.
 Document ParseHtml(std::string_view bytes);
 
 // XHTML: as XML when it is well-formed, else as HTML.
@@ -65,13 +80,19 @@ xmlNode* FirstChild(const xmlNode* node, std::string_view localName);
 // The first element in document order below `node` with the local name, or nullptr.
 xmlNode* FirstDescendant(const xmlNode* node, std::string_view localName);
 
+// True when the walk may go into the node's children: an entity reference's
+// are its declaration, whose parent is the DTD, outside the tree.
+inline bool HasOwnChildren(const xmlNode* node) {
+  return node->children && node->type != XML_ENTITY_REF_NODE;
+}
+
 // Visits the nodes below `node` in document order (not `node` itself),
 // without recursion; `visit` returns false to skip a node's children.
 template <typename Visit>
 void ForEachDescendant(const xmlNode* node, Visit visit) {
   const xmlNode* current = node->children;
   while (current) {
-    if (visit(const_cast<xmlNode*>(current)) && current->children) {
+    if (visit(const_cast<xmlNode*>(current)) && HasOwnChildren(current)) {
       current = current->children;
       continue;
     }

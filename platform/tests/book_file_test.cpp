@@ -144,6 +144,22 @@ const FailureCase kFailureCases[] = {
        test::WriteFile(path, test::MakeEpub(book));
      },
      "PATH: This book is protected and cannot be read"},
+    {"NestedBeyondAnyBook", "deep.html",
+     [](const fs::path& path) {
+       std::string markup = "<html><body>";
+       for (int i = 0; i < 600; ++i) markup += "<div>";
+       test::WriteFile(path, markup + "lost");
+     },
+     "PATH: its markup nests elements more than 500 deep"},
+    {"ChapterNestedBeyondAnyBook", "deep.epub",
+     [](const fs::path& path) {
+       std::string body;
+       for (int i = 0; i < 600; ++i) body += "<span>";
+       test::EpubBook book;
+       book.chapters = {{"one.xhtml", test::XhtmlDocument("One", body + "lost")}};
+       test::WriteFile(path, test::MakeEpub(book));
+     },
+     "PATH: in OEBPS/one.xhtml, its markup nests elements more than 500 deep"},
     {"DamagedZip", "cut.epub",
      [](const fs::path& path) { test::WriteFile(path, std::string("PK\x03\x04\x14\0\0\0", 8)); },
      "PATH: it is not a ZIP archive that can be read (damaged or cut short)"},

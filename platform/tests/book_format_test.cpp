@@ -5,6 +5,8 @@
 #include <ostream>
 #include <string>
 
+#include "platform/tests/utf16_bytes.h"
+
 namespace tarnwell {
 namespace {
 
@@ -49,6 +51,18 @@ const FormatCase kFormatCases[] = {
     {"PlainText", "CHAPTER I\nIt was a dark night.\n", BookFormat::kPlainText},
     {"Empty", "", BookFormat::kPlainText},
     {"PkWithoutZipHeader", "PK is what we called him.\n", BookFormat::kPlainText},
+    {"HtmlInUtf16LittleEndian",
+     test::Utf16Bytes("<!-- hi -->\n<html><body>Hi</body></html>", test::Endian::kLittle),
+     BookFormat::kHtml},
+    {"XhtmlInUtf16BigEndian",
+     test::Utf16Bytes("<?xml version=\"1.0\" encoding=\"UTF-16\"?><!DOCTYPE html><html/>",
+                      test::Endian::kBig),
+     BookFormat::kHtml},
+    {"TextInUtf16", test::Utf16Bytes("CHAPTER I\n<html> is a word.\n", test::Endian::kLittle),
+     BookFormat::kPlainText},
+    // Rich text is never UTF-16: its words shown as text are still read.
+    {"RichTextWordsInUtf16", test::Utf16Bytes("{\\rtf1 Hello}", test::Endian::kLittle),
+     BookFormat::kPlainText},
 };
 INSTANTIATE_TEST_SUITE_P(Bytes, BookFormatTest, ::testing::ValuesIn(kFormatCases), kRowName);
 

@@ -77,8 +77,9 @@ TEST_P(NotALexiconTest, IsNone) {
 INSTANTIATE_TEST_SUITE_P(Cases, NotALexiconTest, ::testing::ValuesIn(kNotALexiconCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// An entity the lexicon declares is never expanded into a word or phonemes.
-TEST(ParsePronunciationLexicon, ExpandsNoEntity) {
+// An entity the lexicon declares is its text; one it names outside itself is
+// never read, and a lexeme left without phonemes is no entry.
+TEST(ParsePronunciationLexicon, ExpandsOnlyTheEntitiesItDeclares) {
   const std::string bytes =
       "<?xml version=\"1.0\"?><!DOCTYPE lexicon [<!ENTITY w \"Quill\">"
       "<!ENTITY p SYSTEM \"file:///etc/hostname\">]>"
@@ -86,11 +87,10 @@ TEST(ParsePronunciationLexicon, ExpandsNoEntity) {
       "alphabet=\"ipa\"><lexeme><grapheme>&w;</grapheme><phoneme>kwɪl</phoneme></lexeme>"
       "<lexeme><grapheme>Ink</grapheme><phoneme>&p;</phoneme></lexeme></lexicon>";
   const auto lexicon = ParsePronunciationLexicon(bytes);
-  if (!lexicon) return;  // refusing it whole is as good
-  for (const LexiconEntry& entry : lexicon->entries) {
-    for (const std::string& grapheme : entry.graphemes) EXPECT_NE(grapheme, "Quill");
-    EXPECT_TRUE(entry.phonemes.empty()) << entry.phonemes;
-  }
+  ASSERT_TRUE(lexicon.has_value());
+  ASSERT_EQ(lexicon->entries.size(), 1u);
+  EXPECT_EQ(lexicon->entries[0].graphemes, std::vector<std::string>{"Quill"});
+  EXPECT_EQ(lexicon->entries[0].phonemes, "kwɪl");
 }
 
 // The view's text of a small book, and where its sentences lie.

@@ -5,11 +5,15 @@
 #include <algorithm>
 #include <functional>
 #include <ostream>
+#include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/book_loader.h"
 #include "platform/tests/shown_text.h"
 #include "testing/epub_builder.h"
+#include "testing/hang_guard.h"
 
 namespace tarnwell {
 
@@ -356,6 +360,23 @@ const BadCase kBadCases[] = {
      "its package document OEBPS/content.opf is missing"},
     {"PackageNotXml", [] { return WithEntry("OEBPS/content.opf", "\x89PNG\r\n"); },
      "its package document OEBPS/content.opf is not readable XML"},
+    // A billion laughs: libxml2 stops reading it, expanded or not.
+    {"PackageExpandingBeyondAllBounds",
+     [] {
+       std::string entities = "<!ENTITY a0 \"aaaaaaaaaa\">";
+       for (int level = 1; level <= 9; ++level) {
+         entities += "<!ENTITY a" + std::to_string(level) + " \"" +
+                     Repeated("&a" + std::to_string(level - 1) + ";", 10) + "\">";
+       }
+       std::vector<ZipEntry> entries = test::EpubEntries(ThreeChapters(EpubVersion::k3));
+       for (ZipEntry& entry : entries) {
+         if (entry.name != "OEBPS/content.opf") continue;
+         entry.bytes.replace(entry.bytes.find("The Lantern Keeper"), 18, "&a9;");
+         entry.bytes.insert(entry.bytes.find("<package "), "<!DOCTYPE package [" + entities + "]>");
+       }
+       return MakeZip(entries);
+     },
+     "its package document OEBPS/content.opf is not readable XML"},
     {"NoSpine", [] { return WithPackageChange("<spine>", "<unspine>"); },
      "its package document OEBPS/content.opf has no spine"},
     {"SpineItemNotInTheManifest",
@@ -428,6 +449,12 @@ const BadCase kBadCases[] = {
                         XhtmlDocument("Two", "<p>" + std::string(30 << 20, ' ') + "</p>"));
      },
      "OEBPS/text/two.xhtml is packed more than 200 to 1, as zip bombs are"},
+    {"ChapterNestedBeyondAnyBook",
+     [] { return WithEntry("OEBPS/text/two.xhtml", "<html><body>" + Repeated("<b>", 600) + "x"); },
+     "in OEBPS/text/two.xhtml, its markup nests elements more than 500 deep"},
+    {"NavigationNestedBeyondAnyBook",
+     [] { return WithEntry("OEBPS/nav.xhtml", "<html><body><nav>" + Repeated("<ol><li>", 300)); },
+     "in OEBPS/nav.xhtml, its markup nests elements more than 500 deep"},
 };
 INSTANTIATE_TEST_SUITE_P(Books, EpubBadInputTest, ::testing::ValuesIn(kBadCases), kRowName);
 
@@ -445,6 +472,120 @@ TEST(EpubReader, StopsAtTheExpandedTotal) {
   } catch (const BookLoadError& error) {
     EXPECT_STREQ(error.what(), "it expands to more than 4 MB, more than any book needs");
   }
+}
+
+// Entities that an entry's own DTD declares: the book reads their text, and
+// the walks over its XML never leave the tree for the DTD.
+
+struct EntityCase {
+  const char* name;
+  EpubVersion version;
+  std::string entry;
+  std::vector<std::pair<std::string, std::string>> changes;  // each piece and what replaces it
+  std::function<std::string(const Book&)> read;              // what the book shows of them
+  std::string expected;
+};
+void PrintTo(const EntityCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+// The entry with a DTD that declares &pub; and &one;, and the changes made.
+std::string WithDeclaredEntities(std::string xml, const EntityCase& c) {
+  const std::string subset =
+      " [<!ENTITY pub \"Pellinger Press\"><!ENTITY one \"Chapter &#x31;\">]>";
+  if (const auto doctype = xml.find("<!DOCTYPE html>"); doctype != std::string::npos) {
+    xml.replace(doctype, 15, "<!DOCTYPE html" + subset);
+  } else {
+    xml.insert(xml.find("?>") + 2, "<!DOCTYPE any" + subset);
+  }
+  for (const auto& [from, to] : c.changes) {
+    const auto at = xml.find(from);
+    if (at == std::string::npos) throw std::logic_error("no " + from + " in " + c.entry);
+    xml.replace(at, from.size(), to);
+  }
+  return xml;
+}
+
+class EpubEntityTest : public ::testing::TestWithParam<EntityCase> {};
+
+TEST_P(EpubEntityTest, ReadsTheirText) {
+  const test::HangGuard guard;
+  EpubBook book = ThreeChapters(GetParam().version);
+  // A font obfuscated as books do, so that the book has an encryption list.
+  book.extraManifest = "    <item id=\"font\" href=\"fonts/serif.otf\" media-type=\"font/otf\"/>\n";
+  book.extraEntries = {{"OEBPS/fonts/serif.otf", std::string(300, '\x7F')},
+                       {"META-INF/encryption.xml",
+                        Encryption("http://www.idpf.org/2008/embedding", "OEBPS/fonts/serif.otf")}};
+  std::vector<ZipEntry> entries = test::EpubEntries(book);
+  const std::string& name = GetParam().entry;
+  const auto entry = std::find_if(entries.begin(), entries.end(),
+                                  [&](const ZipEntry& e) { return e.name == name; });
+  ASSERT_NE(entry, entries.end());
+  entry->bytes = WithDeclaredEntities(entry->bytes, GetParam());
+  const Book read = ReadEpub(MakeZip(entries), kListenerBookTextLimit);
+  EXPECT_EQ(GetParam().read(read), GetParam().expected);
+}
+
+std::string FirstContentsTitle(const Book& book) {
+  return book.toc.empty() ? "" : book.toc.front().title;
+}
+
+const EntityCase kEntityCases[] = {
+    {"PackageDocument",
+     EpubVersion::k3,
+     "OEBPS/content.opf",
+     {{"<dc:title>The Lantern Keeper</dc:title>",
+       "<dc:publisher>&pub;</dc:publisher><dc:title>The &pub; Lantern</dc:title>"}},
+     [](const Book& book) { return book.title; },
+     "The Pellinger Press Lantern"},
+    {"Container",
+     EpubVersion::k3,
+     "META-INF/container.xml",
+     {{"<rootfiles>", "<rootfiles>&pub;"}},
+     [](const Book& book) { return PlainText(book.document); },
+     kThreeChaptersText},
+    {"NavigationDocument",
+     EpubVersion::k3,
+     "OEBPS/nav.xhtml",
+     {{"<h1>Contents</h1>", "<h1>&pub;</h1>"}, {">Chapter One</a>", ">&one;</a>"}},
+     FirstContentsTitle,
+     "Chapter 1"},
+    {"Ncx",
+     EpubVersion::k2,
+     "OEBPS/toc.ncx",
+     {{"<docTitle><text>The Lantern Keeper", "<docTitle><text>&pub;"},
+      {"<text>Chapter One</text>", "<text>&one;</text>"}},
+     FirstContentsTitle,
+     "Chapter 1"},
+    {"EncryptionList",
+     EpubVersion::k3,
+     "META-INF/encryption.xml",
+     {{"<enc:EncryptedData>", "&pub;<enc:EncryptedData>"}},
+     [](const Book& book) { return PlainText(book.document); },
+     kThreeChaptersText},
+    {"Chapter",
+     EpubVersion::k3,
+     "OEBPS/text/one.xhtml",
+     {{"It began <em>here</em>.", "It began at <em>&pub;</em>."}},
+     [](const Book& book) { return PlainText(book.document).substr(13, 28); },
+     "It began at Pellinger Press."},
+};
+INSTANTIATE_TEST_SUITE_P(Entries, EpubEntityTest, ::testing::ValuesIn(kEntityCases), kRowName);
+
+// Expanded, the title would be 100 MB: the package reads without the entity.
+TEST(EpubReader, LeavesOutEntitiesThatExpandBeyondAllProportion) {
+  const test::HangGuard guard;
+  std::vector<ZipEntry> entries = test::EpubEntries(ThreeChapters(EpubVersion::k3));
+  for (ZipEntry& entry : entries) {
+    if (entry.name != "OEBPS/content.opf") continue;
+    std::string& opf = entry.bytes;
+    opf.insert(opf.find("?>") + 2,
+               "<!DOCTYPE package [<!ENTITY x \"" + std::string(10'000, 'x') + "\">]>");
+    opf.replace(opf.find("The Lantern Keeper"), 18, "Tides" + Repeated("&x;", 10'000));
+  }
+  const Book book = ReadEpub(MakeZip(entries), kListenerBookTextLimit);
+  EXPECT_EQ(book.title, "Tides");
+  EXPECT_EQ(PlainText(book.document), kThreeChaptersText);
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include <ostream>
 #include <string>
 
+#include "platform/book_loader.h"
 #include "platform/tests/shown_text.h"
+#include "platform/tests/utf16_bytes.h"
 #include "testing/epub_builder.h"
 
 namespace tarnwell {
@@ -122,6 +124,38 @@ const ShapeCase kShapeCases[] = {
     {"Latin1MeansCodePage1252", "<html><body><p>\x93Hi,\x94 she said.</p></body></html>",
      "\xE2\x80\x9CHi,\xE2\x80\x9D she said.\n"},
     {"Empty", "", ""},
+    // The style attribute hides as the hidden attribute does; the last
+    // display wins unless an earlier one is important.
+    {"HiddenByStyle",
+     Body("<p>Shown</p><p style=\"display:none\">Gone</p>"
+          "<div style=\"COLOR: red ; Display : NONE !important\"><p>Gone too</p></div>"
+          "<p style=\"display: none; display: block\">Back</p>"
+          "<p style=\"display: none !important; display: block\">Not back</p>"
+          "<p>A <span style=\"display:/* hush */none\">secret </span>word</p>"),
+     "Shown\nBack\nA word\n"},
+    // Declared in the document's own DTD: the entity's text is the book's.
+    {"DeclaredEntitiesAreText",
+     "<?xml version=\"1.0\"?><!DOCTYPE html [<!ENTITY pub \"Pellinger Press\">"
+     "<!ENTITY both \"&pub; &amp; Sons\">]><html xmlns=\"http://www.w3.org/1999/xhtml\">"
+     "<head><title>&pub;</title></head><body><p>From &both;.</p>"
+     "<p><img src=\"a.png\" alt=\"the &pub; crest\"/></p></body></html>",
+     "From Pellinger Press & Sons.\nthe Pellinger Press crest\n"},
+    // Not well-formed, read as HTML: the DTD's declarations are never text,
+    // whatever its quoted values and comments hold.
+    {"InternalSubsetOfMalformedXhtml",
+     "<?xml version=\"1.0\"?>\n<!DOCTYPE html [\n  <!ENTITY pub \"Pellinger Press\">\n"
+     "  <!-- a comment with ]> in it -->\n  <!ENTITY q '\"]>\"'>\n]>\n"
+     "<html><body><p>One<br>Two</p></body></html>",
+     "One\nTwo\n"},
+    {"InternalSubsetOfMalformedXhtmlInUtf16",
+     test::Utf16Bytes("<?xml version=\"1.0\" encoding=\"UTF-16\"?><!DOCTYPE html "
+                      "[<!ENTITY pub \"Pellinger Press\">]><html><body><p>Caf\xC3\xA9<br>"
+                      "Two</p></body></html>",
+                      test::Endian::kLittle),
+     "Caf\xC3\xA9\nTwo\n"},
+    {"Utf16BigEndianXhtml",
+     test::Utf16Bytes(Body("<p>Caf\xC3\xA9 \xF0\x9F\x8C\x8A</p>"), test::Endian::kBig),
+     "Caf\xC3\xA9 ?\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Markup, HtmlShapeTest, ::testing::ValuesIn(kShapeCases), kRowName);
 
@@ -219,14 +253,8 @@ TEST_P(HtmlHostileTest, IsReadWithoutHarm) {
 }
 
 const HostileCase kHostileCases[] = {
-    // Deeper than libxml2 goes (256 levels): what comes before is read.
-    {"DeepNesting",
-     "<html><body><p>before</p>" + Repeated("<div><i>", 100'000) + "deep" +
-         Repeated("</i></div>", 100'000),
-     "before\n", "<"},
-    {"DeepNestingNeverClosed", "<html><body>first" + Repeated("<blockquote><b>", 50'000) + "x",
-     "first", "<"},
-    // Declared entities are never expanded.
+    // Entities that would expand out of all proportion leave the document not
+    // well-formed: read as HTML, their references stay as written.
     {"BillionLaughs",
      "<?xml version=\"1.0\"?><!DOCTYPE html [<!ENTITY a \"aaaaaaaaaa\">"
      "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\"><!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">"
@@ -239,12 +267,78 @@ const HostileCase kHostileCases[] = {
      "<?xml version=\"1.0\"?><!DOCTYPE html [<!ENTITY secret SYSTEM \"file:///etc/passwd\">]>"
      "<html xmlns=\"http://www.w3.org/1999/xhtml\"><body><p>[&secret;]</p></body></html>",
      "[", "root"},
+    // Expanded, these would make 100 MB of text: the chapter reads without them.
+    {"QuadraticBlowup",
+     "<?xml version=\"1.0\"?><!DOCTYPE html [<!ENTITY a \"" + std::string(10'000, 'x') +
+         "\">]><html xmlns=\"http://www.w3.org/1999/xhtml\"><body><p>Blown: " +
+         Repeated("&a;", 10'000) + "</p></body></html>",
+     "Blown:\n", std::string(100, 'x')},
     // Each note goes to the end in turn, the notes inside it after it.
     {"NotesInsideNotes",
      Body(Repeated("<aside>n", 200) + Repeated("</aside>", 200) + "<p>body</p>"),
      "body\n" + Repeated("n\n", 200), "nn"},
 };
 INSTANTIATE_TEST_SUITE_P(Markup, HtmlHostileTest, ::testing::ValuesIn(kHostileCases), kRowName);
+
+struct NestingCase {
+  const char* name;
+  std::string bytes;
+  std::string shown;
+};
+void PrintTo(const NestingCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class HtmlNestingTest : public ::testing::TestWithParam<NestingCase> {};
+
+// Deeper than libxml2 builds a tree (256 levels), elements give their text to
+// the deepest one kept: nothing after them is lost.
+TEST_P(HtmlNestingTest, KeepsEveryWordOfDeepElements) {
+  EXPECT_EQ(ShownText(ReadOne(GetParam().bytes)), GetParam().shown);
+}
+
+const NestingCase kNestingCases[] = {
+    {"BoldInXhtml",
+     Body("<p>Before.</p><p>" + Repeated("<b>", 255) + "deep" + Repeated("</b>", 255) +
+          " still</p><p>After.</p>"),
+     "Before.\ndeep still\nAfter.\n"},
+    {"DivsInHtml",
+     "<html><body><p>Before.</p>" + Repeated("<div>", 300) + "deep" + Repeated("</div>", 300) +
+         "<p>After.</p></body></html>",
+     "Before.\ndeep\nAfter.\n"},
+    {"ParagraphsInsideTheDeepest",
+     "<html><body>" + Repeated("<span>", 400) + "<p>one</p><p>two</p>" + Repeated("</span>", 400) +
+         "<p>three</p></body></html>",
+     "onetwo\nthree\n"},
+    {"NeverClosed", "<html><body>first " + Repeated("<span><i>", 240) + "last", "first last\n"},
+};
+INSTANTIATE_TEST_SUITE_P(Markup, HtmlNestingTest, ::testing::ValuesIn(kNestingCases), kRowName);
+
+class HtmlTooDeepTest : public ::testing::TestWithParam<NestingCase> {};
+
+// Nesting beyond any book's would make the parser's work per tag grow with
+// it: the chapter is refused, saying why, quickly.
+TEST_P(HtmlTooDeepTest, IsRefusedWithAMessage) {
+  const auto start = std::chrono::steady_clock::now();
+  try {
+    ReadOne(GetParam().bytes);
+    ADD_FAILURE() << "read without a word";
+  } catch (const BookLoadError& error) {
+    EXPECT_STREQ(error.what(), "its markup nests elements more than 500 deep");
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+}
+
+const NestingCase kTooDeepCases[] = {
+    {"DeepNesting",
+     "<html><body><p>before</p>" + Repeated("<div><i>", 100'000) + "deep" +
+         Repeated("</i></div>", 100'000),
+     ""},
+    {"DeepNestingNeverClosed", "<html><body>first" + Repeated("<blockquote><b>", 50'000) + "x", ""},
+    {"JustBeyondTheBound", "<html><body>" + Repeated("<b>", 499) + "x", ""},
+    {"DeepXhtml", Body(Repeated("<span>", 2'000) + "x" + Repeated("</span>", 2'000)), ""},
+};
+INSTANTIATE_TEST_SUITE_P(Markup, HtmlTooDeepTest, ::testing::ValuesIn(kTooDeepCases), kRowName);
 
 }  // namespace
 }  // namespace tarnwell

@@ -6,9 +6,12 @@
 #include <string>
 
 #include "platform/book_contents.h"
+#include "platform/tests/utf16_bytes.h"
 
 namespace tarnwell {
 namespace {
+
+using namespace std::string_literals;
 
 constexpr auto kRowName = [](const auto& info) { return std::string(info.param.name); };
 
@@ -40,6 +43,24 @@ const DecodeCase kDecodeCases[] = {
     {"EncodedSurrogate", "\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xE2\x82\xAC"},
     // A byte-order mark only counts in UTF-8; in code page 1252 it is three letters.
     {"MarkBeforeCodePage1252", "\xEF\xBB\xBF\xE9", "\xC3\xAF\xC2\xBB\xC2\xBF\xC3\xA9"},
+    // UTF-16 is told by its byte-order mark alone.
+    {"Utf16LittleEndian", test::Utf16Bytes("caf\xC3\xA9 \xE2\x80\x94 ok", test::Endian::kLittle),
+     "caf\xC3\xA9 \xE2\x80\x94 ok"},
+    {"Utf16BigEndian", test::Utf16Bytes("caf\xC3\xA9 \xE2\x80\x94 ok", test::Endian::kBig),
+     "caf\xC3\xA9 \xE2\x80\x94 ok"},
+    {"Utf16SurrogatePair", test::Utf16Bytes("wave \xF0\x9F\x8C\x8A", test::Endian::kLittle),
+     "wave \xF0\x9F\x8C\x8A"},
+    {"Utf16OnlyTheMark", "\xFF\xFE", ""},
+    // Damage costs one replacement character each, never the rest of the text.
+    {"Utf16UnpairedSurrogates",
+     "\xFF\xFE"
+     "a\0\x00\xD8"
+     "b\0\x00\xDC"
+     "c\0"s,
+     "a\xEF\xBF\xBD"
+     "b\xEF\xBF\xBD"
+     "c"},
+    {"Utf16OddLastByte", "\xFE\xFF\0a\0"s, "a\xEF\xBF\xBD"},
 };
 INSTANTIATE_TEST_SUITE_P(Bytes, TextFileDecodingTest, ::testing::ValuesIn(kDecodeCases), kRowName);
 
@@ -79,6 +100,11 @@ const DocumentCase kDocumentCases[] = {
      "b\xE2\x80\xA9"
      "c",
      "a\r\nb\r\nc"},
+    {"Utf16Lines",
+     test::Utf16Bytes("one\r\ntwo\n\xE2\x80\x9C"
+                      "three\xE2\x80\x9D",
+                      test::Endian::kBig),
+     "one\r\ntwo\r\n\x93three\x94"},
     // The view would take these for the edges of a frame.
     {"FrameMarkers",
      "a\xEF\xB7\x90"

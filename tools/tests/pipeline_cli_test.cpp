@@ -13,6 +13,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "reading/code_page_1252.h"
@@ -22,6 +23,7 @@
 #include "speech/speak_to_wav.h"
 #include "testing/audio_analysis.h"
 #include "testing/audio_files.h"
+#include "testing/epub_builder.h"
 #include "testing/file_contents.h"
 #include "testing/special_files.h"
 #include "testing/test_folder.h"
@@ -192,6 +194,13 @@ void PrintTo(const TextInputCase& c, std::ostream* os) {
   *os << c.name;
 }
 
+// UTF-16 with its byte-order mark, of text in Latin-1.
+std::string Utf16LittleEndian(std::string_view latin1) {
+  std::string bytes = "\xFF\xFE";
+  for (const char c : latin1) bytes += std::string{c, '\0'};
+  return bytes;
+}
+
 const TextInputCase kTextInputCases[] = {
     {"Utf8", "caf\xc3\xa9 \xe2\x80\x94 na\xc3\xafve\n", false,
      "caf\xc3\xa9 \xe2\x80\x94 na\xc3\xafve\r\n"},
@@ -207,6 +216,14 @@ const TextInputCase kTextInputCases[] = {
      "<!DOCTYPE html><html><head><title>T</title></head><body><h1>CHAPTER I</h1>"
      "<p>One caf\xc3\xa9.</p><p>Two.</p></body></html>",
      false, "CHAPTER I\r\nOne caf\xc3\xa9.\r\nTwo.\r\n"},
+    {"Utf16LittleEndian", Utf16LittleEndian("caf\xe9\nHello.\n"), false,
+     "caf\xc3\xa9\r\nHello.\r\n"},
+    {"Utf16BigEndianOnStandardInput", std::string("\xFE\xFF\0c\0a\0f\0\xE9\0\n\x20\x14\0\n", 16),
+     true, "caf\xc3\xa9\r\n\xe2\x80\x94\r\n"},
+    {"HtmlInUtf16",
+     Utf16LittleEndian("<!DOCTYPE html><html><head><meta charset=\"utf-16\"></head><body>"
+                       "<h1>CHAPTER I</h1><p>One caf\xe9.</p></body></html>"),
+     false, "CHAPTER I\r\nOne caf\xc3\xa9.\r\n"},
 };
 
 class PipelineTextInputTest : public ::testing::TestWithParam<TextInputCase> {};
@@ -223,6 +240,23 @@ TEST_P(PipelineTextInputTest, DecodesUtf8ElseCodePage1252) {
 
 INSTANTIATE_TEST_SUITE_P(Texts, PipelineTextInputTest, ::testing::ValuesIn(kTextInputCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// An entity that the package document declares once made every walk over
+// its metadata endless; each run is bounded by `timeout` (status 124).
+TEST(TarnwellPipeline, ReadsABookWhosePackageDeclaresAnEntity) {
+  test::EpubBook book;
+  book.chapters = {{"one.xhtml", test::XhtmlDocument("One", "<p>From the press.</p>")}};
+  std::vector<test::ZipEntry> entries = test::EpubEntries(book);
+  for (test::ZipEntry& entry : entries) {
+    if (entry.name != "OEBPS/content.opf") continue;
+    std::string& opf = entry.bytes;
+    opf.insert(opf.find("?>") + 2, "<!DOCTYPE package [<!ENTITY pub \"Pellinger Press\">]>");
+    opf.replace(opf.find("</metadata>"), 11, "<dc:publisher>&pub;</dc:publisher></metadata>");
+  }
+  const auto result = RunPipeline("--plain", test::MakeZip(entries), std::chrono::seconds(20));
+  EXPECT_EQ(result.status, 0) << result.out;
+  EXPECT_EQ(result.out, "From the press.\r\n");
+}
 
 // Length in seconds of a 16-bit mono PCM WAV file.
 double WavSeconds(const std::string& path) {
