@@ -61,13 +61,13 @@ struct LongBookWindow {
 // The chapters list when it has opened and has the keyboard, else null.
 PickList* WaitForChaptersList() {
   PickList* list = nullptr;
-  QTest::qWaitFor(
+  const bool opened = QTest::qWaitFor(
       [&list] {
         list = qobject_cast<PickList*>(QApplication::activeWindow());
         return list != nullptr && list->SearchField()->hasFocus();
       },
       kMenuWaitMs);
-  return list;
+  return opened ? list : nullptr;
 }
 
 // Types `text` on the X server's keyboard into the window that has it.
@@ -128,9 +128,9 @@ class ChaptersListXTest : public QObject {
 
     Type(*list, "104");
     QTRY_COMPARE(ShownChapters(tree), QStringList{"Chapter 104. The Watch"});
+    const QPointer<PickList> closing(list);
     QTest::keyClick(list->windowHandle(), Qt::Key_Return);
     QTRY_VERIFY2(CurrentTitle(window).startsWith("Chapter 104."), qPrintable(CurrentTitle(window)));
-    const QPointer<PickList> closing(list);
     QTRY_VERIFY(closing.isNull());
   }
 
