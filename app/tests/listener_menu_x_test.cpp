@@ -273,8 +273,8 @@ class ListenerMenuXTest : public QObject {
   }
 
   // The voices are listed once: the next opening shows them at once without
-  // asking the server (which, stopped, could not answer), and a restarted
-  // server is asked again.
+  // asking the server (which, stopped, could not answer); asked for, and
+  // after a restart of the server, they are listed again.
   void theSystemVoicesAreKeptWhileTheServerRuns() {
     StartServers();
     ReaderFixture reader(kBook);
@@ -297,9 +297,17 @@ class ListenerMenuXTest : public QObject {
     QVERIFY(system != nullptr);
     const qint64 secondMs = clock.elapsed();
     QCOMPARE(Entries(*system), listed);
-    QVERIFY(CloseMenus());
-    speech_->Resume();
     qInfo("system voices listed: first opening %lld ms, second %lld ms", firstMs, secondMs);
+
+    // Asked for, they are listed afresh: the stopped server holds them back.
+    QCOMPARE(Choose(system, {QString::fromUtf8(kLookForVoicesAgain)}), QString());
+    system = OpenSystemVoices(window);
+    QVERIFY(system != nullptr);
+    QCOMPARE(Entries(*system), QStringList{QString::fromUtf8(kLookingForVoices)});
+    speech_->Resume();
+    QVERIFY(WaitWhileLookingForVoices(*system));
+    QCOMPARE(Entries(*system), listed);
+    QVERIFY(CloseMenus());
 
     speech_->Kill();
     QVERIFY(speech_->Start());
