@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "app/error_box.h"
+#include "app/pick_list.h"
 #include "app/tarnwell_main.h"
 
 namespace tarnwell {
@@ -99,7 +100,35 @@ void AddSleepMenu(QMenu& menu, TfTarnwellMain& window) {
   }
 }
 
+constexpr char kChaptersListName[] = "chaptersList";
+
 }  // namespace
+
+bool ChaptersFitAMenu(std::size_t count) {
+  return count <= kMostChaptersInMenu;
+}
+
+void OpenChaptersList(TfTarnwellMain& window) {
+  if (auto* open = window.findChild<PickList*>(QString::fromUtf8(kChaptersListName))) {
+    open->raise();
+    open->activateWindow();
+    return;
+  }
+  std::vector<PickEntry> entries;
+  entries.reserve(window.Chapters().size());
+  for (const TocEntry& chapter : window.Chapters()) {
+    entries.push_back({QString::fromStdString(chapter.title), std::max(1, chapter.level), true});
+  }
+  auto* list = new PickList(&window, QStringLiteral("Chapters"), std::move(entries),
+                            window.CurrentChapter());
+  list->setObjectName(QString::fromUtf8(kChaptersListName));
+  list->setAttribute(Qt::WA_DeleteOnClose);
+  QObject::connect(list, &PickList::Chosen, &window, [&window](std::size_t i) {
+    AtOnce(window, [&window, i] { window.GoToChapter(i); });
+  });
+  list->show();
+  list->activateWindow();
+}
 
 QMenu* NewChaptersMenu(QWidget* parent, TfTarnwellMain& window) {
   auto* chapters = new QMenu(QStringLiteral("C&hapters"), parent);
@@ -113,9 +142,15 @@ void AddControlMenus(QMenu& menu, TfTarnwellMain& window) {
                QKeySequence(Qt::CTRL | Qt::Key_Space), window, [&window] { window.TogglePause(); });
   pause->setEnabled(window.IsReading());
   AddSkipMenu(menu, window);
-  QMenu* chapters = NewChaptersMenu(&menu, window);
-  chapters->menuAction()->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
-  menu.addMenu(chapters);
+  if (ChaptersFitAMenu(window.Chapters().size())) {
+    QMenu* chapters = NewChaptersMenu(&menu, window);
+    chapters->menuAction()->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    menu.addMenu(chapters);
+  } else {
+    // Too many for a menu on the screen: the list, once the menu has closed.
+    AddEntry(menu, QStringLiteral("C&hapters…"), QKeySequence(Qt::CTRL | Qt::Key_G), window,
+             [&window] { OpenChaptersList(window); });
+  }
   AddEntry(menu, QStringLiteral("Continue &Where I Stopped"), QKeySequence(Qt::CTRL | Qt::Key_R),
            window, [&window] { window.ContinueWhereIStopped(); });
   QAction* atStart = AddEntry(menu, QStringLiteral("Go There at &Start"), QKeySequence(), window,

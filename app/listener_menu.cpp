@@ -4,11 +4,18 @@
 #include <QFutureWatcher>
 #include <QKeySequence>
 #include <QMenu>
+#include <QMetaObject>
 #include <QtConcurrent/QtConcurrentRun>
 #include <map>
+#include <memory>
+#include <optional>
+#include <vector>
 
 #include "app/error_box.h"
+#include "app/pick_list.h"
 #include "app/tarnwell_main.h"
+#include "speech/kept_system_voices.h"
+#include "speech/system_voice_names.h"
 #include "speech/system_voices.h"
 #include "speech/voice_catalog.h"
 
@@ -29,8 +36,17 @@ QString CurrentVoiceName(const TfTarnwellMain& window) {
     if (voice.id == id) return QString::fromStdString(voice.name);
   }
   if (const auto system = ParseSystemVoiceId(id)) {
-    return QString::fromStdString(system->voice.empty() ? system->module
-                                                        : system->module + ": " + system->voice);
+    // As the menu listed it when it did; the name alone says less (no language).
+    if (const auto kept = SharedSystemVoices().KeptIfCurrent()) {
+      for (const SystemVoiceModule& module : kept->modules) {
+        for (const SystemVoice& voice : module.voices) {
+          if (voice.id == id) return QString::fromStdString(voice.name);
+        }
+      }
+    }
+    return QString::fromStdString(system->voice.empty()
+                                      ? system->module + ": default voice"
+                                      : SystemVoiceNameInWords(system->voice, ""));
   }
   return QString::fromUtf8(kBooksOwnVoice);
 }
@@ -71,20 +87,69 @@ void ChooseVoice(TfTarnwellMain& window, const std::string& id) {
   window.RunAtPumpPoint([&window, id] { RunHandler(&window, [&] { window.SetVoiceId(id); }); });
 }
 
-// Entries of one module, in submenus by language when there are many.
+// A module's voices for the list: each voice family ("English (Lancaster)")
+// with its variants nested under it, in the order the server gives them.
+std::vector<PickEntry> VoiceListEntries(const SystemVoiceModule& module,
+                                        std::vector<std::string>& ids) {
+  std::vector<PickEntry> entries;
+  std::map<QString, std::vector<const SystemVoice*>> families;
+  std::vector<QString> order;
+  for (const SystemVoice& voice : module.voices) {
+    const QString family = QString::fromStdString(SplitVoiceName(voice.name).family);
+    auto& members = families[family];
+    if (members.empty()) order.push_back(family);
+    members.push_back(&voice);
+  }
+  for (const QString& family : order) {
+    const auto& members = families[family];
+    // The family's own voice heads it; without one, a heading that only gathers.
+    const bool headed = QString::fromStdString(members.front()->name) == family;
+    entries.push_back({family, 1, headed});
+    ids.push_back(headed ? members.front()->id : std::string());
+    for (std::size_t i = headed ? 1 : 0; i < members.size(); ++i) {
+      entries.push_back({QString::fromStdString(members[i]->name), 2, true});
+      ids.push_back(members[i]->id);
+    }
+  }
+  return entries;
+}
+
+// A module with more voices than a menu shows on the screen: its voices in a
+// list of their own.
+void OpenVoiceList(TfTarnwellMain& window, const SystemVoiceModule& module) {
+  auto ids = std::make_shared<std::vector<std::string>>();
+  std::vector<PickEntry> entries = VoiceListEntries(module, *ids);
+  std::optional<std::size_t> current;
+  for (std::size_t i = 0; i < ids->size(); ++i) {
+    if ((*ids)[i] == window.Choices().voiceId) current = i;
+  }
+  auto* list = new PickList(&window, QString::fromStdString(module.module + " Voices"),
+                            std::move(entries), current);
+  list->setAttribute(Qt::WA_DeleteOnClose);
+  QObject::connect(list, &PickList::Chosen, &window,
+                   [&window, ids](std::size_t i) { ChooseVoice(window, (*ids)[i]); });
+  list->show();
+  list->activateWindow();
+}
+
+// Entries of one module in a submenu; a module with many opens a list instead.
 void AddModuleVoices(QMenu& menu, TfTarnwellMain& window, QActionGroup& group,
                      const SystemVoiceModule& module) {
   constexpr std::size_t kMostInOneMenu = 30;
+  if (module.voices.size() > kMostInOneMenu) {
+    QAction* open = menu.addAction(QStringLiteral("%1: %2 Voices…")
+                                       .arg(QString::fromStdString(module.module))
+                                       .arg(module.voices.size()));
+    QObject::connect(open, &QAction::triggered, &window, [&window, module] {
+      // Once the menu has closed: the list takes the keyboard from it.
+      QMetaObject::invokeMethod(
+          &window, [&window, module] { OpenVoiceList(window, module); }, Qt::QueuedConnection);
+    });
+    return;
+  }
   QMenu* entries = menu.addMenu(QString::fromStdString(module.module));
-  std::map<QString, QMenu*> languages;
   for (const SystemVoice& voice : module.voices) {
-    QMenu* into = entries;
-    if (module.voices.size() > kMostInOneMenu && !voice.language.empty()) {
-      QMenu*& submenu = languages[QString::fromStdString(voice.language)];
-      if (submenu == nullptr) submenu = entries->addMenu(QString::fromStdString(voice.language));
-      into = submenu;
-    }
-    QAction* action = into->addAction(QString::fromStdString(voice.name));
+    QAction* action = entries->addAction(QString::fromStdString(voice.name));
     action->setCheckable(true);
     action->setChecked(voice.id == window.Choices().voiceId);
     group.addAction(action);
@@ -101,33 +166,45 @@ void FillSystemVoices(QMenu& system, TfTarnwellMain& window, QActionGroup& group
   if (!list.unavailableReason.empty()) {
     system.addAction(QString::fromStdString("Not available: " + list.unavailableReason))
         ->setEnabled(false);
-    return;
+  } else {
+    for (const SystemVoiceModule& module : list.modules) {
+      AddModuleVoices(system, window, group, module);
+    }
   }
-  for (const SystemVoiceModule& module : list.modules) {
-    AddModuleVoices(system, window, group, module);
-  }
+  system.addSeparator();
+  QAction* again = system.addAction(QString::fromUtf8(kLookForVoicesAgain));
+  QObject::connect(again, &QAction::triggered, &window, [] {
+    // Listed afresh now, so that the next opening has them.
+    SharedSystemVoices().Forget();
+    (void)QtConcurrent::run([] { SharedSystemVoices().Voices(); });
+  });
 }
 
 // The desktop's voices, asked for only when the submenu first opens: asking
-// may start the speech server, which takes seconds. They are listed on a
-// thread of the pool meanwhile, so the submenu opens at once with a
-// placeholder (an empty one would not open) and the window goes on; the
-// entries replace it when they come, in the open menu too.
+// may start the speech server, and each module reads all its voices, which
+// takes seconds. The list is kept for the next openings while that server
+// runs. A listing runs on a thread of the pool, so the submenu opens at once
+// with a placeholder (an empty one would not open) and the window goes on;
+// the entries replace it when they come, in the open menu too.
 void AddSystemVoicesMenu(QMenu& voices, TfTarnwellMain& window, QActionGroup& group) {
   QMenu* system = voices.addMenu(QStringLiteral("System Voices (speech-dispatcher)"));
   system->addAction(QString::fromUtf8(kLookingForVoices))->setEnabled(false);
-  QObject::connect(system, &QMenu::aboutToShow, system,
-                   [system, &window, &group, asked = false]() mutable {
-                     if (asked) return;
-                     asked = true;
-                     // A child of the menu: a menu closed first drops the list.
-                     auto* listing = new QFutureWatcher<SystemVoiceList>(system);
-                     QObject::connect(listing, &QFutureWatcherBase::finished, system,
-                                      [system, &window, &group, listing] {
-                                        FillSystemVoices(*system, window, group, listing->result());
-                                      });
-                     listing->setFuture(QtConcurrent::run([] { return ListSystemVoices(); }));
-                   });
+  QObject::connect(
+      system, &QMenu::aboutToShow, system, [system, &window, &group, asked = false]() mutable {
+        if (asked) return;
+        asked = true;
+        if (const auto kept = SharedSystemVoices().KeptIfCurrent()) {
+          FillSystemVoices(*system, window, group, *kept);
+          return;
+        }
+        // A child of the menu: a menu closed first drops the list.
+        auto* listing = new QFutureWatcher<SystemVoiceList>(system);
+        QObject::connect(listing, &QFutureWatcherBase::finished, system,
+                         [system, &window, &group, listing] {
+                           FillSystemVoices(*system, window, group, listing->result());
+                         });
+        listing->setFuture(QtConcurrent::run([] { return SharedSystemVoices().Voices(); }));
+      });
 }
 
 void AddVoiceMenu(QMenu& menu, TfTarnwellMain& window) {

@@ -12,6 +12,8 @@ class TfTarnwellMain;
 
 // What "System Voices (speech-dispatcher)" shows while it lists them.
 inline constexpr char kLookingForVoices[] = "Looking for voices…";
+// The entry after them that lists them afresh (a module installed since).
+inline constexpr char kLookForVoicesAgain[] = "Look for Voices Again";
 
 // Adds "Speed" and "Voice" submenus to `menu`; their actions change the
 // window's choices, which apply from the next sentence.

@@ -22,7 +22,14 @@ class StatusLine final : public QLabel {
   // Shows `message` for kFlashMs, then the standing text again.
   void Flash(const QString& message);
 
+ protected:
+  // The window's background is drawn at random: the text follows it in black
+  // or white, whichever reads better on it.
+  void changeEvent(QEvent* event) override;
+
  private:
+  void FollowBackground();
+
   QString status_;
   QTimer flash_;
 };

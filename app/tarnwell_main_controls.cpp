@@ -287,6 +287,10 @@ void TfTarnwellMain::OpenContextMenuAtCaret() {
 }
 
 void TfTarnwellMain::OpenChaptersMenu() {
+  if (!ChaptersFitAMenu(chapters_.size())) {
+    OpenChaptersList(*this);
+    return;
+  }
   QMenu* chapters = NewChaptersMenu(this, *this);
   chapters->setAttribute(Qt::WA_DeleteOnClose);
   chapters->popup(riched->mapToGlobal(MenuPlace(*riched)));

@@ -3,9 +3,14 @@
 #include <libspeechd.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
@@ -120,6 +125,42 @@ SpeechServerAddress ProbeAddress(const SPDConnectionAddress& address) {
   return {"", address.inet_socket_host != nullptr ? address.inet_socket_host : "",
           address.inet_socket_port};
 }
+
+// Something listens on the socket: a crashed server leaves its socket file
+// behind, which refuses connections. A connection is taken even by a server
+// that answers nothing, and closed at once; no request is sent.
+bool Listens(const std::string& path) {
+  sockaddr_un address{};
+  if (path.size() >= sizeof(address.sun_path)) return true;  // libspeechd's to judge
+  address.sun_family = AF_UNIX;
+  path.copy(address.sun_path, path.size());
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (fd < 0) return true;
+  const bool refused =
+      ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 &&
+      (errno == ECONNREFUSED || errno == ENOENT);
+  ::close(fd);
+  return !refused;
+}
+
+}  // namespace
+
+std::optional<std::string> SpeechServerInstance() {
+  char* error = nullptr;
+  const AddressPointer address(spd_get_default_address(&error), SPDConnectionAddress__free);
+  std::free(error);
+  if (!address) return std::nullopt;
+  const SpeechServerAddress where = ProbeAddress(*address);
+  if (where.unixSocket.empty()) return where.host + ":" + std::to_string(where.port);
+  struct stat file {};
+  if (::stat(where.unixSocket.c_str(), &file) != 0 || !Listens(where.unixSocket)) {
+    return std::nullopt;
+  }
+  return where.unixSocket + ":" + std::to_string(file.st_dev) + ":" + std::to_string(file.st_ino) +
+         ":" + std::to_string(file.st_mtim.tv_sec) + "." + std::to_string(file.st_mtim.tv_nsec);
+}
+
+namespace {
 
 // What spd_open2 left for whoever waits for it.
 struct PendingOpen {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,12 @@ struct ServerVoice {
   std::string language;  // "en", "en-US" ...; may be "none"
   std::string variant;   // may be "none"
 };
+
+// Tells one run of the server that libspeechd finds from another, without
+// asking it anything: its socket's identity, which a restarted server makes
+// anew. nullopt when no server listens there. A network address
+// gives the address alone, which does not change with a restart.
+std::optional<std::string> SpeechServerInstance();
 
 class SpeechDispatcherConnection {
  public:

@@ -3,6 +3,7 @@
 #include "speech/ascii_case.h"
 #include "speech/speech_dispatcher_connection.h"
 #include "speech/speech_dispatcher_engine.h"
+#include "speech/system_voice_names.h"
 
 namespace tarnwell {
 namespace {
@@ -32,9 +33,8 @@ SystemVoiceModule ListModule(SpeechDispatcherConnection& connection, const std::
   entry.voices.push_back({FormatSystemVoiceId({module, ""}), module + ": default voice", ""});
   for (const ServerVoice& voice : connection.Voices(module)) {
     if (voice.name.empty() || !Speaks(voice.language, language)) continue;
-    std::string name = module + ": " + voice.name;
-    if (!NamesNoLanguage(voice.language)) name += " (" + voice.language + ")";
-    entry.voices.push_back({FormatSystemVoiceId({module, voice.name}), name, voice.language});
+    entry.voices.push_back({FormatSystemVoiceId({module, voice.name}),
+                            SystemVoiceNameInWords(voice.name, voice.language), voice.language});
   }
   return entry;
 }

@@ -34,7 +34,7 @@ std::optional<SystemVoiceId> ParseSystemVoiceId(std::string_view id);
 
 struct SystemVoice {
   std::string id;        // as FormatSystemVoiceId makes it
-  std::string name;      // for the menu: "flite: kal16 (en)", "flite: default voice"
+  std::string name;      // in words: "English, kal16", "flite: default voice"
   std::string language;  // as the module gives it; empty for the default entry
 };
 

@@ -12,6 +12,7 @@
 
 #include "app/tests/window_fixture.h"
 #include "app/tests/x_window_test.h"
+#include "app/text_contrast.h"
 #include "speech/sp_voice.h"
 #include "testing/monitor_recording.h"
 #include "testing/private_sound_server.h"
@@ -59,6 +60,19 @@ int TextPixels(const QImage& image, const QColor& background) {
     }
   }
   return text;
+}
+
+// The pixel of `image` that contrasts most with `background`: the core of a
+// glyph, where the text's own colour shows undiluted by smoothing.
+QColor MostContrastingPixel(const QImage& image, const QColor& background) {
+  QColor most = background;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor pixel = image.pixelColor(x, y);
+      if (ContrastRatio(pixel, background) > ContrastRatio(most, background)) most = pixel;
+    }
+  }
+  return most;
 }
 
 }  // namespace
@@ -164,6 +178,48 @@ class ControlsXTest : public QObject {
     QVERIFY2(label.startsWith("Chapter 2 of 3"), qPrintable(label));
     const int text = TextPixels(expected, window.palette().color(QPalette::Window));
     QVERIFY2(text > 200, qPrintable(QString("%1 text pixels in the strip").arg(text)));
+  }
+
+  // The status text on the screen reads on the window's colour, whichever it
+  // is; black text falls short on the dark ones and on teal.
+  void theStatusTextContrastsWithTheBackground_data() {
+    QTest::addColumn<QColor>("background");
+    QTest::newRow("navy") << QColor(0, 0, 128);
+    QTest::newRow("dark red") << QColor(128, 0, 0);
+    QTest::newRow("teal") << QColor(0, 128, 128);
+    QTest::newRow("charcoal") << QColor(60, 60, 60);
+    QTest::newRow("black") << QColor(0, 0, 0);
+    QTest::newRow("grey 117") << QColor(117, 117, 117);
+    QTest::newRow("grey 118") << QColor(118, 118, 118);
+    QTest::newRow("yellow") << QColor(254, 254, 0);
+    QTest::newRow("light grey") << QColor(200, 200, 200);
+    QTest::newRow("sky") << QColor(120, 180, 240);
+  }
+
+  void theStatusTextContrastsWithTheBackground() {
+    QFETCH(QColor, background);
+    ReaderFixture reader(kBook);
+    TfTarnwellMain& window = *reader.window;
+    QPalette colours = window.palette();
+    colours.setColor(QPalette::Window, background);
+    window.setPalette(colours);
+    ShowActive(window);
+    window.riched->SetSelection(PositionOf(window, "By noon"), 0);
+    QTRY_VERIFY(window.statusLine->text().startsWith("Chapter 2 of 3"));
+    const QRect strip(window.statusLine->mapToGlobal(QPoint(0, 0)), window.statusLine->size());
+    QImage shown;
+    // The X server paints when it gets to it: the text must be there.
+    const auto textShown = [&] {
+      shown = GrabScreen().copy(strip);
+      return TextPixels(shown, background) > 200;
+    };
+    QVERIFY2(QTest::qWaitFor(textShown, 5000), "no status text on the screen");
+    QCOMPARE(shown.pixelColor(shown.width() - 1, shown.height() - 1), background);
+    const QColor text = MostContrastingPixel(shown, background);
+    const double contrast = ContrastRatio(text, background);
+    QVERIFY2(contrast >= kReadableContrast, qPrintable(QString("text %1 on %2: %3:1")
+                                                           .arg(text.name(), background.name())
+                                                           .arg(contrast, 0, 'f', 2)));
   }
 
   // A pause silences the voice at once on the sound server, and a resume

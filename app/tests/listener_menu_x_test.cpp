@@ -3,6 +3,8 @@
 // chosen there, also during a reading, with the desktop's voices from a
 // private speech-dispatcher that the test starts and ends.
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTest>
 #include <QWindow>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "app/listener_menu.h"
+#include "app/pick_list.h"
 #include "app/tests/window_fixture.h"
 #include "app/tests/x_window_test.h"
 #include "speech/built_in_engine.h"
@@ -71,6 +74,24 @@ QString Choose(QMenu* menu, const QStringList& path) {
   if (!QTest::qWaitFor([] { return ActivePopup() == nullptr; }, kMenuWaitMs))
     return "the menu stayed open";
   return {};
+}
+
+// From the context menu down to the System Voices submenu, opened; null when
+// any step fails.
+QMenu* OpenSystemVoices(TfTarnwellMain& window) {
+  QMenu* menu = RightClickText(window);
+  if (menu == nullptr || !DownToListed(*menu, "Voice: ")) return nullptr;
+  QMenu* voices = RightInto(*menu);
+  if (voices == nullptr || !DownToListed(*voices, "System Voices")) return nullptr;
+  return RightInto(*voices);
+}
+
+// Closes every open menu with Escape.
+bool CloseMenus() {
+  for (int i = 0; i < 5 && ActivePopup() != nullptr; ++i) {
+    QTest::keyClick(ActivePopup(), Qt::Key_Escape);
+  }
+  return QTest::qWaitFor([] { return ActivePopup() == nullptr; }, kMenuWaitMs);
 }
 
 // What the reader's own engine played in a reading.
@@ -249,6 +270,86 @@ class ListenerMenuXTest : public QObject {
     QCOMPARE(Choose(system, {"flite", "flite: default voice"}), QString());
     QVERIFY(speech_->Running());
     QTRY_COMPARE(window.Choices().voiceId, std::string("speech-dispatcher:flite"));
+  }
+
+  // The voices are listed once: the next opening shows them at once without
+  // asking the server (which, stopped, could not answer); asked for, and
+  // after a restart of the server, they are listed again.
+  void theSystemVoicesAreKeptWhileTheServerRuns() {
+    StartServers();
+    ReaderFixture reader(kBook);
+    TfTarnwellMain& window = *reader.window;
+    ShowActive(window);
+
+    QElapsedTimer clock;
+    clock.start();
+    QMenu* system = OpenSystemVoices(window);
+    QVERIFY(system != nullptr);
+    QVERIFY(WaitWhileLookingForVoices(*system));
+    const qint64 firstMs = clock.elapsed();
+    const QStringList listed = Entries(*system);
+    QVERIFY2(listed.contains("flite"), qPrintable(listed.join(", ")));
+    QVERIFY(CloseMenus());
+
+    speech_->Suspend();
+    clock.restart();
+    system = OpenSystemVoices(window);
+    QVERIFY(system != nullptr);
+    const qint64 secondMs = clock.elapsed();
+    QCOMPARE(Entries(*system), listed);
+    qInfo("system voices listed: first opening %lld ms, second %lld ms", firstMs, secondMs);
+
+    // Asked for, they are listed afresh: the stopped server holds them back.
+    QCOMPARE(Choose(system, {QString::fromUtf8(kLookForVoicesAgain)}), QString());
+    system = OpenSystemVoices(window);
+    QVERIFY(system != nullptr);
+    QCOMPARE(Entries(*system), QStringList{QString::fromUtf8(kLookingForVoices)});
+    speech_->Resume();
+    QVERIFY(WaitWhileLookingForVoices(*system));
+    QCOMPARE(Entries(*system), listed);
+    QVERIFY(CloseMenus());
+
+    speech_->Kill();
+    QVERIFY(speech_->Start());
+    system = OpenSystemVoices(window);
+    QVERIFY(system != nullptr);
+    QCOMPARE(Entries(*system), QStringList{QString::fromUtf8(kLookingForVoices)});
+    QVERIFY(WaitWhileLookingForVoices(*system));
+    QCOMPARE(Entries(*system), listed);
+    QVERIFY(CloseMenus());
+  }
+
+  // The voices in words, and the status line naming the one chosen: from a
+  // module's submenu, and from the list of a module with more voices than a
+  // menu shows.
+  void aVoiceIsNamedInWordsWhereverItShows() {
+    StartServers();
+    ReaderFixture reader(kBook);
+    TfTarnwellMain& window = *reader.window;
+    ShowActive(window);
+
+    QCOMPARE(
+        Choose(RightClickText(window), {"Voice: ", "System Voices", "flite", "English, kal16"}),
+        QString());
+    QTRY_COMPARE(window.Choices().voiceId, std::string("speech-dispatcher:flite/kal16"));
+    QTRY_COMPARE(window.statusLine->text(), QString("Voice: English, kal16"));
+
+    QCOMPARE(
+        Choose(RightClickText(window), {"Voice: English, kal16", "System Voices", "espeak-ng: "}),
+        QString());
+    PickList* list = nullptr;
+    QVERIFY(QTest::qWaitFor(
+        [&list] {
+          list = qobject_cast<PickList*>(QApplication::activeWindow());
+          return list != nullptr && list->SearchField()->hasFocus();
+        },
+        kMenuWaitMs));
+    for (const char c : std::string("lancaster alicia")) QTest::keyClick(list->windowHandle(), c);
+    QTest::keyClick(list->windowHandle(), Qt::Key_Return);
+    QTRY_COMPARE(window.Choices().voiceId,
+                 std::string("speech-dispatcher:espeak-ng/English (Lancaster)+Alicia"));
+    QTRY_COMPARE(window.statusLine->text(), QString("Voice: English (Lancaster), Alicia"));
+    QCOMPARE(reader.boxes.Texts(), QStringList());
   }
 
   // A system voice that cannot be had: its error is shown and the voice in

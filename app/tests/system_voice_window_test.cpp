@@ -102,8 +102,12 @@ class SystemVoiceWindowTest : public QObject {
     QMenu menu;
     QMenu* system = OpenSystemVoices(menu, *reader.window);
     QVERIFY(system != nullptr);
-    QVERIFY(Submenu(*system, "flite") != nullptr);
-    QVERIFY(Submenu(*system, "espeak-ng") != nullptr);
+    QMenu* flite = Submenu(*system, "flite");
+    QVERIFY(flite != nullptr);
+    QVERIFY(HasEntryStartingWith(*flite, "English, kal16"));
+    // Hundreds of voices: an entry that opens their list, not a submenu.
+    QVERIFY(Submenu(*system, "espeak-ng") == nullptr);
+    QVERIFY(HasEntryStartingWith(*system, "espeak-ng: "));
   }
 
   void withoutAServerTheBuiltInVoiceSpeaksAndTheMenuSaysWhy() {
