@@ -7,6 +7,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -563,6 +564,9 @@ class BooksTest : public QObject {
     }
     const QStringList before = ShownFonts(*window);
     QCOMPARE(before.size(), 1);  // one face and size for all of it
+    // The caret is drawn only with the focus, and blinks: away from the text.
+    window->btnRead->setFocus();
+    const QImage drawn = window->riched->Viewport()->grab().toImage();
     const QString face = window->riched->FontFace();
     const int points = window->riched->FontPointSize();
 
@@ -577,6 +581,9 @@ class BooksTest : public QObject {
     menu->close();
     QTRY_VERIFY(!window->ListenersBook());
     QCOMPARE(ShownFonts(*window), before);
+    window->btnRead->setFocus();
+    QCOMPARE(window->riched->FirstVisiblePosition(), 0);
+    QVERIFY(window->riched->Viewport()->grab().toImage() == drawn);
     QCOMPARE(window->riched->FontFace(), face);
     QCOMPARE(window->riched->FontPointSize(), points);
     // The book opened meanwhile was shown in the same choice.
