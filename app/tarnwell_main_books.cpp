@@ -195,11 +195,12 @@ void TfTarnwellMain::KeepListenersPlace(IniUpdate& settings) {
 void TfTarnwellMain::KeepListenersTitle(IniUpdate& settings, const std::string& title) {
   if (!listenersBook_) return;
   const IniFile current(settingsFile_);
-  BookTitles titles = ReadBookTitles(current);
-  const std::string path = listenersBook_->string();
-  if (titles.TitleOf(path).value_or("") == title) return;
-  titles.Remember(path, title);
-  WriteBookTitles(settings, titles, current);
+  const BookTitles kept = ReadBookTitles(current);
+  // First again, as on the shelf, so that a book opened often keeps its title
+  // however many others come after it.
+  BookTitles titles = kept;
+  titles.Remember(listenersBook_->string(), title);
+  if (titles.Books() != kept.Books()) WriteBookTitles(settings, titles, current);
 }
 
 void TfTarnwellMain::ChooseBookToOpen() {

@@ -243,6 +243,8 @@ class BooksTest : public QObject {
     const auto window = shelf.Start(shelf.notes);
     QCOMPARE(window->windowTitle(), QStringLiteral("notes.txt — Tarnwell"));
     QVERIFY(window->riched->PlainText().startsWith("Notes on the crossing."));
+    // Named by its file, it needs no title kept.
+    QVERIFY(shelf.folder.SettingsText().find("[Book Titles]") == std::string::npos);
   }
 
   // A listener's book is shown whole; the reader's own book keeps the
@@ -277,6 +279,7 @@ class BooksTest : public QObject {
     const std::string settings = shelf.folder.SettingsText();
     QVERIFY2(settings.find("[Books]") == std::string::npos, settings.c_str());
     QVERIFY2(settings.find("[Bookmarked Book]") == std::string::npos, settings.c_str());
+    QVERIFY2(settings.find("[Book Titles]") == std::string::npos, settings.c_str());
     const auto again = shelf.Start();
     QCOMPARE(again->riched->SelStart(), 0);  // Go There at Start is off
     ContinueAndStop(*again, *shelf.log);
