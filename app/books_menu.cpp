@@ -35,11 +35,15 @@ void FillRecentBooks(QMenu& recent, TfTarnwellMain& window) {
     recent.addSeparator();
   }
   const std::vector<std::string> books = window.RecentBooks();
+  const std::vector<std::string> titles = window.RecentBookTitles();
   for (std::size_t i = 0; i < books.size(); ++i) {
     const std::filesystem::path path(books[i]);
     const QString shownPath = QString::fromStdString(books[i]);
-    QAction* entry =
-        recent.addAction(NumberedEntry(i, QString::fromStdString(path.filename().string())));
+    // By its title; the file, which tells two books of one title apart, in
+    // the tooltip.
+    const std::string name =
+        i < titles.size() && !titles[i].empty() ? titles[i] : path.filename().string();
+    QAction* entry = recent.addAction(NumberedEntry(i, QString::fromStdString(name)));
     entry->setToolTip(shownPath);
     entry->setStatusTip(shownPath);
     entry->setCheckable(true);

@@ -1,5 +1,6 @@
 // The listener's books in the text view's context menu: "Open Book…" and
-// "Recent Books", the ten opened last, newest first. A book whose file is no
+// "Recent Books", the ten opened last, newest first, by their titles (a file
+// without one by its name), the file in each tooltip. A book whose file is no
 // longer there is listed greyed, so that one on a drive not mounted comes
 // back when the drive does.
 #pragma once

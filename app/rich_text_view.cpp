@@ -124,6 +124,9 @@ void RichTextView::LoadDocument(const RichDocument& document) {
     }
   }
   cursor.endEditBlock();
+  // Shown as the text it replaces was: the book's own faces and sizes give
+  // way to the listener's choice.
+  if (chosenFace_) MergeChosenFont();
   QTextCursor start(editor_->document());
   editor_->setTextCursor(start);
 }
@@ -260,6 +263,13 @@ void RichTextView::ScrollCaret() {
   editor_->ensureCursorVisible();
 }
 
+void RichTextView::ScrollToTop(int position) {
+  QTextCursor at(editor_->document());
+  at.setPosition(ToDocumentPosition(position));
+  QScrollBar* bar = editor_->verticalScrollBar();
+  bar->setValue(bar->value() + editor_->cursorRect(at).top() - editor_->viewport()->rect().top());
+}
+
 bool RichTextView::CaretIsVisible() const {
   return editor_->viewport()->rect().intersects(editor_->cursorRect());
 }
@@ -309,22 +319,28 @@ int RichTextView::FontPointSize() const {
   return editor_->document()->defaultFont().pointSize();
 }
 
+void RichTextView::MergeChosenFont() {
+  QFont font = editor_->document()->defaultFont();
+  font.setFamily(*chosenFace_);
+  font.setPointSize(chosenPointSize_);
+  editor_->document()->setDefaultFont(font);
+  QTextCharFormat format;
+  format.setFontFamilies({*chosenFace_});
+  format.setFontPointSize(chosenPointSize_);
+  QTextCursor all(editor_->document());
+  all.select(QTextCursor::Document);
+  all.mergeCharFormat(format);
+}
+
 void RichTextView::SetTextFont(const QString& face, int pointSize) {
   const bool keepCaret = CaretIsVisible();
   const int topOfView = ToDocumentPosition(FirstVisiblePosition());
-  QFont font = editor_->document()->defaultFont();
-  font.setFamily(face);
-  font.setPointSize(pointSize);
-  editor_->document()->setDefaultFont(font);
-  QTextCharFormat format;
-  format.setFontFamilies({face});
-  format.setFontPointSize(pointSize);
-  QTextCursor all(editor_->document());
-  all.select(QTextCursor::Document);
+  chosenFace_ = face;
+  chosenPointSize_ = pointSize;
   // A font changes no text: the plain text made before stays, so that a
   // long book's first Read after start-up need not make it again.
   const bool plainTextWasCurrent = plainTextCurrent_;
-  all.mergeCharFormat(format);
+  MergeChosenFont();
   plainTextCurrent_ = plainTextWasCurrent;
 
   if (spokenStart_ >= 0) {

@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QString>
 #include <QWidget>
+#include <optional>
 #include <utility>
 
 #include "platform/rich_document.h"
@@ -73,6 +74,10 @@ class RichTextView : public QWidget {
   // Brings the caret into view.
   void ScrollCaret();
 
+  // Scrolls the display line holding `position` to the top of the view, or
+  // as near as the end of the text lets it.
+  void ScrollToTop(int position);
+
   // Tints the characters [start, start + length) as the sentence being spoken,
   // over the selection (which stays as it is) and with or without the focus,
   // and scrolls them into view if they are not.
@@ -87,9 +92,9 @@ class RichTextView : public QWidget {
   QRect CaretRect() const;
 
   // The default font of the whole text: face and point size. SetTextFont
-  // applies to all text, keeping bold, italic and underline, and keeps the
-  // place: the sentence being spoken or a visible caret stays in view, else
-  // the text at the top of the view stays at the top.
+  // applies to all text, and to the text of every later load, keeping bold,
+  // italic and underline; it keeps the place: the sentence being spoken or a visible caret stays in
+  // view, else the text at the top of the view stays at the top.
   QString FontFace() const;
   int FontPointSize() const;
   void SetTextFont(const QString& face, int pointSize);
@@ -124,9 +129,14 @@ class RichTextView : public QWidget {
   qreal DisplayLineTop(int line) const;
 
   void ScrollDocumentRangeIntoView(int from, int to);
+  // Gives all text the chosen face and size.
+  void MergeChosenFont();
 
   TintedTextEdit* editor_;
   int textLimit_ = static_cast<int>(kBookTextLimit);
+  // The font SetTextFont chose, for the loads after it; none before.
+  std::optional<QString> chosenFace_;
+  int chosenPointSize_ = 0;
   int spokenStart_ = -1;  // view positions of the tinted sentence
   int spokenLength_ = 0;
   // The plain text is asked for at every paragraph of a reading; it is built

@@ -99,7 +99,7 @@ class TfTarnwellMain : public QWidget {
 
   // Reads aloud from the caret until Stop, the book's closing words or a
   // close of the window; runs the pending events between sentences. Raises
-  // SpeechError from the engine.
+  // SpeechError from the engine. On a paused reading it resumes that one.
   void btnReadClick();
   // Asks the reading to stop at its next test.
   void btnStopClick();
@@ -245,6 +245,9 @@ class TfTarnwellMain : public QWidget {
   const std::optional<std::filesystem::path>& ListenersBook() const { return listenersBook_; }
   // The books opened last, newest first, as the "Recent Books" menu lists them.
   std::vector<std::string> RecentBooks() const;
+  // Their titles, in the same order; "" for a book that has none (a text
+  // file) or was last opened before titles were kept.
+  std::vector<std::string> RecentBookTitles() const;
   // The replacement rows a reading of the shown book uses: the novel's own
   // words ("the bow" of a ship, its names) only in the reader's own book;
   // elsewhere they misfire ("the bow" of a rainbow).
@@ -294,6 +297,8 @@ class TfTarnwellMain : public QWidget {
   // reading.
   void LoadChapters(std::vector<TocEntry> chapters);
   std::int32_t ChapterNumberAt(int position) const;
+  // JumpTo a chapter's heading, shown at the top of the view.
+  void JumpToChapterAt(int heading);
   // The view's plain text in code page 1252, made again only when it changed.
   const std::string& BookText() const;
   void UpdateStatus();
@@ -309,6 +314,8 @@ class TfTarnwellMain : public QWidget {
   void LeaveBook();
   // Queues the place in the listener's book shown on `settings`.
   void KeepListenersPlace(IniUpdate& settings);
+  // Queues the title of the listener's book shown, for Recent Books.
+  void KeepListenersTitle(IniUpdate& settings, const std::string& title);
   void InstallBookOpening();
   // Go To Bookmark in the book shown.
   void GoToBookmarkHere();

@@ -11,6 +11,7 @@
 #include "app/error_box.h"
 #include "app/tarnwell_main.h"
 #include "platform/book_file.h"
+#include "platform/book_titles.h"
 #include "platform/ini_file.h"
 
 namespace tarnwell {
@@ -66,6 +67,16 @@ void TfTarnwellMain::DescribeBook() {
 
 std::vector<std::string> TfTarnwellMain::RecentBooks() const {
   return ReadBookShelf(IniFile(settingsFile_)).Recent();
+}
+
+std::vector<std::string> TfTarnwellMain::RecentBookTitles() const {
+  const IniFile settings(settingsFile_);
+  const BookTitles titles = ReadBookTitles(settings);
+  std::vector<std::string> shown;
+  for (const std::string& path : ReadBookShelf(settings).Recent()) {
+    shown.push_back(titles.TitleOf(path).value_or(""));
+  }
+  return shown;
 }
 
 const PronunciationTable& TfTarnwellMain::PronunciationRows() const {
@@ -152,8 +163,14 @@ void TfTarnwellMain::ShowListenersBook(const std::filesystem::path& path, Book b
     // The book reads all the same; the message says which words are read as written.
     Flash(QString::fromStdString(bookPronunciations_.Problems().front()));
   }
-  // On the shelf at once, so that Recent Books lists it whatever happens next.
-  RunHandler(this, [this] { WriteSettings([this](IniUpdate& s) { KeepListenersPlace(s); }); });
+  // On the shelf at once, so that Recent Books lists it whatever happens next,
+  // by its title where it has one.
+  RunHandler(this, [this, &title = book.title] {
+    WriteSettings([this, &title](IniUpdate& s) {
+      KeepListenersPlace(s);
+      KeepListenersTitle(s, title);
+    });
+  });
 }
 
 void TfTarnwellMain::LeaveBook() {
@@ -173,6 +190,17 @@ void TfTarnwellMain::KeepListenersPlace(IniUpdate& settings) {
   // During a reading the paragraph being read is selected: its start is the place.
   shelf.Remember({listenersBook_->string(), listenersBookStamp_, riched->SelStart()});
   WriteBookShelf(settings, shelf, current);
+}
+
+void TfTarnwellMain::KeepListenersTitle(IniUpdate& settings, const std::string& title) {
+  if (!listenersBook_) return;
+  const IniFile current(settingsFile_);
+  const BookTitles kept = ReadBookTitles(current);
+  // First again, as on the shelf, so that a book opened often keeps its title
+  // however many others come after it.
+  BookTitles titles = kept;
+  titles.Remember(listenersBook_->string(), title);
+  if (titles.Books() != kept.Books()) WriteBookTitles(settings, titles, current);
 }
 
 void TfTarnwellMain::ChooseBookToOpen() {

@@ -142,11 +142,19 @@ bool TfTarnwellMain::HasChapter(bool forward) const {
 
 void TfTarnwellMain::SkipChapter(bool forward) {
   const auto to = NeighbourStart(chapterStarts_, static_cast<std::size_t>(Place()), forward);
-  if (to) JumpTo(static_cast<int>(*to));
+  if (to) JumpToChapterAt(static_cast<int>(*to));
 }
 
 void TfTarnwellMain::GoToChapter(std::size_t index) {
-  if (index < chapterStarts_.size()) JumpTo(static_cast<int>(chapterStarts_[index]));
+  if (index < chapterStarts_.size()) JumpToChapterAt(static_cast<int>(chapterStarts_[index]));
+}
+
+void TfTarnwellMain::JumpToChapterAt(int heading) {
+  JumpTo(heading);
+  // The heading at the top, with its chapter under it: scrolled only as far
+  // as needed, it would stand on the bottom line. The reading's own scrolling
+  // then finds it in view.
+  riched->ScrollToTop(heading);
 }
 
 void TfTarnwellMain::LoadChapters(std::vector<TocEntry> chapters) {
@@ -333,6 +341,7 @@ void TfTarnwellMain::UpdateStatus() {
   StatusFacts facts;
   const auto index = IndexAt(chapterStarts_, place);
   facts.chapter = index ? static_cast<int>(*index) + 1 : 0;
+  if (index) facts.chapterTitle = chapters_[*index].title;
   facts.chapterCount = static_cast<int>(chapters_.size());
   if (!timeline_.empty()) {
     const double wordsPerMinute = VoiceWordsPerMinute(choices_.voiceId);

@@ -13,6 +13,13 @@
 namespace tarnwell {
 
 void TfTarnwellMain::btnReadClick() {
+  // Read on a paused reading means "go on": a reading inside it would start
+  // after the paragraph selected, and the rest of the paused one would never
+  // be heard.
+  if (IsPaused()) {
+    Resume();
+    return;
+  }
   ReadingSession reading(*this);
   reading.Run();
 }

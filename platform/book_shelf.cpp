@@ -82,6 +82,14 @@ std::size_t CountedBooks(const IniFile& settings) {
 
 }  // namespace
 
+std::string PathValueText(std::string_view path) {
+  return EscapePath(path);
+}
+
+std::optional<std::string> ParsePathValue(std::string_view text) {
+  return UnescapePath(text);
+}
+
 std::optional<FileStamp> StampOf(const std::filesystem::path& path) {
   std::error_code error;
   const auto status = std::filesystem::status(path, error);

@@ -93,4 +93,9 @@ void WriteBookmarkedBook(IniUpdate& settings, const IniFile& current, std::strin
 std::string BookRecordText(const ShelvedBook& book);
 std::optional<ShelvedBook> ParseBookRecord(std::string_view text);
 
+// A path alone as a key's value, escaped as in a record, and back; nullopt
+// for a bad escape.
+std::string PathValueText(std::string_view path);
+std::optional<std::string> ParsePathValue(std::string_view text);
+
 }  // namespace tarnwell

@@ -79,16 +79,21 @@ double EstimatedSeconds(const ReadingAmount& amount, double wordsPerMinute, int 
 
 void PaceCorrection::Spoken(double estimatedSeconds, double measuredSeconds) {
   if (estimatedSeconds <= 0 || measuredSeconds < 0) return;
+  if (warmUp_ < kEnoughSeconds) {
+    warmUp_ += estimatedSeconds;
+    return;
+  }
   estimated_ += estimatedSeconds;
   measured_ += measuredSeconds;
 }
 
 double PaceCorrection::Factor() const {
-  // Below a few seconds of speech the start-up of the sound and one long word
-  // weigh too much.
-  constexpr double kEnoughSeconds = 5;
-  if (estimated_ < kEnoughSeconds) return 1.0;
-  return std::clamp(measured_ / estimated_, kLeast, kMost);
+  if (estimated_ <= 0) return 1.0;
+  const double ratio = std::clamp(measured_ / estimated_, kLeast, kMost);
+  // Nought when learning starts, so the factor leaves 1 without a step, and
+  // nearing 1 as more is heard.
+  const double trust = estimated_ / (estimated_ + kHalfTrustSeconds);
+  return 1.0 + trust * (ratio - 1.0);
 }
 
 }  // namespace tarnwell

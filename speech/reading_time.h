@@ -49,22 +49,30 @@ double EstimatedSeconds(const ReadingAmount& amount, double wordsPerMinute, int 
                         double correction = 1.0);
 
 // What the reading has learnt of the voice: how long the sentences spoken
-// took against their estimate. A few seconds of speech are enough to move it;
-// it is bounded so that one odd sentence cannot throw the estimate far.
+// took against their estimate. The first minute of speech is not learnt
+// from: there the sound's start-up and a few long words weigh too much. After
+// it the measured pace is trusted more the more has been heard, so that the
+// estimate moves towards it by small steps, never jumping. Bounded so that odd
+// sentences cannot throw the estimate far.
 class PaceCorrection {
  public:
   static constexpr double kLeast = 0.5;
   static constexpr double kMost = 2.0;
+  // Estimated seconds heard before sentences are learnt from, and seconds
+  // learnt from at which the measured pace counts half.
+  static constexpr double kEnoughSeconds = 60;
+  static constexpr double kHalfTrustSeconds = 300;
 
   // One sentence: its estimate and how long it took, in seconds. A sentence
   // cut short tells nothing and is not given.
   void Spoken(double estimatedSeconds, double measuredSeconds);
-  // The factor to apply to estimates; 1 before any sentence.
+  // The factor to apply to estimates; 1 until enough has been heard.
   double Factor() const;
   // Forgets what was learnt (a new voice or rate).
   void Reset() { *this = PaceCorrection(); }
 
  private:
+  double warmUp_ = 0;  // estimated seconds heard before learning starts
   double estimated_ = 0;
   double measured_ = 0;
 };

@@ -7,13 +7,17 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTimer>
 #include <QUrl>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "app/books_menu.h"
@@ -79,6 +83,38 @@ void Drop(TfTarnwellMain& window, const fs::path& file) {
   QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(target, &drop);
   QVERIFY(drop.isAccepted());
+}
+
+// The novel as rich text, with sizes and a face of its own, as the real one has.
+constexpr char kRichNovel[] =
+    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}"
+    "\\pard\\f0\\fs40 CHAPTER I\\par\\fs24 The ferry crossed the river.\\par"
+    "\\fs40 CHAPTER II\\par\\fs24 By noon they had reached the mill.\\par}";
+
+// Each face and size the text is drawn in, as the screen's fonts resolve
+// them, with how many characters have it.
+QStringList ShownFonts(const TfTarnwellMain& window) {
+  const QTextDocument& document = window.riched->Document();
+  std::map<QString, int> fonts;
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      const QFontInfo shown(fragment.charFormat().font().resolve(document.defaultFont()));
+      fonts[QString("%1 %2 pt").arg(shown.family()).arg(shown.pointSizeF())] += fragment.length();
+    }
+  }
+  QStringList list;
+  for (const auto& [font, characters] : fonts) list << QString("%1: %2").arg(font).arg(characters);
+  return list;
+}
+
+// Recent Books of the context menu, as a right click opens it; the caller
+// closes `menu`.
+QMenu* OpenRecentBooks(TfTarnwellMain& window, QMenu*& menu) {
+  menu = OpenContextMenu(window);
+  if (menu == nullptr) return nullptr;
+  QAction* recent = FindEntry(*menu, "Recent Books");
+  return recent != nullptr ? recent->menu() : nullptr;
 }
 
 // A reader on the novel in a fresh folder, with the listener's books beside it.
@@ -207,6 +243,8 @@ class BooksTest : public QObject {
     const auto window = shelf.Start(shelf.notes);
     QCOMPARE(window->windowTitle(), QStringLiteral("notes.txt — Tarnwell"));
     QVERIFY(window->riched->PlainText().startsWith("Notes on the crossing."));
+    // Named by its file, it needs no title kept.
+    QVERIFY(shelf.folder.SettingsText().find("[Book Titles]") == std::string::npos);
   }
 
   // A listener's book is shown whole; the reader's own book keeps the
@@ -241,6 +279,7 @@ class BooksTest : public QObject {
     const std::string settings = shelf.folder.SettingsText();
     QVERIFY2(settings.find("[Books]") == std::string::npos, settings.c_str());
     QVERIFY2(settings.find("[Bookmarked Book]") == std::string::npos, settings.c_str());
+    QVERIFY2(settings.find("[Book Titles]") == std::string::npos, settings.c_str());
     const auto again = shelf.Start();
     QCOMPARE(again->riched->SelStart(), 0);  // Go There at Start is off
     ContinueAndStop(*again, *shelf.log);
@@ -433,8 +472,9 @@ class BooksTest : public QObject {
     QCOMPARE(window->riched->SelStart(), storm);
   }
 
-  // Recent Books: newest first, the reader's own book first while another is
-  // shown, a missing file greyed, and a choice opens the book.
+  // Recent Books: newest first, by title (a file without one by its name),
+  // the reader's own book first while another is shown, a missing file
+  // greyed, and a choice opens the book.
   void recentBooksListsTheNewestFirst() {
     Shelf shelf;
     const fs::path gone = shelf.folder.Path("gone.txt");
@@ -453,15 +493,106 @@ class BooksTest : public QObject {
     for (const QAction* entry : recent->menu()->actions()) {
       texts << (entry->isSeparator() ? QStringLiteral("-") : Shown(*entry));
     }
-    QCOMPARE(texts, (QStringList{"The Voyage of Jasper Tarnwell", "-", "1 lantern.epub",
+    QCOMPARE(texts, (QStringList{"The Voyage of Jasper Tarnwell", "-", "1 The Lantern Keeper",
                                  "2 notes.txt", "3 gone.txt"}));
     const QList<QAction*> entries = recent->menu()->actions();
+    // The file in the tooltip: it tells two books of one title apart.
+    QCOMPARE(entries[2]->toolTip(),
+             QString::fromStdString(fs::absolute(shelf.lantern).lexically_normal().string()));
+    QCOMPARE(entries[3]->toolTip(),
+             QString::fromStdString(fs::absolute(shelf.notes).lexically_normal().string()));
     QVERIFY(entries[2]->isChecked());
     QVERIFY(entries[3]->isEnabled());
     QVERIFY(!entries[4]->isEnabled());
     entries[3]->trigger();
     menu->close();
     QTRY_COMPARE(window->ListenersBook(), fs::absolute(shelf.notes).lexically_normal());
+  }
+
+  // A title is kept with the book, so Recent Books lists it by its title
+  // after a restart too, before it is opened again.
+  void recentBooksKeepTheirTitlesAcrossARestart() {
+    Shelf shelf;
+    shelf.Start(shelf.lantern).reset();
+    const auto window = shelf.Start();
+    window->show();
+    QMenu* menu = nullptr;
+    QMenu* recent = OpenRecentBooks(*window, menu);
+    QVERIFY(recent != nullptr);
+    QCOMPARE(recent->actions().size(), 1);
+    QCOMPARE(Shown(*recent->actions()[0]), QStringLiteral("1 The Lantern Keeper"));
+    QCOMPARE(recent->actions()[0]->toolTip(),
+             QString::fromStdString(fs::absolute(shelf.lantern).lexically_normal().string()));
+    menu->close();
+    QVERIFY(shelf.folder.SettingsText().find("[Book Titles]") != std::string::npos);
+  }
+
+  // The status line names the contents entry the place is in by its own
+  // title, with its place among the entries.
+  void theStatusLineNamesTheEntryByItsTitle_data() {
+    QTest::addColumn<QString>("caretAt");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("a part") << "Part One" << QString::fromUtf8("Part One · 1 of 3");
+    QTest::newRow("a section in it") << "Rain came" << QString::fromUtf8("The Storm · 2 of 3");
+    QTest::newRow("the next part") << "Morning found" << QString::fromUtf8("Part Two · 3 of 3");
+  }
+
+  void theStatusLineNamesTheEntryByItsTitle() {
+    QFETCH(QString, caretAt);
+    QFETCH(QString, status);
+    Shelf shelf;
+    const auto window = shelf.Start(shelf.lantern);
+    window->riched->SetSelection(At(*window, caretAt.toUtf8().constData()), 0);
+    QVERIFY2(window->statusLine->Status().startsWith(status + QString::fromUtf8(" · ")),
+             qPrintable(window->statusLine->Status()));
+  }
+
+  // Back from a listener's book through Recent Books, the novel shows in
+  // the face and size it was shown in before, its own sizes given way to
+  // the listener's choice as at start.
+  void theNovelComesBackInTheFontItWasShownIn_data() {
+    QTest::addColumn<int>("fontSizeClicks");
+    QTest::newRow("the design's size") << 0;
+    QTest::newRow("a size of the ladder") << 1;
+  }
+
+  void theNovelComesBackInTheFontItWasShownIn() {
+    QFETCH(int, fontSizeClicks);
+    Shelf shelf;
+    shelf.folder.WriteBook(kRichNovel);
+    const auto window = shelf.Start();
+    window->show();
+    for (int click = 0; click < fontSizeClicks; ++click) {
+      QTest::mouseClick(window->btnIncreaseFont, Qt::LeftButton);
+    }
+    const QStringList before = ShownFonts(*window);
+    QCOMPARE(before.size(), 1);  // one face and size for all of it
+    // The caret is drawn only with the focus, and blinks: away from the text.
+    window->btnRead->setFocus();
+    const QImage drawn = window->riched->Viewport()->grab().toImage();
+    const QString face = window->riched->FontFace();
+    const int points = window->riched->FontPointSize();
+
+    window->OpenBook(shelf.lantern);
+    const QStringList inTheListenersBook = ShownFonts(*window);
+    QMenu* menu = nullptr;
+    QMenu* recent = OpenRecentBooks(*window, menu);
+    QVERIFY(recent != nullptr);
+    QAction* novel = FindEntry(*recent, "The Voyage of Jasper Tarnwell");
+    QVERIFY(novel != nullptr);
+    novel->trigger();
+    menu->close();
+    QTRY_VERIFY(!window->ListenersBook());
+    QCOMPARE(ShownFonts(*window), before);
+    window->btnRead->setFocus();
+    QCOMPARE(window->riched->FirstVisiblePosition(), 0);
+    QVERIFY(window->riched->Viewport()->grab().toImage() == drawn);
+    QCOMPARE(window->riched->FontFace(), face);
+    QCOMPARE(window->riched->FontPointSize(), points);
+    // The book opened meanwhile was shown in the same choice.
+    QCOMPARE(inTheListenersBook.size(), 1);
+    QVERIFY2(inTheListenersBook.front().startsWith(before.front().section(':', 0, 0) + ':'),
+             qPrintable(inTheListenersBook.join(", ")));
   }
 
   // Opening a book during a reading ends the reading after its sentence,

@@ -136,6 +136,40 @@ class ControlsTest : public QObject {
     QVERIFY(reader.boxes.boxes().empty());
   }
 
+  // Read on a paused reading goes on with it, as Ctrl+Space would: the
+  // sentence cut short again from its start, then the rest of its paragraph;
+  // no reading starts inside it after the paragraph.
+  void readWhilePausedGoesOnWithThePausedSentence() {
+    ReaderFixture reader(kBook);
+    TfTarnwellMain& window = *reader.window;
+    ShowActive(window);
+    window.riched->SetSelection(At(window, "Alpha one"), 0);
+    bool pausedBeforeRead = false;
+    bool pausedAfterRead = true;
+    reader.log->whileSpeaking = [&](int number) {
+      reader.log->speakingTime = std::chrono::milliseconds(number == 1 ? 5000 : 0);
+      if (number == 1) {
+        QTimer::singleShot(50, &window, [&] { Press(window, Qt::CTRL | Qt::Key_Space); });
+        QTimer::singleShot(300, &window, [&] {
+          pausedBeforeRead = window.IsPaused();
+          QTest::mouseClick(window.btnRead, Qt::LeftButton);
+          pausedAfterRead = window.IsPaused();
+        });
+      }
+      if (number == 5) PostClick(window.btnStop);
+    };
+    QTest::mouseClick(window.btnRead, Qt::LeftButton);  // returns when the reading ends
+    QVERIFY(!window.IsReading());
+    QVERIFY(pausedBeforeRead);
+    QVERIFY(!pausedAfterRead);
+    QCOMPARE(Spoken(*reader.log).mid(0, 5),
+             QStringList({"Alpha one", "Alpha one", "Alpha two", "Alpha three", "Beta one"}));
+    QCOMPARE(reader.log->cutShort, std::vector<int>{1});
+    QCOMPARE(reader.log->pausesBeforeMs.at(1), 0);  // at once, as a resume
+    QVERIFY(!window.statusLine->Status().contains("Paused"));
+    QVERIFY(reader.boxes.boxes().empty());
+  }
+
   // Stop and a close keep their designed behaviour on a paused reading: it
   // ends there, its paragraph selected.
   void aPausedReadingEndsAtStopOrClose_data() {
@@ -267,6 +301,75 @@ class ControlsTest : public QObject {
     QCOMPARE(chapterAtJump, 3);
     QCOMPARE(window.FChapter, 3);
     QCOMPARE(window.CurrentChapter(), std::optional<std::size_t>(2));
+  }
+
+  // A chapter jump shows the heading at the top of the view with its chapter
+  // under it, idle and while reading; scrolled only as far as needed, the
+  // heading would stand on the bottom line.
+  void aChapterJumpShowsTheHeadingAtTheTop_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("reading");
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<QString>("spoken");
+    QTest::newRow("Ctrl+PageDown") << "next" << false << "CHAPTER II"
+                                   << "Chapter Two";
+    QTest::newRow("Ctrl+PageDown while reading") << "next" << true << "CHAPTER II"
+                                                 << "Chapter Two";
+    QTest::newRow("a chapter chosen") << "choose" << false << "CHAPTER III"
+                                      << "Chapter Three";
+    QTest::newRow("a chapter chosen while reading") << "choose" << true << "CHAPTER III"
+                                                    << "Chapter Three";
+  }
+
+  void aChapterJumpShowsTheHeadingAtTheTop() {
+    QFETCH(QString, how);
+    QFETCH(bool, reading);
+    QFETCH(QString, heading);
+    QFETCH(QString, spoken);
+    std::string book;
+    for (const char* chapter : {"CHAPTER I", "CHAPTER II", "CHAPTER III"}) {
+      book += std::string(chapter) + "\r\n";
+      for (int line = 1; line <= 80; ++line) book += "Line " + std::to_string(line) + " here.\r\n";
+    }
+    ReaderFixture reader(book + "And they walked him home at last.\r\n");
+    TfTarnwellMain& window = *reader.window;
+    ShowActive(window);
+    const int headingAt = PositionOf(window, heading);
+    const auto jump = [&] {
+      if (how == "next") {
+        Press(window, Qt::CTRL | Qt::Key_PageDown);
+      } else {
+        window.GoToChapter(2);
+      }
+    };
+    // How many line breaks lie between the top of the view and the heading;
+    // -1 when the heading is above the view.
+    const auto linesAbove = [&] {
+      const int top = window.riched->FirstVisiblePosition();
+      if (top > headingAt) return -1;
+      return static_cast<int>(window.riched->PlainText().mid(top, headingAt - top).count("\r\n"));
+    };
+    int seen = -2;
+    if (reading) {
+      window.riched->SetSelection(At(window, "Line 1 here"), 0);
+      reader.log->whileSpeaking = [&](int number) {
+        reader.log->speakingTime = std::chrono::milliseconds(number == 1 ? 5000 : 0);
+        if (number == 1) QTimer::singleShot(30, &window, jump);
+        if (number == 2) {
+          seen = linesAbove();
+          PostClick(window.btnStop);
+        }
+      };
+      QTest::mouseClick(window.btnRead, Qt::LeftButton);
+      QVERIFY(reader.log->utterances.size() >= 2);
+      QVERIFY2(reader.log->utterances[1].find(spoken.toStdString()) != std::string::npos,
+               reader.log->utterances[1].c_str());
+    } else {
+      jump();
+      QCOMPARE(window.riched->SelStart(), headingAt);
+      seen = linesAbove();
+    }
+    QVERIFY2(seen >= 0 && seen <= 1, qPrintable(QString("%1 lines above the heading").arg(seen)));
   }
 
   void theStatusLineTellsWhereTheReadingStands_data() {

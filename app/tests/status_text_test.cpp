@@ -76,6 +76,55 @@ class StatusTextTest : public QObject {
     facts.sleepAtChapterEnd = sleepAtEnd;
     QCOMPARE(QString::fromStdString(StatusText(facts)), line);
   }
+
+  // Where the place stands among the contents: the entry's own title and
+  // its number among the entries, or the chapter's number when the title
+  // says no more than that.
+  void chapterPlaces_data() {
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("chapter");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("an entry's own title")
+        << "Chapter 5. Breakfast." << 12 << 141 << "Chapter 5. Breakfast · 12 of 141";
+    QTest::newRow("a part's title") << "Part Two" << 3 << 3 << "Part Two · 3 of 3";
+    QTest::newRow("blanks and line breaks run together")
+        << "  The\r\n  Storm \t" << 2 << 3 << "The Storm · 2 of 3";
+    QTest::newRow("an ellipsis stays") << "And then..." << 2 << 3 << "And then... · 2 of 3";
+    QTest::newRow("no title") << "" << 2 << 3 << "Chapter 2 of 3";
+    QTest::newRow("only blanks") << " \r\n " << 2 << 3 << "Chapter 2 of 3";
+    QTest::newRow("a heading that numbers this chapter")
+        << "CHAPTER XI" << 11 << 42 << "Chapter 11 of 42";
+    QTest::newRow("in arabic, with a full stop") << "Chapter 14." << 14 << 42 << "Chapter 14 of 42";
+    QTest::newRow("roman with a smaller digit first")
+        << "chapter xlii" << 42 << 42 << "Chapter 42 of 42";
+    QTest::newRow("a heading of another number")
+        << "Chapter 1" << 3 << 141 << "Chapter 1 · 3 of 141";
+    QTest::newRow("a title after the number")
+        << "CHAPTER XI. The Mill" << 11 << 42 << "CHAPTER XI. The Mill · 11 of 42";
+    QTest::newRow("before the first entry") << "Cover" << 0 << 42 << "Before chapter 1 of 42";
+    QTest::newRow("a long title is cut")
+        << QString("A") + QString(60, QChar('b')) << 1 << 2
+        << QString("A") + QString(47, QChar('b')) + QString::fromUtf8("… · 1 of 2");
+    QTest::newRow("cut between characters, not inside one")
+        << QString(60, QChar(0xE9)) << 1 << 2
+        << QString(48, QChar(0xE9)) + QString::fromUtf8("… · 1 of 2");
+    QTest::newRow("cut before a blank")
+        << QString(47, QChar('a')) + " and more" << 1 << 2
+        << QString(47, QChar('a')) + QString::fromUtf8("… · 1 of 2");
+  }
+
+  void chapterPlaces() {
+    QFETCH(QString, title);
+    QFETCH(int, chapter);
+    QFETCH(int, count);
+    QFETCH(QString, line);
+    StatusFacts facts;
+    facts.chapter = chapter;
+    facts.chapterCount = count;
+    facts.chapterTitle = title.toStdString();
+    QCOMPARE(QString::fromStdString(StatusText(facts)), line);
+  }
 };
 
 }  // namespace tarnwell::test

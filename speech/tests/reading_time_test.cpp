@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -100,19 +102,85 @@ TEST(ReadingTimelineTest, AmountBetweenTakesTheUtterancesStartingInTheRange) {
 TEST(PaceCorrectionTest, LearnsFromWhatWasHeardWithinBounds) {
   PaceCorrection pace;
   EXPECT_EQ(pace.Factor(), 1.0);
-  pace.Spoken(2, 3);
-  EXPECT_EQ(pace.Factor(), 1.0) << "two seconds are too few to judge by";
-  pace.Spoken(4, 6);
-  EXPECT_DOUBLE_EQ(pace.Factor(), 1.5);
+  pace.Spoken(60, 90);
+  EXPECT_EQ(pace.Factor(), 1.0) << "the first minute is too little to judge by";
   pace.Spoken(0, 100);  // an estimate of nothing tells nothing
-  EXPECT_DOUBLE_EQ(pace.Factor(), 1.5);
-  pace.Spoken(6, 60);
-  EXPECT_EQ(pace.Factor(), PaceCorrection::kMost);
+  EXPECT_EQ(pace.Factor(), 1.0);
+  pace.Spoken(10000, 15000);
+  EXPECT_NEAR(pace.Factor(), 1.5, 0.02);
+  pace.Spoken(100000, 1000000);
+  EXPECT_LE(pace.Factor(), PaceCorrection::kMost);
+  EXPECT_GT(pace.Factor(), 1.9);
   pace.Reset();
   EXPECT_EQ(pace.Factor(), 1.0);
-  pace.Spoken(10, 1);
-  EXPECT_EQ(pace.Factor(), PaceCorrection::kLeast);
+  pace.Spoken(60, 60);
+  pace.Spoken(100000, 1);
+  EXPECT_GE(pace.Factor(), PaceCorrection::kLeast);
+  EXPECT_LT(pace.Factor(), 0.6);
 }
+
+// An hour of five-second sentences, each heard in `measured(i)` times its
+// estimate: the correction must wait out the first minute, move by small
+// steps without swinging back, and come close to the voice's true pace.
+struct PaceCase {
+  const char* name;
+  double (*measured)(int sentence);
+  double truePace;  // what the hour as a whole says, within the bounds
+  bool steady;      // every sentence says the same: the factor moves one way
+};
+
+void PrintTo(const PaceCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class PaceSamplesTest : public ::testing::TestWithParam<PaceCase> {};
+
+TEST_P(PaceSamplesTest, NoSwingEarlyAndASmoothApproach) {
+  const PaceCase& c = GetParam();
+  constexpr double kSentenceSeconds = 5;
+  constexpr int kSentences = 720;
+  PaceCorrection pace;
+  double heard = 0;
+  double previous = 1.0;
+  double direction = 0;
+  double highest = 1.0;
+  double lowest = 1.0;
+  for (int i = 0; i < kSentences; ++i) {
+    pace.Spoken(kSentenceSeconds, kSentenceSeconds * c.measured(i));
+    heard += kSentenceSeconds;
+    const double factor = pace.Factor();
+    if (heard <= PaceCorrection::kEnoughSeconds) {
+      ASSERT_EQ(factor, 1.0) << "sentence " << i << ": corrected within the first minute";
+    }
+    ASSERT_LE(std::abs(factor - previous), 0.02) << "sentence " << i << ": a jump";
+    if (c.steady && factor != previous) {
+      const double step = factor > previous ? 1 : -1;
+      ASSERT_NE(step, -direction) << "sentence " << i << ": swung back";
+      direction = step;
+    }
+    highest = std::max(highest, factor);
+    lowest = std::min(lowest, factor);
+    previous = factor;
+  }
+  const double target = std::clamp(c.truePace, PaceCorrection::kLeast, PaceCorrection::kMost);
+  EXPECT_NEAR(pace.Factor(), target, 0.1 * std::abs(target - 1.0) + 0.005);
+  // Never past the true pace, nor the other way from 1.
+  EXPECT_LE(highest, std::max(target, 1.0) + 0.005);
+  EXPECT_GE(lowest, std::min(target, 1.0) - 0.005);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Voices, PaceSamplesTest,
+    ::testing::Values(PaceCase{"AsEstimated", [](int) { return 1.0; }, 1.0, true},
+                      PaceCase{"ASlowerVoice", [](int) { return 1.3; }, 1.3, true},
+                      PaceCase{"AFasterVoice", [](int) { return 0.8; }, 0.8, true},
+                      PaceCase{"FarTooSlowIsBounded", [](int) { return 3.0; }, 3.0, true},
+                      // The sound's start-up makes the first sentences slow; the voice
+                      // itself is as estimated.
+                      PaceCase{"ASlowStart", [](int i) { return i < 4 ? 3.0 : 1.0; }, 1.0, false},
+                      PaceCase{"UnevenSentences", [](int i) { return i % 2 == 0 ? 0.7 : 1.4; },
+                               1.05, false}),
+    [](const ::testing::TestParamInfo<PaceCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace tarnwell
