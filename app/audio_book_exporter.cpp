@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QMessageBox>
 #include <QProgressDialog>
 
@@ -33,6 +35,7 @@ AudioBookExporter::AudioBookExporter(QWidget* window, std::function<ExportedBook
     : QObject(window), window_(window), book_(std::move(book)), folders_(std::move(folders)) {
   connect(&process_, &QProcess::readyReadStandardOutput, this, &AudioBookExporter::ReadProgress);
   connect(&process_, &QProcess::finished, this, &AudioBookExporter::Finished);
+  connect(&process_, &QProcess::errorOccurred, this, &AudioBookExporter::FailedToStart);
 }
 
 AudioBookExporter::~AudioBookExporter() {
@@ -77,6 +80,13 @@ void AudioBookExporter::Export(const QString& path) {
   auto* progress = new QProgressDialog(QStringLiteral("Exporting the audio book…"),
                                        QStringLiteral("Cancel"), 0, 1000, window_);
   progress->setWindowTitle(QString::fromUtf8(kTitle));
+  // No wider than the window, whatever the chapters are called: the label
+  // wraps, and a name too long for a line is cut short (see ReadProgress).
+  auto* label = new QLabel(progress);
+  label->setWordWrap(true);
+  progress->setLabel(label);
+  progress->setLabelText(QStringLiteral("Exporting the audio book…"));
+  progress->setMaximumWidth(window_->width());
   progress->setWindowModality(Qt::NonModal);
   progress->setAutoClose(false);
   progress->setAutoReset(false);
@@ -100,8 +110,13 @@ void AudioBookExporter::ReadProgress() {
     const auto line = ParseProgressLine(text.toStdString());
     if (!line || line->kind != ProgressLine::Kind::kProgress || !progress_) continue;
     progress_->setValue(static_cast<int>(line->percent * 10));
+    // The label wraps; a name too long for one of its lines is cut short in
+    // the middle. The dialog's margins take about a tenth of its width.
+    const QString name = QFontMetrics(progress_->font())
+                             .elidedText(QString::fromStdString(line->text), Qt::ElideMiddle,
+                                         progress_->maximumWidth() * 9 / 10);
     QString label = QStringLiteral("Exporting the audio book…\n%1 (%2 of %3)")
-                        .arg(QString::fromStdString(line->text))
+                        .arg(name)
                         .arg(line->chapter)
                         .arg(line->chapterCount);
     if (line->leftSeconds)
@@ -116,12 +131,27 @@ void AudioBookExporter::Cancel() {
   process_.terminate();
 }
 
+void AudioBookExporter::CloseProgress() {
+  if (!progress_) return;
+  progress_->setValue(progress_->maximum());
+  progress_->close();
+  // Deleted later, as WA_DeleteOnClose asks; forgotten now, so that the next
+  // Export opens its own dialog instead of raising this one.
+  progress_ = nullptr;
+}
+
+void AudioBookExporter::FailedToStart(QProcess::ProcessError error) {
+  if (error != QProcess::FailedToStart) return;  // the others end in Finished
+  CloseProgress();
+  ShowBox(QMessageBox::Warning,
+          QStringLiteral("The audio book was not exported: %1 could not be started:\n%2")
+              .arg(QString::fromUtf8(kExportToolName), process_.errorString()));
+  emit finished(false);
+}
+
 void AudioBookExporter::Finished(int exitCode, QProcess::ExitStatus status) {
   const bool written = status == QProcess::NormalExit && exitCode == 0;
-  if (progress_) {
-    progress_->setValue(progress_->maximum());
-    progress_->close();
-  }
+  CloseProgress();
   if (written) {
     // The folder of a book saved, not of one cancelled or failed.
     if (folders_.keep) folders_.keep(QFileInfo(target_).absolutePath());

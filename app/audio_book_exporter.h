@@ -54,6 +54,9 @@ class AudioBookExporter : public QObject {
   void Export(const QString& path);
   void ReadProgress();
   void Finished(int exitCode, QProcess::ExitStatus status);
+  // A tool that cannot be started reports this alone, never Finished.
+  void FailedToStart(QProcess::ProcessError error);
+  void CloseProgress();
   void Cancel();
   void ShowBox(int icon, const QString& text);
 

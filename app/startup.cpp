@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <memory>
 
+#include "app/close_on_signals.h"
 #include "app/error_box.h"
 #include "app/media_keys.h"
 
@@ -40,6 +41,11 @@ int RunReader(const EngineConnector& connectEngine, const SettingsLocation& sett
   // Asks for the keyboard, so Read has the focus and the accelerators work
   // even where no window manager hands it over.
   window->activateWindow();
+  // A logout, `kill` or Ctrl+C closes as the Close button does; the session
+  // manager's request to save before a logout saves as a close does.
+  const CloseOnSignals closing([&window] { window->close(); });
+  QObject::connect(qApp, &QGuiApplication::commitDataRequest, window.get(),
+                   [&window] { window->SaveAsClose(); });
   QApplication::exec();
   window.reset();  // shut-down: position and bookmark are saved here
   return 0;

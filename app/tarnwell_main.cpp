@@ -244,6 +244,10 @@ void TfTarnwellMain::FormDestroy() {
   WriteClosingSettings();
 }
 
+void TfTarnwellMain::SaveAsClose() {
+  RunHandler(this, [this] { WriteClosingSettings(); });
+}
+
 void TfTarnwellMain::WriteClosingSettings() {
   // The position, the bookmark and the listener's choices reach the file
   // together, or none does.

@@ -97,6 +97,10 @@ class TfTarnwellMain : public QWidget {
   // cannot be written, and then neither is saved.
   void FormDestroy();
 
+  // Writes what a close writes, the window staying open: for the session
+  // manager's request before a logout. Its error is shown in the error box.
+  void SaveAsClose();
+
   // Reads aloud from the caret until Stop, the book's closing words or a
   // close of the window; runs the pending events between sentences. Raises
   // SpeechError from the engine. On a paused reading it resumes that one.

@@ -185,11 +185,9 @@ void TfTarnwellMain::LeaveBook() {
 
 void TfTarnwellMain::KeepListenersPlace(IniUpdate& settings) {
   if (!listenersBook_) return;
-  const IniFile current(settingsFile_);
-  BookShelf shelf = ReadBookShelf(current);
   // During a reading the paragraph being read is selected: its start is the place.
-  shelf.Remember({listenersBook_->string(), listenersBookStamp_, riched->SelStart()});
-  WriteBookShelf(settings, shelf, current);
+  // Merged at the write, so that another window's book keeps its place too.
+  RememberOnShelf(settings, {listenersBook_->string(), listenersBookStamp_, riched->SelStart()});
 }
 
 void TfTarnwellMain::KeepListenersTitle(IniUpdate& settings, const std::string& title) {

@@ -75,7 +75,7 @@ std::optional<Number> TakeNumber(std::string_view& text) {
 }
 
 // The records the file says it holds, within the limit.
-std::size_t CountedBooks(const IniFile& settings) {
+std::size_t CountedBooks(const IniSnapshot& settings) {
   return static_cast<std::size_t>(std::clamp<std::int32_t>(
       settings.ReadInteger(kSection, "Count", 0), 0, static_cast<std::int32_t>(kBooksRemembered)));
 }
@@ -159,6 +159,10 @@ std::optional<ShelvedBook> ParseBookRecord(std::string_view text) {
 }
 
 BookShelf ReadBookShelf(const IniFile& settings) {
+  return ReadBookShelf(settings.Snapshot());
+}
+
+BookShelf ReadBookShelf(const IniSnapshot& settings) {
   const std::size_t count = CountedBooks(settings);
   std::vector<ShelvedBook> books;
   for (std::size_t i = 0; i < count; ++i) {
@@ -170,6 +174,10 @@ BookShelf ReadBookShelf(const IniFile& settings) {
 }
 
 void WriteBookShelf(IniUpdate& settings, const BookShelf& shelf, const IniFile& current) {
+  WriteBookShelf(settings, shelf, current.Snapshot());
+}
+
+void WriteBookShelf(IniUpdate& settings, const BookShelf& shelf, const IniSnapshot& current) {
   const std::size_t previousCount = CountedBooks(current);
   const std::vector<ShelvedBook>& books = shelf.Books();
   settings.WriteInteger(kSection, "Count", static_cast<std::int32_t>(books.size()));
@@ -179,6 +187,14 @@ void WriteBookShelf(IniUpdate& settings, const BookShelf& shelf, const IniFile& 
   for (std::size_t i = books.size(); i < previousCount; ++i) {
     settings.WriteString(kSection, BookKey(i), "");
   }
+}
+
+void RememberOnShelf(IniUpdate& settings, const ShelvedBook& book) {
+  settings.WriteMerged([book](const IniSnapshot& current, IniUpdate& writes) {
+    BookShelf shelf = ReadBookShelf(current);
+    shelf.Remember(book);
+    WriteBookShelf(writes, shelf, current);
+  });
 }
 
 }  // namespace tarnwell

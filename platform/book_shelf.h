@@ -73,11 +73,18 @@ class BookShelf {
 };
 
 // [Books] as the file holds it; a record that cannot be read is skipped.
+BookShelf ReadBookShelf(const IniSnapshot& settings);
 BookShelf ReadBookShelf(const IniFile& settings);
 
 // Queues [Books] for `shelf`: Count and one key per book; the keys that
 // `current` counts beyond the new count are emptied.
+void WriteBookShelf(IniUpdate& settings, const BookShelf& shelf, const IniSnapshot& current);
 void WriteBookShelf(IniUpdate& settings, const BookShelf& shelf, const IniFile& current);
+
+// Queues `book` first on the shelf as the file holds it when the update is
+// committed, the other books as they are then: another program that shares
+// the file and keeps its own book meanwhile keeps its place.
+void RememberOnShelf(IniUpdate& settings, const ShelvedBook& book);
 
 // The book the one bookmark was set in, [Bookmarked Book] Path: "" for the
 // reader's own book (and when the file names none, as the design's file

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <linux/magic.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -239,6 +240,27 @@ std::error_code ReplaceFileAtomically(const std::filesystem::path& path, std::st
   SyncFolder(folder);
   RemoveAbandonedTemporaryFiles(folder, name, kTemporarySuffix);
   return {};
+}
+
+FileUpdateLock::FileUpdateLock(const std::filesystem::path& path) {
+  std::error_code error;
+  std::filesystem::path target = WriteTarget(path, error);
+  if (error) target = path;
+  std::filesystem::path folder = target.parent_path();
+  if (folder.empty()) folder = ".";
+  folder_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder_ < 0) return;
+  int locked;
+  while ((locked = ::flock(folder_, LOCK_EX)) != 0 && errno == EINTR) {
+  }
+  if (locked != 0) {
+    ::close(folder_);
+    folder_ = -1;
+  }
+}
+
+FileUpdateLock::~FileUpdateLock() {
+  if (folder_ >= 0) ::close(folder_);  // closing the last descriptor releases the lock
 }
 
 }  // namespace tarnwell

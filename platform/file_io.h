@@ -63,4 +63,21 @@ std::optional<std::string> ReadOpenFile(int fd, std::size_t maxBytes, ReadFailur
 // are removed. Returns the system's error, or an empty error_code.
 std::error_code ReplaceFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
+// While it lives, no other holder's read-and-replace of the same file runs,
+// in this process or another: an exclusive advisory lock (flock) on the
+// folder the file (or the file a link leads to) lies in, since the file
+// itself is replaced and a lock on it would go with it. Waits for the lock.
+// Where the folder cannot be opened or locked it locks nothing, and the
+// write goes on unguarded as before.
+class FileUpdateLock {
+ public:
+  explicit FileUpdateLock(const std::filesystem::path& path);
+  ~FileUpdateLock();
+  FileUpdateLock(const FileUpdateLock&) = delete;
+  FileUpdateLock& operator=(const FileUpdateLock&) = delete;
+
+ private:
+  int folder_ = -1;
+};
+
 }  // namespace tarnwell

@@ -20,23 +20,32 @@ constexpr std::size_t kMaxIniBytes = std::size_t{16} << 20;
 
 }  // namespace
 
+std::int32_t IniSnapshot::ReadInteger(std::string_view section, std::string_view key,
+                                      std::int32_t fallback) const {
+  const auto value = FindIniValue(text_, section, key);
+  return value ? ReadSettingsInteger(*value, fallback) : fallback;
+}
+
+std::string IniSnapshot::ReadString(std::string_view section, std::string_view key,
+                                    std::string_view fallback) const {
+  return FindIniValue(text_, section, key).value_or(std::string(fallback));
+}
+
 IniFile::IniFile(std::filesystem::path path) : path_(std::move(path)) {}
 
 std::int32_t IniFile::ReadInteger(std::string_view section, std::string_view key,
                                   std::int32_t fallback) const {
-  ReadFailure failure;
-  const auto text = ReadRegularFile(path_, kMaxIniBytes, failure);
-  if (!text) return fallback;
-  const auto value = FindIniValue(*text, section, key);
-  return value ? ReadSettingsInteger(*value, fallback) : fallback;
+  return Snapshot().ReadInteger(section, key, fallback);
 }
 
 std::string IniFile::ReadString(std::string_view section, std::string_view key,
                                 std::string_view fallback) const {
+  return Snapshot().ReadString(section, key, fallback);
+}
+
+IniSnapshot IniFile::Snapshot() const {
   ReadFailure failure;
-  const auto text = ReadRegularFile(path_, kMaxIniBytes, failure);
-  if (!text) return std::string(fallback);
-  return FindIniValue(*text, section, key).value_or(std::string(fallback));
+  return IniSnapshot(ReadRegularFile(path_, kMaxIniBytes, failure).value_or(std::string{}));
 }
 
 void IniFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {
@@ -48,7 +57,7 @@ void IniFile::WriteInteger(std::string_view section, std::string_view key, std::
 IniUpdate::IniUpdate(std::filesystem::path path) : path_(std::move(path)) {}
 
 void IniUpdate::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {
-  writes_.push_back({std::string(section), std::string(key), FormatSettingsInteger(value)});
+  writes_.push_back({std::string(section), std::string(key), FormatSettingsInteger(value), {}});
 }
 
 void IniUpdate::WriteString(std::string_view section, std::string_view key,
@@ -57,23 +66,39 @@ void IniUpdate::WriteString(std::string_view section, std::string_view key,
   for (char& c : line) {
     if (c == '\r' || c == '\n') c = ' ';
   }
-  writes_.push_back({std::string(section), std::string(key), std::move(line)});
+  writes_.push_back({std::string(section), std::string(key), std::move(line), {}});
+}
+
+void IniUpdate::WriteMerged(Merge merge) {
+  writes_.push_back({{}, {}, {}, std::move(merge)});
+}
+
+std::string IniUpdate::Apply(std::vector<Write> writes, std::string text,
+                             const std::filesystem::path& path) {
+  for (Write& write : writes) {
+    if (write.merge) {
+      IniUpdate merged(path);
+      write.merge(IniSnapshot(text), merged);
+      text = Apply(std::move(merged.writes_), std::move(text), path);
+    } else {
+      text = SetIniValue(text, write.section, write.key, write.value);
+    }
+  }
+  return text;
 }
 
 void IniUpdate::Commit() {
   if (writes_.empty()) return;
-  const auto writes = std::move(writes_);
+  auto writes = std::move(writes_);
   writes_.clear();
+  const FileUpdateLock lock(path_);
   ReadFailure failure;
   const auto text = ReadRegularFile(path_, kMaxIniBytes, failure);
   // A missing file is created; any other failure to read it would lose its
   // contents (or replace something that is no settings file), so it is a
   // refused write.
   if (!text && failure.error != std::errc::no_such_file_or_directory) ThrowUnableToWrite(path_);
-  std::string updated = text.value_or(std::string{});
-  for (const Write& write : writes) {
-    updated = SetIniValue(updated, write.section, write.key, write.value);
-  }
+  const std::string updated = Apply(std::move(writes), text.value_or(std::string{}), path_);
   if (ReplaceFileAtomically(path_, updated)) ThrowUnableToWrite(path_);
 }
 

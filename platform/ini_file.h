@@ -7,9 +7,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tarnwell {
@@ -17,6 +19,21 @@ namespace tarnwell {
 // what(): "Unable to write to <full path>".
 class IniWriteError : public std::runtime_error {
   using runtime_error::runtime_error;
+};
+
+// The text of an INI file as one read found it, read as IniFile reads the
+// file itself.
+class IniSnapshot {
+ public:
+  explicit IniSnapshot(std::string text) : text_(std::move(text)) {}
+
+  std::int32_t ReadInteger(std::string_view section, std::string_view key,
+                           std::int32_t fallback) const;
+  std::string ReadString(std::string_view section, std::string_view key,
+                         std::string_view fallback) const;
+
+ private:
+  std::string text_;
 };
 
 class IniFile {
@@ -42,6 +59,9 @@ class IniFile {
   // system refuses the write.
   void WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
 
+  // The file's text now; empty when it is missing or cannot be read.
+  IniSnapshot Snapshot() const;
+
  private:
   std::filesystem::path path_;
 };
@@ -62,10 +82,20 @@ class IniUpdate {
   // one line. Never throws.
   void WriteString(std::string_view section, std::string_view key, std::string_view value);
 
+  // Queues writes that depend on what the file holds when it is replaced:
+  // at Commit, `merge` reads the text as the writes queued before it left
+  // it and queues its own writes on the update it is handed. What another
+  // program wrote meanwhile is seen, so that a list the two share keeps
+  // both programs' entries. Never throws.
+  using Merge = std::function<void(const IniSnapshot& current, IniUpdate& writes)>;
+  void WriteMerged(Merge merge);
+
   // Applies the queued writes, in their order, to the file's current text and
   // replaces the file once; the queue is then empty. Does nothing when nothing
-  // is queued. Throws IniWriteError when the file cannot be read or replaced,
-  // and nothing of the queue is written then.
+  // is queued. From the read to the replacement it holds the file's update
+  // lock (FileUpdateLock), so that no other update in between is lost.
+  // Throws IniWriteError when the file cannot be read or replaced, and
+  // nothing of the queue is written then.
   void Commit();
 
  private:
@@ -73,7 +103,12 @@ class IniUpdate {
     std::string section;
     std::string key;
     std::string value;
+    Merge merge;  // set: a merge, and the fields above are unused
   };
+
+  // `text` with the writes applied, in their order.
+  static std::string Apply(std::vector<Write> writes, std::string text,
+                           const std::filesystem::path& path);
 
   std::filesystem::path path_;
   std::vector<Write> writes_;

@@ -159,6 +159,10 @@ class SettingsFileTest : public QObject {
     // Closed while its first sentence is spoken, the reading ends and the
     // close saves where its paragraph began.
     QTest::newRow("close during a reading") << "close during a reading" << closed;
+    // The session manager's request before a logout saves as a close does,
+    // and the window stays, reading on.
+    QTest::newRow("session save") << "session save" << closed;
+    QTest::newRow("session save during a reading") << "session save during a reading" << closed;
   }
 
   void eachActionReplacesTheFileOnce() {
@@ -174,6 +178,16 @@ class SettingsFileTest : public QObject {
     FileWatch watch(settings);
     if (action == "Set Bookmark") {
       QTest::mouseClick(reader.window->btnSetBookmark, Qt::LeftButton);
+    } else if (action == "session save") {
+      reader.window->SaveAsClose();
+    } else if (action == "session save during a reading") {
+      TfTarnwellMain& window = *reader.window;
+      reader.log->whileSpeaking = [&window](int utterance) {
+        if (utterance == 1) window.SaveAsClose();
+        if (utterance == 2) PostClick(window.btnStop);
+      };
+      QTest::mouseClick(window.btnRead, Qt::LeftButton);
+      QCOMPARE(reader.log->utterances.size(), std::size_t{2});
     } else {
       if (action == "close during a reading") {
         TfTarnwellMain& window = *reader.window;

@@ -153,6 +153,28 @@ TEST(BookShelf, AShorterShelfEmptiesTheKeysItNoLongerUsesAndLeavesOtherSectionsA
   EXPECT_EQ(file.ReadInteger("Bookmarks", "Cursor", 0), 5);
 }
 
+// Two windows sharing the file each keep their own book: the one that writes
+// last keeps the place the other wrote meanwhile, and the older books.
+TEST(BookShelf, RememberingKeepsWhatAnotherWindowShelvedMeanwhile) {
+  const test::TestFolder folder("book-shelf");
+  const auto settings = folder / "tarnwell.INI";
+  IniUpdate start(settings);
+  WriteBookShelf(start, BookShelf({Book("/b/mine", 1), Book("/b/theirs", 2), Book("/b/old", 3)}),
+                 IniFile(settings));
+  start.Commit();
+
+  IniUpdate mine(settings);
+  RememberOnShelf(mine, Book("/b/mine", 10));
+  IniUpdate theirs(settings);
+  RememberOnShelf(theirs, Book("/b/theirs", 20));
+  theirs.Commit();
+  mine.Commit();
+
+  EXPECT_EQ(
+      ReadBookShelf(IniFile(settings)).Books(),
+      (std::vector<ShelvedBook>{Book("/b/mine", 10), Book("/b/theirs", 20), Book("/b/old", 3)}));
+}
+
 TEST(FileStamp, TellsAChangedFileAndNoFile) {
   const test::TestFolder folder("book-shelf");
   const auto path = folder / "book.txt";

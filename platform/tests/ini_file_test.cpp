@@ -13,6 +13,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/ini_text.h"
 #include "platform/settings_values.h"
@@ -272,6 +273,47 @@ TEST_F(IniFileTest, AnUpdateThatCannotBeWrittenWritesNothing) {
                                 }),
             0);
   EXPECT_EQ(ReadFile(path_), before);
+  ExpectOnlyTheSettingsFile();
+}
+
+// Programs that update one settings file at the same moment, each counting
+// its own key and one key they share: a merge sees every write before it, so
+// no count is lost, and the keys written plainly are all there.
+TEST_F(IniFileTest, ConcurrentUpdatesLoseNothing) {
+  constexpr int kWriters = 4;
+  constexpr int kUpdates = 40;
+  std::vector<pid_t> writers;
+  for (int writer = 0; writer < kWriters; ++writer) {
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      try {
+        for (int update = 1; update <= kUpdates; ++update) {
+          IniUpdate settings(path_);
+          settings.WriteInteger("Own", "Writer" + std::to_string(writer), update);
+          settings.WriteMerged([](const IniSnapshot& current, IniUpdate& writes) {
+            writes.WriteInteger("Shared", "Count", current.ReadInteger("Shared", "Count", 0) + 1);
+          });
+          settings.Commit();
+        }
+      } catch (...) {
+        _exit(1);
+      }
+      _exit(0);
+    }
+    writers.push_back(pid);
+  }
+  for (const pid_t pid : writers) {
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  const IniFile settings(path_);
+  EXPECT_EQ(settings.ReadInteger("Shared", "Count", 0), kWriters * kUpdates) << ReadFile(path_);
+  for (int writer = 0; writer < kWriters; ++writer) {
+    EXPECT_EQ(settings.ReadInteger("Own", "Writer" + std::to_string(writer), 0), kUpdates)
+        << ReadFile(path_);
+  }
   ExpectOnlyTheSettingsFile();
 }
 

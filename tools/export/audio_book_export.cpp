@@ -154,7 +154,7 @@ ExportReport ExportAudioBook(const AudioBookPlan& plan, const ExportSettings& se
 
   ExportReport report;
   report.chapters.resize(plan.chapters.size());
-  ExportProgress progress(plan, observer);
+  ExportProgress progress(plan, settings.jobs, observer);
   std::vector<std::unique_ptr<WorkerProcess>> running;
   std::size_t next = 0;
   std::size_t completed = 0;
@@ -163,6 +163,7 @@ ExportReport ExportAudioBook(const AudioBookPlan& plan, const ExportSettings& se
     while (running.size() < static_cast<std::size_t>(std::max(settings.jobs, 1)) &&
            next < plan.chapters.size()) {
       running.push_back(std::make_unique<WorkerProcess>(next, JobFor(plan, settings, next)));
+      progress.Started(next);
       ++next;
     }
     std::vector<pollfd> waiting;
@@ -185,8 +186,11 @@ ExportReport ExportAudioBook(const AudioBookPlan& plan, const ExportSettings& se
       // The end of the pipe: the worker is done, one way or another.
       ChapterReport& chapter = report.chapters[worker.chapter()];
       chapter = EndWorker(worker, plan.chapters[worker.chapter()].name, signals);
+      const auto joinStart = std::chrono::steady_clock::now();
       output->ChapterDone(worker.chapter(), chapter.frames);
-      progress.Done(worker.chapter());
+      progress.Done(
+          worker.chapter(),
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - joinStart).count());
       chapter.exportKb = ResidentKilobytes();
       report.frames += chapter.frames;
       ++completed;
