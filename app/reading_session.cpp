@@ -131,6 +131,7 @@ void ReadingSession::SpeakSentence() {
 }
 
 void ReadingSession::Say(int pauseMs) {
+  cutShort_ = false;
   const int place = Place();
   window_.riched->ScrollCaret();
   window_.riched->ShowSpokenRange(place, static_cast<int>(source_->end - source_->begin));
@@ -167,6 +168,9 @@ void ReadingSession::Spoken(std::exception_ptr error) {
   // wins either way.
   if (const auto to = std::exchange(jumpTo_, std::nullopt)) return StartAt(*to);
   if (paused_) return Hold(Step::kSayAgain);
+  // Paused and resumed before the voice fell silent: the sentence was cut
+  // short all the same, so it is said again rather than counted as heard.
+  if (std::exchange(cutShort_, false)) return Pump(Step::kSayAgain);
   window_.SentenceSpoken();
   if (HoldsEndOfBook(markup_)) return End();
   Go(Step::kSentence);
@@ -175,7 +179,10 @@ void ReadingSession::Spoken(std::exception_ptr error) {
 void ReadingSession::Pause() {
   if (std::exchange(paused_, true)) return;
   // The reading holds once the voice has fallen silent, or at its next sentence.
-  if (speaking_) window_.SpVoice1->Cancel();
+  if (speaking_) {
+    cutShort_ = true;
+    window_.SpVoice1->Cancel();
+  }
 }
 
 void ReadingSession::Resume() {
@@ -184,6 +191,7 @@ void ReadingSession::Resume() {
 }
 
 void ReadingSession::Hold(Step next) {
+  cutShort_ = false;
   const bool newlyHeld = !held_;
   held_ = next;
   if (newlyHeld) window_.ReadingPaused();

@@ -102,6 +102,7 @@ class ReadingSession final : public QObject {
   bool waiting_ = false;         // for a Wake, with nothing left to read
   bool speaking_ = false;        // a sentence is with the voice
   bool paused_ = false;
+  bool cutShort_ = false;      // a pause cancelled the sentence being spoken
   std::optional<Step> held_;   // paused, and what Resume goes on with
   std::optional<int> jumpTo_;  // where to go once the voice is silent
   std::optional<ParagraphReading> paragraph_;

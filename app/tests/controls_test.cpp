@@ -136,6 +136,33 @@ class ControlsTest : public QObject {
     QVERIFY(reader.boxes.boxes().empty());
   }
 
+  // Ctrl+Space twice in quick succession, both before the voice has fallen
+  // silent: the sentence was cut short all the same, so it is said again
+  // rather than passed over as heard.
+  void aPauseUndoneAtOnceStillSaysTheSentenceAgain() {
+    ReaderFixture reader(kBook);
+    TfTarnwellMain& window = *reader.window;
+    ShowActive(window);
+    window.riched->SetSelection(At(window, "Alpha one"), 0);
+    reader.log->whileSpeaking = [&](int number) {
+      reader.log->speakingTime = std::chrono::milliseconds(number == 2 ? 5000 : 0);
+      if (number == 2) {
+        Press(window, Qt::CTRL | Qt::Key_Space);
+        Press(window, Qt::CTRL | Qt::Key_Space);
+      }
+      if (number == 5) PostClick(window.btnStop);
+    };
+
+    QTest::mouseClick(window.btnRead, Qt::LeftButton);
+
+    QCOMPARE(reader.log->cutShort, std::vector<int>{2});
+    QCOMPARE(Spoken(*reader.log).mid(0, 5),
+             QStringList({"Alpha one", "Alpha two", "Alpha two", "Alpha three", "Beta one"}));
+    QCOMPARE(reader.log->pausesBeforeMs.at(2), 0);  // at once, as a resume
+    QVERIFY(!window.IsPaused());
+    QVERIFY(reader.boxes.boxes().empty());
+  }
+
   // Read on a paused reading goes on with it, as Ctrl+Space would: the
   // sentence cut short again from its start, then the rest of its paragraph;
   // no reading starts inside it after the paragraph.
