@@ -26,13 +26,15 @@ std::optional<Utterance> ReadingCursor::Next() {
 
 std::optional<ParagraphPlace> ReadingCursor::NextParagraph() {
   paragraph_.reset();
+  currentParagraph_.reset();
   const std::size_t start = nextParagraph_;
   const std::string_view paragraph = NextViewParagraph(text_, start);
   if (paragraph.empty()) return std::nullopt;
   nextParagraph_ = start + paragraph.size();
   const bool blank = ParagraphReading::IsBlank(paragraph);
   if (!blank) StartParagraph(start, paragraph);
-  return ParagraphPlace{start, paragraph.size(), blank};
+  currentParagraph_ = ParagraphPlace{start, paragraph.size(), blank};
+  return currentParagraph_;
 }
 
 void ReadingCursor::StartParagraph(std::size_t start, std::string_view paragraph) {
@@ -70,6 +72,7 @@ Utterance ReadingCursor::Finish(TakenSentence sentence) {
 
 void ReadingCursor::ReadOnFrom(std::size_t position) {
   paragraph_.reset();
+  currentParagraph_.reset();
   nextParagraph_ = position;
 }
 

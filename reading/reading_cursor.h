@@ -75,6 +75,10 @@ class ReadingCursor {
   // left: the end of the text, where the caller decides whether to wait.
   std::optional<ParagraphPlace> NextParagraph();
 
+  // The paragraph taken last, by NextParagraph or a seek; nullopt before the
+  // first, at the end of the text and after ReadOnFrom. The window selects it.
+  std::optional<ParagraphPlace> CurrentParagraph() const { return currentParagraph_; }
+
   // True while the paragraph taken last has a sentence left.
   bool HasMoreSentences() const;
 
@@ -118,8 +122,9 @@ class ReadingCursor {
   std::string_view text_;
   const PronunciationTable* table_;
   std::vector<std::size_t> chapterStarts_;
-  std::size_t nextParagraph_ = 0;                // where NextParagraph takes the next one
-  std::unique_ptr<ParagraphReading> paragraph_;  // the one under way, if any
+  std::size_t nextParagraph_ = 0;  // where NextParagraph takes the next one
+  std::optional<ParagraphPlace> currentParagraph_;
+  std::unique_ptr<ParagraphReading> paragraph_;  // its sentences, unless it is blank
   std::size_t paragraphStart_ = 0;
   bool startsParagraph_ = false;  // the next sentence taken is the paragraph's first
   BoundaryTracker boundaries_;

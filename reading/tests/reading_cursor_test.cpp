@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -225,6 +226,7 @@ TEST(ReadingCursorSteps, ReportParagraphsAndSentencesInOrder) {
   ReadingCursor cursor(kTwoChapters, FullPronunciationTable());
   std::vector<std::string> steps;
   while (const auto paragraph = cursor.NextParagraph()) {
+    EXPECT_EQ(cursor.CurrentParagraph(), paragraph);
     steps.push_back("paragraph " + std::to_string(paragraph->start) + "+" +
                     std::to_string(paragraph->size) + (paragraph->blank ? " blank" : ""));
     while (cursor.HasMoreSentences()) {
@@ -250,6 +252,41 @@ TEST(ReadingCursorSteps, ReportParagraphsAndSentencesInOrder) {
   EXPECT_EQ(steps, expected);
   EXPECT_FALSE(cursor.NextParagraph()) << "the end of the text stays the end";
 }
+
+// After a seek, the paragraph it went to: the window selects it, and a blank
+// one or the end of the text leaves nothing to speak there.
+struct SeekParagraphCase {
+  const char* name;
+  std::string_view text;
+  std::size_t position;
+  std::optional<ParagraphPlace> paragraph;
+  bool found;  // a sentence was taken there
+};
+void PrintTo(const SeekParagraphCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class SeekParagraphTest : public testing::TestWithParam<SeekParagraphCase> {};
+
+TEST_P(SeekParagraphTest, IsTheParagraphHoldingThePlace) {
+  const SeekParagraphCase& c = GetParam();
+  ReadingCursor cursor(c.text, FullPronunciationTable());
+  cursor.Next();  // somewhere else first: the seek must leave it behind
+  cursor.Next();
+  const bool found = cursor.SeekTo(c.position).has_value();
+  EXPECT_EQ(found, c.found);
+  EXPECT_EQ(cursor.CurrentParagraph(), c.paragraph);
+}
+
+const SeekParagraphCase kSeekParagraphCases[] = {
+    {"InsideASentence", kTwoChapters, 31, ParagraphPlace{11, 39, false}, true},
+    {"AtTheLineFeed", kTwoChapters, 49, ParagraphPlace{11, 39, false}, true},
+    {"BlankParagraph", kTwoChapters, 51, ParagraphPlace{50, 2, true}, false},
+    {"PastTheEndOfTheLastLine", kTwoChapters, 500, ParagraphPlace{64, 10, false}, true},
+    {"PastTheFinalLineBreak", kPreface, kPreface.size(), std::nullopt, false},
+};
+INSTANTIATE_TEST_SUITE_P(Places, SeekParagraphTest, testing::ValuesIn(kSeekParagraphCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Finishing moves the chapter the cursor owns; a reading that goes on from a
 // saved place counts on from the number saved with it.
