@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "reading/pronunciation_table.h"
+#include "reading/reading_cursor.h"
 #include "reading/text_primitives.h"
 #include "reading/view_reading.h"
 
@@ -27,18 +28,18 @@ bool MayBeHeading(std::string_view paragraph, const std::vector<std::string_view
   return false;
 }
 
-// The chapter that the paragraph's first sentence records, if it records one.
-std::optional<std::int32_t> ChapterOfFirstSentence(std::string_view paragraph,
+// The chapter that the first sentence of the paragraph at `start` records, if
+// it records one.
+std::optional<std::int32_t> ChapterOfFirstSentence(ReadingCursor& cursor, std::size_t start,
                                                    const PronunciationTable& table) {
+  cursor.ReadOnFrom(start);
+  cursor.NextParagraph();
+  if (!cursor.HasMoreSentences()) return std::nullopt;
+  const Utterance utterance = cursor.Finish(cursor.TakeSentence());
   std::optional<std::int32_t> chapter;
-  bool first = true;
-  ReadViewText(paragraph, table, [&](const Utterance& utterance) {
-    if (!first) return;
-    first = false;
-    for (std::size_t row : utterance.firedRows) {
-      if (table[row].chapter != 0) chapter = utterance.chapter;
-    }
-  });
+  for (std::size_t row : utterance.firedRows) {
+    if (table[row].chapter != 0) chapter = utterance.chapter;
+  }
   return chapter;
 }
 
@@ -53,13 +54,14 @@ std::string_view TrimmedView(std::string_view text) {
 std::vector<ChapterHeadingLine> FindChapterHeadings(std::string_view plainText) {
   const PronunciationTable& table = FullPronunciationTable();
   static const std::vector<std::string_view> guards = HeadingGuards(table);
+  ReadingCursor cursor(plainText, table);
   std::vector<ChapterHeadingLine> headings;
   for (std::string_view paragraph : ViewParagraphs(plainText)) {
     if (!MayBeHeading(paragraph, guards)) continue;
-    const auto chapter = ChapterOfFirstSentence(paragraph, table);
+    const auto start = static_cast<std::size_t>(paragraph.data() - plainText.data());
+    const auto chapter = ChapterOfFirstSentence(cursor, start, table);
     if (!chapter) continue;
-    headings.push_back({static_cast<std::size_t>(paragraph.data() - plainText.data()),
-                        TrimmedView(paragraph), *chapter});
+    headings.push_back({start, TrimmedView(paragraph), *chapter});
   }
   return headings;
 }

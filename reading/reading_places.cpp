@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "reading/paragraph_reading.h"
+#include "reading/pronunciation_table.h"
+#include "reading/reading_cursor.h"
 #include "reading/view_reading.h"
 
 namespace tarnwell {
@@ -17,14 +18,12 @@ std::size_t ParagraphStartAt(std::string_view plainText, std::size_t position) {
 }
 
 std::vector<std::size_t> SentenceStarts(std::string_view plainText, std::size_t paragraphStart) {
-  const std::string_view paragraph = NextViewParagraph(plainText, paragraphStart);
+  // Only sentences are taken, never finished: the table is not consulted.
+  ReadingCursor sentences(plainText, ListedPronunciationTable());
+  sentences.ReadOnFrom(paragraphStart);
+  sentences.NextParagraph();
   std::vector<std::size_t> starts;
-  if (ParagraphReading::IsBlank(paragraph)) return starts;
-  ParagraphReading sentences(paragraph);
-  while (sentences.HasMoreSentences()) {
-    sentences.TakeWrappedSentence();
-    starts.push_back(paragraphStart + sentences.LastSentenceSource().begin);
-  }
+  while (sentences.HasMoreSentences()) starts.push_back(sentences.TakeSentence().place.begin);
   return starts;
 }
 

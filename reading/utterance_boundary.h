@@ -36,8 +36,8 @@ UtteranceBoundary ClassifyBoundary(const std::optional<SentenceInParagraph>& pre
                                    const SentenceInParagraph& current);
 
 // Follows one reading utterance by utterance, remembering the one before, and
-// classifies each boundary. Both the window's read loop and ReadViewText use
-// it, so that every reading has the same timeline.
+// classifies each boundary. ReadingCursor (every whole reading) and the
+// window's read loop use it, so that every reading has the same timeline.
 class BoundaryTracker {
  public:
   // The boundary before the sentence just taken from its paragraph, as

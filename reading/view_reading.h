@@ -1,8 +1,9 @@
 // A whole reading of a view's plain text, from its first position, without a
 // window: what the reader would hand the speech engine, in order. Every reading
 // from start to end (the tools, the tests, the benchmarks, the audio-book
-// export) goes through ReadViewText; only the window steps through a reading
-// itself, because it runs its pump points between the steps.
+// export) goes through ReadViewText, which takes the utterances from a
+// ReadingCursor (reading_cursor.h); a reader that runs its own work between
+// the steps takes them from a cursor itself.
 #pragma once
 
 #include <cstdint>
