@@ -181,16 +181,13 @@ class DesktopSession:
         return process
 
     def _start_x_server(self):
-        read_end, write_end = os.pipe()
-        xvfb = self.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
-                           "-nolisten", "tcp", "-ac"], pass_fds=(write_end,),
-                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        with os.fdopen(read_end, "rb") as display:
-            number = _read_line(display, 20, "Xvfb")
-        if xvfb.poll() is not None:
-            raise RuntimeError("Xvfb ended at once")
-        self.env["DISPLAY"] = ":" + number
+        # Started as every test's X server is, by the one program that knows
+        # how: it prints the display once a client can connect.
+        launcher = os.environ.get("TARNWELL_PRIVATE_X_SERVER")
+        if not launcher:
+            raise RuntimeError("TARNWELL_PRIVATE_X_SERVER is not set: run the test through ctest")
+        server = self.start([launcher], stdout=subprocess.PIPE)
+        self.env["DISPLAY"] = _read_line(server.stdout, 30, "the private X server")
 
     def _start_session_bus(self):
         bus = self.start(["dbus-daemon", "--session", "--nofork", "--print-address"],
