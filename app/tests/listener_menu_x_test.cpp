@@ -18,6 +18,7 @@
 #include "app/tests/x_window_test.h"
 #include "speech/built_in_engine.h"
 #include "speech/flite_engine.h"
+#include "speech/speech_dispatcher_connection.h"
 #include "testing/audio_analysis.h"
 #include "testing/private_sound_server.h"
 #include "testing/private_speech_server.h"
@@ -43,11 +44,13 @@ QMenu* RightClickText(TfTarnwellMain& window) {
   return opened ? ActivePopup() : nullptr;
 }
 
-// The system voices come a while after their menu opens.
+// The system voices come a while after their menu opens: as long as the
+// reader itself waits for the server's list, and a little more.
 bool WaitWhileLookingForVoices(const QMenu& menu) {
+  constexpr auto kListingWaitMs = kSpeechServerListingBound.count() + 5000;
   return QTest::qWaitFor(
       [&menu] { return Entries(menu) != QStringList{QString::fromUtf8(kLookingForVoices)}; },
-      kMenuWaitMs);
+      static_cast<int>(kListingWaitMs));
 }
 
 // As DownTo, once the menu's entries are there (a first listing may start

@@ -76,6 +76,16 @@ class SpeechDispatcherModuleTest : public test::SpeechServerFixture,
     const Heard heard = SpeakAndRecord(engine, markup);
     return SpokenLengthMs(heard.samples, kRate);
   }
+  // The same without its quiet stretches: a gap the sound server leaves when
+  // the machine is busy lengthens the span but adds no sound.
+  double SoundedMs(SpeechEngine& engine, const std::string& markup) {
+    const Heard heard = SpeakAndRecord(engine, markup);
+    double quietMs = 0;
+    for (const test::SilentSpan& gap : test::InnerSilences(heard.samples, kRate, 0)) {
+      quietMs += gap.lengthMs;
+    }
+    return SpokenLengthMs(heard.samples, kRate) - quietMs;
+  }
 };
 
 TEST_P(SpeechDispatcherModuleTest, SpeakReturnsOnlyOnceTheSentenceHasBeenHeard) {
@@ -125,9 +135,9 @@ TEST_P(SpeechDispatcherModuleTest, BookTextThatLooksLikeMarkupIsReadAsText) {
 
 TEST_P(SpeechDispatcherModuleTest, EmphasisLosesNoWordsAndSpeaksNoTags) {
   SpeechDispatcherEngine engine(GetParam().module, "", 1.0);
-  const double plainMs = SpokenMs(engine, Wrapped("It was mine all along, said the ferryman."));
+  const double plainMs = SoundedMs(engine, Wrapped("It was mine all along, said the ferryman."));
   const double emphasisMs =
-      SpokenMs(engine, Wrapped("It was <emph>mine</emph> all along, said the ferryman."));
+      SoundedMs(engine, Wrapped("It was <emph>mine</emph> all along, said the ferryman."));
   if (GetParam().keepsSsml) {
     // The emphasised word is drawn out.
     EXPECT_GT(emphasisMs, plainMs + 50) << "emphasis was not obeyed";
