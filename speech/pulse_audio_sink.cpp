@@ -100,6 +100,7 @@ class PulseAudioSink::Connection {
     if (stream_ == nullptr) return Outcome::kFailed;
     pa_stream_set_state_callback(stream_, &OnStreamChange, this);
     pa_stream_set_write_callback(stream_, &OnWritable, this);
+    pa_stream_set_latency_update_callback(stream_, &OnStreamEvent, this);
     // As the blocking interface did: the latency asked for is the whole way
     // to the listener's ear, not the server's buffer alone.
     const auto flags = static_cast<pa_stream_flags_t>(
@@ -113,7 +114,7 @@ class PulseAudioSink::Connection {
   }
 
   // Hands over as much as the server asks for, until all of `bytes` is
-  // queued; the deadline starts again with each part the server takes.
+  // queued.
   Outcome Write(const std::uint8_t* bytes, std::size_t size) {
     const LoopLock lock(loop_);
     while (size > 0) {
@@ -176,14 +177,17 @@ class PulseAudioSink::Connection {
   };
 
   // Waits, the loop locked, until `ready` holds, the connection breaks, the
-  // sink aborts or `within` has passed.
+  // sink aborts or `within` has passed without a word from the server. A
+  // server whose buffer is full takes no sound for a while, but still
+  // answers the stream's timing queries.
   template <typename Ready>
   Outcome WaitUntil(Ready ready, std::chrono::microseconds within) {
-    const pa_usec_t deadline = pa_rtclock_now() + Usec(within);
+    heardAt_ = pa_rtclock_now();
     for (;;) {
       if (Broken()) return Outcome::kFailed;
       if (ready()) return Outcome::kDone;
       if (aborted_) return Outcome::kAborted;
+      const pa_usec_t deadline = heardAt_ + Usec(within);
       if (pa_rtclock_now() >= deadline) return Outcome::kLate;
       if (alarm_ == nullptr) {
         alarm_ = pa_context_rttime_new(context_, deadline, &OnAlarm, this);
@@ -202,20 +206,25 @@ class PulseAudioSink::Connection {
     return stream == PA_STREAM_FAILED || stream == PA_STREAM_TERMINATED;
   }
 
-  // The callbacks run on the loop thread, the lock held; each wakes the wait.
-  void Wake() { pa_threaded_mainloop_signal(loop_, 0); }
-  static void OnChange(pa_context*, void* self) { static_cast<Connection*>(self)->Wake(); }
-  static void OnStreamChange(pa_stream*, void* self) { static_cast<Connection*>(self)->Wake(); }
+  // The callbacks run on the loop thread, the lock held; each but the alarm
+  // is word from the server, and each wakes the wait.
+  void Heard() {
+    heardAt_ = pa_rtclock_now();
+    pa_threaded_mainloop_signal(loop_, 0);
+  }
+  static void OnChange(pa_context*, void* self) { static_cast<Connection*>(self)->Heard(); }
+  static void OnStreamChange(pa_stream*, void* self) { static_cast<Connection*>(self)->Heard(); }
+  static void OnStreamEvent(pa_stream*, void* self) { static_cast<Connection*>(self)->Heard(); }
   static void OnWritable(pa_stream*, std::size_t, void* self) {
-    static_cast<Connection*>(self)->Wake();
+    static_cast<Connection*>(self)->Heard();
   }
   static void OnAlarm(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* self) {
-    static_cast<Connection*>(self)->Wake();
+    pa_threaded_mainloop_signal(static_cast<Connection*>(self)->loop_, 0);
   }
   static void OnDrained(pa_stream*, int success, void* result) {
     auto* drain = static_cast<DrainResult*>(result);
     drain->succeeded = success != 0;
-    drain->connection->Wake();
+    drain->connection->Heard();
   }
 
   const std::atomic<bool>& aborted_;
@@ -223,6 +232,7 @@ class PulseAudioSink::Connection {
   pa_context* context_ = nullptr;
   pa_stream* stream_ = nullptr;
   pa_time_event* alarm_ = nullptr;
+  pa_usec_t heardAt_ = 0;  // when the server last said anything
 };
 
 PulseAudioSink::PulseAudioSink() = default;

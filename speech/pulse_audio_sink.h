@@ -13,9 +13,10 @@ namespace tarnwell {
 
 class PulseAudioSink final : public AudioSink {
  public:
-  // How long the sound server may leave the reader waiting (to connect, to
-  // take more sound, to finish playing) before it counts as not answering: a
-  // server that is stopped or hung must not keep the reader silent for ever.
+  // How long the sound server may stay silent while the reader waits for it
+  // (to connect, to take more sound, to finish playing) before it counts as
+  // not answering: a server that is stopped or hung must not hold the reader
+  // for ever.
   static constexpr std::chrono::seconds kAnswerWithin{5};
 
   // Connects lazily, at the first utterance, so that a reader started before
