@@ -63,8 +63,8 @@ inline constexpr int kMinWordsToCut = 8;
 std::vector<FlitePhrase> CutLeadPhrase(const FlitePhrase& phrase);
 
 // Flite makes a whole phrase before its first sample, its memory and time
-// growing with the phrase (a sentence of 10 KB without punctuation took
-// gigabytes), so a phrase longer than kMaxPieceTokens blank-separated tokens
+// growing with the phrase (a sentence of 20 KB without punctuation took a
+// gigabyte), so a phrase longer than kMaxPieceTokens blank-separated tokens
 // or kMaxPieceChars characters is spoken in pieces within both bounds. Each
 // piece ends after the last token that ends a clause or a sentence in its
 // second half, else after the last token that fits; a word is never cut, but

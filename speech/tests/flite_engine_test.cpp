@@ -403,7 +403,7 @@ class CountingSink final : public AudioSink {
 };
 
 // Flite made a whole phrase before its first sample: a sentence of 20 KB
-// without a mark took over a gigabyte before a word was heard, and a 50 MB
+// without a mark took about a gigabyte before a word was heard, and a 50 MB
 // line exhausted memory. Spoken in pieces, the first minute and a half of it
 // comes in a few megabytes. Measured in a child of its own, so that nothing
 // else this process did counts; its address space is capped, so that the
