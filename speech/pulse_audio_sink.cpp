@@ -51,6 +51,7 @@ class PulseAudioSink::Connection {
   explicit Connection(const std::atomic<bool>& aborted) : aborted_(aborted) {
     loop_ = pa_threaded_mainloop_new();
     if (loop_ == nullptr || pa_threaded_mainloop_start(loop_) < 0) {
+      if (loop_ != nullptr) pa_threaded_mainloop_free(loop_);
       throw SpeechError("Cannot initialize the audio device (the sound client cannot start)");
     }
     const LoopLock lock(loop_);
