@@ -114,7 +114,7 @@ class FrozenSoundServerTest : public ::testing::TestWithParam<FrozenCase> {
 
   // Once the server answers again, the sink plays: a second of sound takes
   // about a second to drain on the null sink, which plays in real time.
-  void ExpectThePlaysAfterThaw() {
+  void ExpectItPlaysAfterThaw() {
     server_.Thaw();
     sink_.ClearAbort();
     const auto start = Clock::now();
@@ -140,7 +140,7 @@ TEST_P(FrozenSoundServerTest, AbortEndsTheWaitAtOnce) {
   ASSERT_TRUE(ReadyWithin(waiting, 1.5));
   EXPECT_NO_THROW(waiting.get()) << "an abort is not an error";
   EXPECT_LT(MsSince(start), 1000);
-  ExpectThePlaysAfterThaw();
+  ExpectItPlaysAfterThaw();
 }
 
 TEST_P(FrozenSoundServerTest, ServerThatDoesNotAnswerIsAnErrorNamingIt) {
@@ -157,7 +157,7 @@ TEST_P(FrozenSoundServerTest, ServerThatDoesNotAnswerIsAnErrorNamingIt) {
     EXPECT_NE(std::string(error.what()).find("the sound server does not answer"), std::string::npos)
         << error.what();
   }
-  ExpectThePlaysAfterThaw();
+  ExpectItPlaysAfterThaw();
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FrozenSoundServerTest, ::testing::ValuesIn(kFrozenCases),
