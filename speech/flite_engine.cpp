@@ -16,6 +16,7 @@ cst_voice* register_cmu_us_kal16(const char* voxdir);
 #include <cmath>
 #include <cstdlib>
 #include <exception>
+#include <iterator>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -521,6 +522,23 @@ bool HasWords(const FlitePhrase& phrase) {
   });
 }
 
+// Each phrase in pieces Flite can make in bounded memory and time, so that a
+// long sentence neither exhausts memory nor holds off a Cancel (see
+// CutIntoPieces).
+std::vector<FlitePhrase> InPieces(std::vector<FlitePhrase> phrases) {
+  std::vector<FlitePhrase> pieces;
+  pieces.reserve(phrases.size());
+  for (FlitePhrase& phrase : phrases) {
+    std::vector<FlitePhrase> cut = CutIntoPieces(phrase);
+    if (cut.size() == 1) {
+      pieces.push_back(std::move(phrase));
+    } else {
+      phrase = FlitePhrase{};  // its text lives on in the pieces
+      std::move(cut.begin(), cut.end(), std::back_inserter(pieces));
+    }
+  }
+  return pieces;
+}
 }  // namespace
 
 std::vector<VoiceOption> FliteVoiceOptions() {
@@ -580,10 +598,10 @@ void FliteEngine::ClearCancel() {
 }
 
 void FliteEngine::SpeakPhrases(std::string_view markupCp1252, std::uint32_t flags) {
-  std::vector<FlitePhrase> phrases =
+  std::vector<FlitePhrase> phrases = InPieces(
       (flags & kSpeakIsXml) != 0
           ? MapMarkupToFlitePhrases(markupCp1252)
-          : std::vector<FlitePhrase>{{{{FliteText(markupCp1252), false, std::nullopt}}, 0}};
+          : std::vector<FlitePhrase>{{{{FliteText(markupCp1252), false, std::nullopt}}, 0}});
   // The first words are heard while Flite makes the rest of the phrase.
   const auto lead = std::find_if(phrases.begin(), phrases.end(), HasWords);
   if (lead != phrases.end()) {

@@ -162,6 +162,71 @@ std::vector<FlitePhrase> SplitAfter(const FlitePhrase& phrase, const PhraseToken
   return {std::move(lead), std::move(rest)};
 }
 
+// Where a phrase is cut: everything before `offset` of entry `entry` goes to
+// the piece before.
+struct CutPlace {
+  std::size_t entry = 0;
+  std::size_t offset = 0;
+};
+
+bool EndsAPhrase(std::string_view token) {
+  if (EndsAClause(token)) return true;
+  while (!token.empty() && (token.back() == '"' || token.back() == '\'' || token.back() == ')')) {
+    token.remove_suffix(1);
+  }
+  return !token.empty() && (token.back() == '.' || token.back() == '!' || token.back() == '?');
+}
+
+// The places where CutIntoPieces cuts, in order, in one pass over the text:
+// a line of many megabytes costs no more than its length.
+std::vector<CutPlace> PieceCuts(const FlitePhrase& phrase) {
+  struct Token {
+    CutPlace end;
+    std::size_t endAt = 0;  // in characters from the phrase's start
+    bool endsAPhrase = false;
+  };
+  std::vector<CutPlace> cuts;
+  std::vector<Token> piece;    // the tokens of the piece being gathered
+  std::size_t pieceStart = 0;  // in characters from the phrase's start
+  std::size_t entryStart = 0;
+  const auto cutAfter = [&](std::size_t count) {
+    cuts.push_back(piece[count - 1].end);
+    pieceStart = piece[count - 1].endAt;
+    piece.erase(piece.begin(), piece.begin() + static_cast<std::ptrdiff_t>(count));
+  };
+  // How many of the piece's tokens make it: up to the last that ends a
+  // clause or sentence in its second half, else all of them.
+  const auto bestCount = [&] {
+    for (std::size_t count = piece.size(); count > piece.size() / 2; --count) {
+      if (piece[count - 1].endsAPhrase) return count;
+    }
+    return piece.size();
+  };
+  for (std::size_t entry = 0; entry < phrase.words.size(); ++entry) {
+    const std::string_view text = phrase.words[entry].text;
+    for (std::size_t at = text.find_first_not_of(" \t"); at != std::string_view::npos;) {
+      const std::size_t end = std::min(text.find_first_of(" \t", at), text.size());
+      for (;;) {
+        if (piece.size() < kMaxPieceTokens && entryStart + end - pieceStart <= kMaxPieceChars) {
+          piece.push_back({{entry, end}, entryStart + end, EndsAPhrase(text.substr(at, end - at))});
+          break;
+        }
+        if (!piece.empty()) {
+          cutAfter(bestCount());
+          continue;
+        }
+        // Alone, the token is longer than a piece: cut it at the bound.
+        const std::size_t cut = std::max(pieceStart + kMaxPieceChars, entryStart + at);
+        cuts.push_back({entry, cut - entryStart});
+        pieceStart = cut;
+        at = cut - entryStart;
+      }
+      at = text.find_first_not_of(" \t", end);
+    }
+    entryStart += text.size();
+  }
+  return cuts;
+}
 }  // namespace
 
 std::vector<FlitePhrase> CutLeadPhrase(const FlitePhrase& phrase) {
@@ -192,6 +257,34 @@ std::vector<FlitePhrase> CutLeadPhrase(const FlitePhrase& phrase) {
     }
   }
   return {phrase};
+}
+
+std::vector<FlitePhrase> CutIntoPieces(const FlitePhrase& phrase) {
+  const std::vector<CutPlace> cuts = PieceCuts(phrase);
+  if (cuts.empty()) return {phrase};
+  std::vector<FlitePhrase> pieces;
+  pieces.reserve(cuts.size() + 1);
+  CutPlace from;
+  const auto takeUpTo = [&](CutPlace to) {
+    FlitePhrase piece{{}, 0, true};
+    for (std::size_t entry = from.entry; entry <= to.entry && entry < phrase.words.size();
+         ++entry) {
+      const FliteWords& words = phrase.words[entry];
+      const std::size_t begin = entry == from.entry ? from.offset : 0;
+      const std::size_t end = entry == to.entry ? to.offset : words.text.size();
+      if (end > begin) {
+        piece.words.push_back(
+            {words.text.substr(begin, end - begin), words.emphasised, words.partOfSpeech});
+      }
+    }
+    pieces.push_back(std::move(piece));
+    from = to;
+  };
+  for (const CutPlace& cut : cuts) takeUpTo(cut);
+  takeUpTo({phrase.words.size() - 1, phrase.words.back().text.size()});
+  pieces.back().pauseAfterMs = phrase.pauseAfterMs;
+  pieces.back().continues = phrase.continues;
+  return pieces;
 }
 
 std::string FliteText(std::string_view textCp1252) {

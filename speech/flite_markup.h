@@ -4,6 +4,7 @@
 // Flite's utterances from them.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -60,6 +61,20 @@ inline constexpr int kShortLeadWords = 8;
 inline constexpr int kMaxLeadWords = 12;
 inline constexpr int kMinWordsToCut = 8;
 std::vector<FlitePhrase> CutLeadPhrase(const FlitePhrase& phrase);
+
+// Flite makes a whole phrase before its first sample, its memory and time
+// growing with the phrase (a sentence of 20 KB without punctuation took a
+// gigabyte), so a phrase longer than kMaxPieceTokens blank-separated tokens
+// or kMaxPieceChars characters is spoken in pieces within both bounds. Each
+// piece ends after the last token that ends a clause or a sentence in its
+// second half, else after the last token that fits; a word is never cut, but
+// a run without blanks longer than kMaxPieceChars, which no reader would call
+// a word, is cut at that length. Every piece but the last `continues`; the
+// last keeps the pause after. A phrase within the bounds (every phrase of an
+// ordinary book) is returned whole. Never fails.
+inline constexpr std::size_t kMaxPieceTokens = 80;
+inline constexpr std::size_t kMaxPieceChars = 640;
+std::vector<FlitePhrase> CutIntoPieces(const FlitePhrase& phrase);
 
 // Book text in code page 1252 as Flite reads it best: plain ASCII. Curly
 // quotes, dashes and the ellipsis become their ASCII forms, accented letters

@@ -29,9 +29,18 @@ PrivateSoundServer::PrivateSoundServer() : folder_("pulse"), socket_(folder_ / "
 
 PrivateSoundServer::~PrivateSoundServer() {
   if (pid_ > 0) {
+    ::kill(pid_, SIGCONT);  // a frozen daemon would not end
     ::kill(pid_, SIGTERM);
     ::waitpid(pid_, nullptr, 0);
   }
+}
+
+void PrivateSoundServer::Freeze() {
+  if (pid_ > 0) ::kill(pid_, SIGSTOP);
+}
+
+void PrivateSoundServer::Thaw() {
+  if (pid_ > 0) ::kill(pid_, SIGCONT);
 }
 
 bool PrivateSoundServer::Running() const {

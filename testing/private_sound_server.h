@@ -21,6 +21,10 @@ class PrivateSoundServer {
   PrivateSoundServer& operator=(const PrivateSoundServer&) = delete;
 
   bool Running() const;
+  // Stops the daemon where it is, as a hung server is: its socket still
+  // accepts, but nothing answers. Thaw lets it go on.
+  void Freeze();
+  void Thaw();
   // For PULSE_SERVER.
   std::string Address() const;
   // The source that hears everything the sink plays.

@@ -2,15 +2,20 @@
 #include "speech/flite_engine.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <fstream>
 #include <memory>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "speech/memory_audio_sink.h"
 #include "testing/audio_analysis.h"
+#include "testing/child_process.h"
 
 namespace tarnwell {
 namespace {
@@ -364,6 +369,81 @@ TEST(FliteStreamingTest, SinkFailureEndsTheUtteranceWithItsMessage) {
   } catch (const SpeechError& error) {
     EXPECT_STREQ(error.what(), "the sound device went away");
   }
+}
+
+// A kilobyte figure from /proc/self/status ("VmRSS", "VmHWM", "VmSize").
+long StatusKb(const std::string& field) {
+  std::ifstream status("/proc/self/status");
+  std::string name;
+  long value = 0;
+  while (status >> name) {
+    if (name == field + ":" && status >> value) return value;
+    status.ignore(1 << 10, '\n');
+  }
+  return -1;
+}
+
+// Counts what the engine says, keeping none of it, and cancels the engine
+// once it has said `cancelAfterSamples`.
+class CountingSink final : public AudioSink {
+ public:
+  explicit CountingSink(std::size_t cancelAfterSamples) : cancelAfter_(cancelAfterSamples) {}
+  void Begin(int) override {}
+  void Write(std::span<const std::int16_t> samples) override {
+    written += samples.size();
+    if (written >= cancelAfter_ && engine != nullptr) engine->Cancel();
+  }
+  void Drain() override {}
+
+  std::size_t written = 0;
+  SpeechEngine* engine = nullptr;
+
+ private:
+  std::size_t cancelAfter_;
+};
+
+// Flite made a whole phrase before its first sample: a sentence of 20 KB
+// without a mark took about a gigabyte before a word was heard, and a 50 MB
+// line exhausted memory. Spoken in pieces, the first minute and a half of it
+// comes in a few megabytes. Measured in a child of its own, so that nothing
+// else this process did counts; its address space is capped, so that the
+// fault ends the child instead of the machine.
+TEST(FliteLongSentenceTest, IsSpokenWithoutMemoryGrowingWithItsLength) {
+  std::string sentence = "The";
+  while (sentence.size() < 20000) sentence += " grey ferry crossed over a wide river";
+  sentence += ".";
+  constexpr long kMostGrowthKb = 200 * 1024;
+  int pipe[2];
+  ASSERT_EQ(::pipe(pipe), 0);
+  const int exitCode = test::RunInChild([&] {
+    ::close(pipe[0]);
+    auto sink = std::make_unique<CountingSink>(90 * FliteEngine::kSampleRate);
+    CountingSink& counting = *sink;
+    FliteEngine engine(std::move(sink));
+    counting.engine = &engine;
+    engine.Speak(Wrapped("Loaded."), kSpeakIsXml);
+    const long before = StatusKb("VmRSS");
+    const rlimit cap{static_cast<rlim_t>(StatusKb("VmSize") + 512 * 1024) * 1024, RLIM_INFINITY};
+    ::setrlimit(RLIMIT_AS, &cap);
+    counting.written = 0;
+    engine.Speak(Wrapped(sentence), kSpeakIsXml);
+    const std::string report =
+        std::to_string(StatusKb("VmHWM") - before) + " " + std::to_string(counting.written);
+    return ::write(pipe[1], report.data(), report.size()) == static_cast<ssize_t>(report.size())
+               ? 0
+               : 1;
+  });
+  ::close(pipe[1]);
+  char buffer[64] = {};
+  const ssize_t got = ::read(pipe[0], buffer, sizeof buffer - 1);
+  ::close(pipe[0]);
+  ASSERT_EQ(exitCode, 0) << "the synthesis ran out of memory or failed";
+  ASSERT_GT(got, 0);
+  long growthKb = 0;
+  std::size_t samples = 0;
+  std::istringstream(buffer) >> growthKb >> samples;
+  EXPECT_GE(samples, 90u * FliteEngine::kSampleRate) << "cancelled before a minute and a half";
+  EXPECT_LT(growthKb, kMostGrowthKb);
 }
 
 TEST(FliteEngineConstructionTest, NeedsASink) {

@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "platform/book_file.h"
+#include "platform/rich_document.h"
+#include "reading/pronunciation_table.h"
+#include "reading/view_reading.h"
 
 namespace tarnwell {
 namespace {
@@ -212,6 +218,137 @@ TEST_P(CutLeadPhraseTest, CutsWhereTheSpeechMayPause) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, CutLeadPhraseTest, ::testing::ValuesIn(kCutCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// `count` words of the sentence below, over and over, without a mark.
+std::string Words(int count) {
+  static const std::vector<std::string> kWords = {"the",  "grey", "ferry", "crossed",
+                                                  "over", "a",    "wide",  "river"};
+  std::string text;
+  for (int i = 0; i < count; ++i) {
+    if (i > 0) text += ' ';
+    text += kWords[static_cast<std::size_t>(i) % kWords.size()];
+  }
+  return text;
+}
+
+std::size_t TokenCount(std::string_view text) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find_first_not_of(" \t"); at != std::string_view::npos;
+       at = text.find_first_not_of(" \t", text.find_first_of(" \t", at))) {
+    ++count;
+  }
+  return count;
+}
+
+// A phrase cut into pieces for Flite.
+struct PiecesCase {
+  const char* name;
+  std::vector<FliteWords> words;
+  std::size_t pieces;
+  const char* firstPieceEnds;  // what the first piece's text ends with; nullptr: any
+  bool cutsARun;               // a run without blanks is cut at the bound
+};
+
+void PrintTo(const PiecesCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+const PiecesCase kPiecesCases[] = {
+    // The longest phrase of the novel has 60 words and 318 characters.
+    {"LongBookSentenceStaysWhole", {Plain(Words(72) + ".")}, 1, nullptr, false},
+    {"WordsWithoutMarksAtTheTokenBound", {Plain(Words(200))}, 3, " river", false},
+    {"WordsWithoutMarksAtTheCharacterBound",
+     {Plain(std::string(300, ' ') + "antidisestablishmentarianism " + Words(40) +
+            " antidisestablishmentarianism " + Words(40))},
+     2,
+     nullptr,
+     false},
+    {"AfterTheLastClauseMarkInTheSecondHalf",
+     {Plain(Words(50) + ", " + Words(15) + "; " + Words(60))},
+     2,
+     ";",
+     false},
+    {"ClauseMarkInTheFirstHalfPassedOver", {Plain(Words(10) + ", " + Words(150))}, 2, " a", false},
+    {"AfterASentenceEndInsideThePhrase", {Plain(Words(70) + ". " + Words(40))}, 2, ".", false},
+    {"EmphasisAndHintsKeptAcrossTheCuts",
+     {Plain(Words(70) + " "), Emphasised(Words(30)), Plain(" a "),
+      Hinted("present", PartOfSpeech::kNoun), Plain(" " + Words(100))},
+     3,
+     nullptr,
+     false},
+    {"RunWithoutBlanksCutAtTheBound",
+     {Plain("Then " + std::string(2000, 'a') + " ended.")},
+     5,
+     "Then",
+     true},
+};
+
+class CutIntoPiecesTest : public ::testing::TestWithParam<PiecesCase> {};
+
+TEST_P(CutIntoPiecesTest, BoundsEachPieceAndLosesNothing) {
+  const PiecesCase& c = GetParam();
+  const FlitePhrase phrase{c.words, 700, false};
+  const std::vector<FlitePhrase> pieces = CutIntoPieces(phrase);
+  ASSERT_EQ(pieces.size(), c.pieces);
+  if (c.pieces == 1) {
+    EXPECT_EQ(pieces[0], phrase);
+    return;
+  }
+  if (c.firstPieceEnds != nullptr) {
+    EXPECT_TRUE(Joined(pieces[0].words).ends_with(c.firstPieceEnds)) << Joined(pieces[0].words);
+  }
+  std::vector<FliteWords> rejoined;
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    const std::string text = Joined(pieces[i].words);
+    EXPECT_LE(TokenCount(text), kMaxPieceTokens) << "piece " << i;
+    EXPECT_LE(text.size(), kMaxPieceChars) << "piece " << i;
+    const bool last = i + 1 == pieces.size();
+    EXPECT_EQ(pieces[i].continues, !last) << "piece " << i;
+    EXPECT_EQ(pieces[i].pauseAfterMs, last ? 700 : 0) << "piece " << i;
+    if (!last && !c.cutsARun) {
+      // Cut between tokens: never inside a word.
+      const std::string next = Joined(pieces[i + 1].words);
+      ASSERT_FALSE(text.empty());
+      ASSERT_FALSE(next.empty());
+      EXPECT_NE(text.back(), ' ') << "piece " << i;
+      EXPECT_EQ(next.front(), ' ') << "piece " << i + 1;
+    }
+    for (const FliteWords& words : pieces[i].words) {
+      if (!rejoined.empty() && rejoined.back().emphasised == words.emphasised &&
+          !rejoined.back().partOfSpeech && !words.partOfSpeech) {
+        rejoined.back().text += words.text;
+      } else {
+        rejoined.push_back(words);
+      }
+    }
+  }
+  EXPECT_EQ(rejoined, phrase.words);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CutIntoPiecesTest, ::testing::ValuesIn(kPiecesCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Flite hears the novel exactly as it did before pieces existed.
+TEST(CutIntoPiecesTest, EveryPhraseOfTheNovelStaysWhole) {
+  const std::filesystem::path book =
+      std::filesystem::path(TARNWELL_BOOK_DIR) / "The Voyage of Jasper Tarnwell.rtf";
+  int phrases = 0;
+  ReadViewText(PlainText(LoadBook(book).document), FullPronunciationTable(),
+               [&](const Utterance& utterance) {
+                 for (const FlitePhrase& phrase : MapMarkupToFlitePhrases(utterance.markup)) {
+                   EXPECT_EQ(CutIntoPieces(phrase).size(), 1u) << Joined(phrase.words);
+                   ++phrases;
+                 }
+               });
+  EXPECT_GT(phrases, 3000);
+}
+
+// A line of megabytes, as a book without punctuation may hold.
+TEST(CutIntoPiecesTest, MegabytesWithoutAMarkAreCutIntoBoundedPieces) {
+  const FlitePhrase phrase{{Plain(Words(400000))}, 0, false};
+  const std::vector<FlitePhrase> pieces = CutIntoPieces(phrase);
+  EXPECT_EQ(pieces.size(), 5000u);
+}
 
 TEST(FliteTextTest, EveryByteBecomesPrintableAscii) {
   std::string all;
