@@ -16,28 +16,14 @@ constexpr std::string_view kEmptyZip = "PK\x05\x06";
 // has not reached it by then is taken for text.
 constexpr std::size_t kSniffBytes = 64 * 1024;
 
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f';
-}
-
-char Lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() &&
-         std::equal(prefix.begin(), prefix.end(), text.begin(),
-                    [](char a, char b) { return Lower(a) == Lower(b); });
-}
-
 std::string_view SkipBlanks(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsMarkupBlank(text.front())) text.remove_prefix(1);
   return text;
 }
 
 // The name right after `<html` or `<!doctype ` must end there.
 bool EndsName(std::string_view rest) {
-  return rest.empty() || IsBlank(rest.front()) || rest.front() == '>' || rest.front() == '/';
+  return rest.empty() || IsMarkupBlank(rest.front()) || rest.front() == '>' || rest.front() == '/';
 }
 
 bool IsHtml(std::string_view bytes) {

@@ -8,20 +8,6 @@ namespace {
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kDoctype = "<!doctype";
 
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f';
-}
-
-char Lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() &&
-         std::equal(prefix.begin(), prefix.end(), text.begin(),
-                    [](char a, char b) { return Lower(a) == Lower(b); });
-}
-
 // Past the `close` that ends what opened at `pos` with `open`; npos when none does.
 std::size_t PastClose(std::string_view markup, std::size_t pos, std::string_view open,
                       std::string_view close) {
@@ -31,10 +17,23 @@ std::size_t PastClose(std::string_view markup, std::size_t pos, std::string_view
 
 }  // namespace
 
+bool IsMarkupBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f';
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  const auto lower = [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  };
+  return text.size() >= prefix.size() &&
+         std::equal(prefix.begin(), prefix.end(), text.begin(),
+                    [&](char a, char b) { return lower(a) == lower(b); });
+}
+
 std::optional<std::size_t> PrologEnd(std::string_view markup) {
   std::size_t pos = markup.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
   for (;;) {
-    while (pos < markup.size() && IsBlank(markup[pos])) ++pos;
+    while (pos < markup.size() && IsMarkupBlank(markup[pos])) ++pos;
     const std::string_view rest = markup.substr(pos);
     if (rest.starts_with("<!--")) {
       pos = PastClose(markup, pos, "<!--", "-->");

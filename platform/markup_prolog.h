@@ -9,6 +9,13 @@
 
 namespace tarnwell {
 
+// A blank between markup's tokens: space, tab, CR, LF or form feed.
+bool IsMarkupBlank(char c);
+
+// True when `text` starts with `prefix`, ASCII letters in any case, as markup
+// names are matched.
+bool StartsWithNoCase(std::string_view text, std::string_view prefix);
+
 // Where the prolog's first declaration or element starts: past an optional
 // UTF-8 byte-order mark and any blanks, comments and processing instructions;
 // nullopt when one of those never ends.
