@@ -25,6 +25,7 @@
 #include "speech/sp_voice.h"
 #include "testing/file_contents.h"
 #include "testing/long_book.h"
+#include "testing/process_status.h"
 #include "testing/program_run.h"
 
 namespace tarnwell {
@@ -33,15 +34,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kRuns = 5;
-
-long ResidentKilobytes() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
-  }
-  return -1;
-}
 
 // Shows `window` and runs the events until its `painted` widget has been
 // painted: the window is on the screen and takes input.
@@ -76,7 +68,7 @@ int RunCase(int argc, char** argv) {
     window.resize(780, 600);
     WaitForPaint(window, &window);
     const double painted = clock.nsecsElapsed() / 1e6;
-    std::printf("%.1f %.1f %ld\n", painted, painted, ResidentKilobytes());
+    std::printf("%.1f %.1f %ld\n", painted, painted, test::OwnStatusKb("VmRSS"));
     return 0;
   }
   std::optional<fs::path> book;
@@ -89,7 +81,7 @@ int RunCase(int argc, char** argv) {
   window.riched->SetSelection(window.riched->TextLength(), 0);
   window.riched->ScrollCaret();
   WaitForPaint(window, window.riched->Viewport());
-  std::printf("%.1f %.1f %ld\n", painted, clock.nsecsElapsed() / 1e6, ResidentKilobytes());
+  std::printf("%.1f %.1f %ld\n", painted, clock.nsecsElapsed() / 1e6, test::OwnStatusKb("VmRSS"));
   return 0;
 }
 

@@ -20,22 +20,12 @@
 #include <thread>
 
 #include "speech/flite_engine.h"
+#include "testing/process_status.h"
 
 namespace tarnwell {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-long StatusKb(const std::string& field) {
-  std::ifstream status("/proc/self/status");
-  std::string name;
-  long value = 0;
-  while (status >> name) {
-    if (name == field + ":" && status >> value) return value;
-    status.ignore(1 << 10, '\n');
-  }
-  return -1;
-}
 
 // Counts the samples and notes when the first came.
 class CountingSink final : public AudioSink {
@@ -71,7 +61,7 @@ int main(int argc, char** argv) {
   FliteEngine engine(std::move(sink));
   engine.Speak(R"(<VOICE REQUIRED="Name=Microsoft Sam">Loaded.</VOICE>)", kSpeakIsXml);
   counting.written = 0;
-  const long before = StatusKb("VmRSS");
+  const long before = test::OwnStatusKb("VmRSS");
 
   std::atomic<bool> done{false};
   Clock::time_point returnedAt;
@@ -96,6 +86,7 @@ int main(int argc, char** argv) {
   std::printf("first_audio_ms %.0f\n", counting.written > 0 ? ms(counting.firstAt - start) : -1.0);
   std::printf("cancel_return_ms %.0f\n", cancelled ? ms(returnedAt - cancelledAt) : -1.0);
   std::printf("audio_s %.1f\n", static_cast<double>(counting.written) / FliteEngine::kSampleRate);
-  std::printf("peak_growth_mb %.1f\n", static_cast<double>(StatusKb("VmHWM") - before) / 1024);
+  std::printf("peak_growth_mb %.1f\n",
+              static_cast<double>(test::OwnStatusKb("VmHWM") - before) / 1024);
   return 0;
 }

@@ -16,6 +16,7 @@
 #include "speech/memory_audio_sink.h"
 #include "testing/audio_analysis.h"
 #include "testing/child_process.h"
+#include "testing/process_status.h"
 
 namespace tarnwell {
 namespace {
@@ -371,18 +372,6 @@ TEST(FliteStreamingTest, SinkFailureEndsTheUtteranceWithItsMessage) {
   }
 }
 
-// A kilobyte figure from /proc/self/status ("VmRSS", "VmHWM", "VmSize").
-long StatusKb(const std::string& field) {
-  std::ifstream status("/proc/self/status");
-  std::string name;
-  long value = 0;
-  while (status >> name) {
-    if (name == field + ":" && status >> value) return value;
-    status.ignore(1 << 10, '\n');
-  }
-  return -1;
-}
-
 // Counts what the engine says, keeping none of it, and cancels the engine
 // once it has said `cancelAfterSamples`.
 class CountingSink final : public AudioSink {
@@ -422,13 +411,14 @@ TEST(FliteLongSentenceTest, IsSpokenWithoutMemoryGrowingWithItsLength) {
     FliteEngine engine(std::move(sink));
     counting.engine = &engine;
     engine.Speak(Wrapped("Loaded."), kSpeakIsXml);
-    const long before = StatusKb("VmRSS");
-    const rlimit cap{static_cast<rlim_t>(StatusKb("VmSize") + 512 * 1024) * 1024, RLIM_INFINITY};
+    const long before = test::OwnStatusKb("VmRSS");
+    const rlimit cap{static_cast<rlim_t>(test::OwnStatusKb("VmSize") + 512 * 1024) * 1024,
+                     RLIM_INFINITY};
     ::setrlimit(RLIMIT_AS, &cap);
     counting.written = 0;
     engine.Speak(Wrapped(sentence), kSpeakIsXml);
-    const std::string report =
-        std::to_string(StatusKb("VmHWM") - before) + " " + std::to_string(counting.written);
+    const std::string report = std::to_string(test::OwnStatusKb("VmHWM") - before) + " " +
+                               std::to_string(counting.written);
     return ::write(pipe[1], report.data(), report.size()) == static_cast<ssize_t>(report.size())
                ? 0
                : 1;

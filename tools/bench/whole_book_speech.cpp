@@ -15,21 +15,11 @@
 #include "reading/view_reading.h"
 #include "speech/espeak_engine.h"
 #include "speech/reading_pauses.h"
+#include "testing/process_status.h"
 #include "tools/bench/counting_sink.h"
 
 namespace tarnwell {
-namespace {
-
-// A field of /proc/self/status in kilobytes ("VmRSS", "VmHWM").
-long StatusKilobytes(const std::string& field) {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1));
-  }
-  return -1;
-}
-
-}  // namespace
+namespace {}  // namespace
 }  // namespace tarnwell
 
 int main(int argc, char** argv) {
@@ -50,7 +40,7 @@ int main(int argc, char** argv) {
   auto report = [&](std::int32_t chapter) {
     std::printf("%-8d %12zu %12.3f %10.1f %10ld\n", chapter, utterances,
                 std::chrono::duration<double>(synthesis).count(), counter.Seconds(),
-                StatusKilobytes("VmRSS"));
+                test::OwnStatusKb("VmRSS"));
   };
   ReadingPauses pauses;
   const bool ended = ReadViewText(view, FullPronunciationTable(), [&](const Utterance& u) {
@@ -71,6 +61,6 @@ int main(int argc, char** argv) {
   std::printf("utterances: %zu\nsynthesis: %.2f s\naudio: %.1f s (%.1f h)\n", utterances,
               synthSeconds, counter.Seconds(), counter.Seconds() / 3600);
   std::printf("real-time factor: %.4f\npeak memory (VmHWM): %ld kB\n",
-              synthSeconds / counter.Seconds(), StatusKilobytes("VmHWM"));
+              synthSeconds / counter.Seconds(), test::OwnStatusKb("VmHWM"));
   return ended ? 0 : 1;
 }
