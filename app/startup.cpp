@@ -36,16 +36,18 @@ int RunReader(const EngineConnector& connectEngine, const SettingsLocation& sett
     ShowApplicationError("Error", error);
     return 1;
   }
+  // A logout, `kill` or Ctrl+C closes as the Close button does; the session
+  // manager's request to save before a logout saves as a close does. Taken
+  // over before the media keys make the reader known on the bus, since from
+  // then on anyone may end it.
+  const CloseOnSignals closing([&window] { window->close(); });
+  QObject::connect(qApp, &QGuiApplication::commitDataRequest, window.get(),
+                   [&window] { window->SaveAsClose(); });
   new MediaKeys(*window);  // owned by the window
   window->show();
   // Asks for the keyboard, so Read has the focus and the accelerators work
   // even where no window manager hands it over.
   window->activateWindow();
-  // A logout, `kill` or Ctrl+C closes as the Close button does; the session
-  // manager's request to save before a logout saves as a close does.
-  const CloseOnSignals closing([&window] { window->close(); });
-  QObject::connect(qApp, &QGuiApplication::commitDataRequest, window.get(),
-                   [&window] { window->SaveAsClose(); });
   QApplication::exec();
   window.reset();  // shut-down: position and bookmark are saved here
   return 0;
