@@ -14,11 +14,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace tarnwell;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   ReadingCursor cursor(text, ListedPronunciationTable());
-  std::size_t after = 0;
+  // Two sentences split inside one spelled-out abbreviation both stand on
+  // the whole of it, so places may overlap there; they never go back.
+  SourceSpan last;
   while (const auto utterance = cursor.Next()) {
     const SourceSpan place = utterance->place;
-    if (place.begin < after || place.end < place.begin || place.end > size) std::abort();
-    after = place.end;
+    if (place.begin < last.begin || place.end < last.end) std::abort();
+    if (place.end < place.begin || place.end > size) std::abort();
+    last = place;
   }
   // A few places spread over the text, and one past its end.
   for (std::size_t position = 0; position <= size + 1; position += size / 7 + 1) {
