@@ -192,13 +192,9 @@ void TfTarnwellMain::KeepListenersPlace(IniUpdate& settings) {
 
 void TfTarnwellMain::KeepListenersTitle(IniUpdate& settings, const std::string& title) {
   if (!listenersBook_) return;
-  const IniFile current(settingsFile_);
-  const BookTitles kept = ReadBookTitles(current);
   // First again, as on the shelf, so that a book opened often keeps its title
-  // however many others come after it.
-  BookTitles titles = kept;
-  titles.Remember(listenersBook_->string(), title);
-  if (titles.Books() != kept.Books()) WriteBookTitles(settings, titles, current);
+  // however many others come after it; merged at the write, as the shelf is.
+  RememberTitle(settings, listenersBook_->string(), title);
 }
 
 void TfTarnwellMain::ChooseBookToOpen() {

@@ -38,7 +38,7 @@ std::string OneLine(std::string_view title) {
   return line;
 }
 
-std::size_t CountedTitles(const IniFile& settings) {
+std::size_t CountedTitles(const IniSnapshot& settings) {
   return static_cast<std::size_t>(std::clamp<std::int32_t>(
       settings.ReadInteger(kSection, "Count", 0), 0, static_cast<std::int32_t>(kBooksRemembered)));
 }
@@ -70,6 +70,10 @@ void BookTitles::Remember(std::string_view path, std::string_view title) {
 }
 
 BookTitles ReadBookTitles(const IniFile& settings) {
+  return ReadBookTitles(settings.Snapshot());
+}
+
+BookTitles ReadBookTitles(const IniSnapshot& settings) {
   const std::size_t count = CountedTitles(settings);
   std::vector<TitledBook> books;
   for (std::size_t i = 0; i < count; ++i) {
@@ -82,6 +86,10 @@ BookTitles ReadBookTitles(const IniFile& settings) {
 }
 
 void WriteBookTitles(IniUpdate& settings, const BookTitles& titles, const IniFile& current) {
+  WriteBookTitles(settings, titles, current.Snapshot());
+}
+
+void WriteBookTitles(IniUpdate& settings, const BookTitles& titles, const IniSnapshot& current) {
   const std::size_t previousCount = CountedTitles(current);
   const std::vector<TitledBook>& books = titles.Books();
   settings.WriteInteger(kSection, "Count", static_cast<std::int32_t>(books.size()));
@@ -93,6 +101,16 @@ void WriteBookTitles(IniUpdate& settings, const BookTitles& titles, const IniFil
     settings.WriteString(kSection, PathKey(i), "");
     settings.WriteString(kSection, TitleKey(i), "");
   }
+}
+
+void RememberTitle(IniUpdate& settings, std::string_view path, std::string_view title) {
+  settings.WriteMerged([path = std::string(path), title = std::string(title)](
+                           const IniSnapshot& current, IniUpdate& writes) {
+    const BookTitles kept = ReadBookTitles(current);
+    BookTitles titles = kept;
+    titles.Remember(path, title);
+    if (titles.Books() != kept.Books()) WriteBookTitles(writes, titles, current);
+  });
 }
 
 }  // namespace tarnwell

@@ -42,10 +42,17 @@ class BookTitles {
 
 // [Book Titles] as the file holds it; a pair that cannot be read is skipped,
 // and a file without the section holds no titles.
+BookTitles ReadBookTitles(const IniSnapshot& settings);
 BookTitles ReadBookTitles(const IniFile& settings);
 
 // Queues [Book Titles] for `titles`; the keys that `current` counts beyond
 // the new count are emptied.
+void WriteBookTitles(IniUpdate& settings, const BookTitles& titles, const IniSnapshot& current);
 void WriteBookTitles(IniUpdate& settings, const BookTitles& titles, const IniFile& current);
+
+// Queues `title` for the book at `path`, first, as the file holds the titles
+// when the update is committed (see RememberOnShelf); nothing is written when
+// that changes nothing.
+void RememberTitle(IniUpdate& settings, std::string_view path, std::string_view title);
 
 }  // namespace tarnwell
